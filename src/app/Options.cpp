@@ -1,0 +1,102 @@
+/// @file Options.cpp
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
+        } else if (a == "--prefs-dump") {
+            o.prefsDump = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs a whole number"};
+            o.seedGiven = true;
+        } else if (a == "--levels") {
+            if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 1)
+                return {std::nullopt, "--levels needs a whole number of at least 1"};
+        } else if (a == "--report") {
+            if (!value(o.reportFile)) return {std::nullopt, "--report needs a file"};
+        } else if (a == "--input-script") {
+            if (!value(o.inputScript)) return {std::nullopt, "--input-script needs a file"};
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return {std::nullopt, "--screenshot needs a file"};
+        } else if (a == "--after") {
+            if (!value(v) || !ParseSeconds(v, o.screenshotAfter))
+                return {std::nullopt, "--after needs seconds"};
+        } else if (a == "--seconds") {
+            if (!value(v) || !ParseSeconds(v, o.runSeconds))
+                return {std::nullopt, "--seconds needs seconds"};
+        } else {
+            return {std::nullopt, "unknown option: " + a};
+        }
+    }
+    return {o, {}};
+}
+
+std::string HelpText() {
+    return R"(Usage: tilecairn [options]
+
+With no options the game opens its window at the stored progress; without a
+display it runs headless and prints a summary.
+
+  --data-dir DIR          preference store, logs and stand-in server folder
+                          (default: $XDG_DATA_HOME/tilecairn)
+  --seed N                fix the random generator
+  --headless              no window, no audio device; fixed frame time, full speed
+  --seconds S             game seconds a headless run lasts (default 10)
+  --autoplay              the bot plays (with --levels N, --report FILE)
+  --levels N              levels the bot plays (default 1)
+  --report FILE           write the autoplay report as JSON
+  --input-script FILE     replay timed pointer and key events (game time)
+  --fixed-step            run the window on the fixed frame time
+  --screenshot FILE       save a PNG of the window ...
+  --after SECONDS         ... after SECONDS of game time, then exit
+  --prefs-dump            print the preference store as JSON and exit
+  --dev                   developer keys and panels
+  --help                  this text
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+/// @file Options.h
+/// Command line of the tilecairn executable (the desktop platform's options).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::string dataDir;  ///< empty: the per-user data folder
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 1;
+    std::string reportFile;
+    std::string inputScript;
+    bool fixedStep = false;
+    std::string screenshotFile;
+    double screenshotAfter = 0;
+    bool prefsDump = false;
+    bool dev = false;
+    bool help = false;
+    /// Seconds of game time a headless run lasts when not autoplaying.
+    double runSeconds = 10;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  ///< set when options is empty
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,24 @@
+/// @file main.cpp
+/// The tilecairn executable: the desktop window, or a headless run.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "tilecairn: %s\n(try --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    const app::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+    return app::Run(options);
+}

@@ -1,0 +1,36 @@
+/// @file OptionsTest.cpp
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+TEST(OptionsTest, ParsesEveryOptionTheToolsRelyOn) {
+    auto r = ParseOptions({"--headless", "--autoplay", "--levels", "3", "--seed", "42", "--report",
+                           "r.json", "--data-dir", "/tmp/d", "--dev", "--screenshot", "s.png",
+                           "--after", "2.5", "--fixed-step", "--input-script", "in.txt"});
+    ASSERT_TRUE(r.options) << r.error;
+    const Options& o = *r.options;
+    EXPECT_TRUE(o.headless && o.autoplay && o.dev && o.fixedStep && o.seedGiven);
+    EXPECT_EQ(o.levels, 3);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.reportFile, "r.json");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.screenshotFile, "s.png");
+    EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
+    EXPECT_EQ(o.inputScript, "in.txt");
+}
+
+TEST(OptionsTest, RejectsMalformedValuesWithAReason) {
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--levels", "0"}, {"--levels", "x"}, {"--seed"}, {"--after", "-1"},
+          {"--bogus"}, {"--seed", "12abc"}}) {
+        auto r = ParseOptions(bad);
+        EXPECT_FALSE(r.options) << bad[0];
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace app

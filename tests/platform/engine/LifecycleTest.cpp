@@ -1,0 +1,178 @@
+/// @file LifecycleTest.cpp
+/// Component lifecycle order, activation, and deferred destruction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Prefab.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string label) : label_(std::move(label)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { if (logUpdates) Note("Update"); }
+    void LateUpdate() override { if (logUpdates) Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    bool logUpdates = true;
+
+private:
+    void Note(const char* hook) {
+        if (g_events) g_events->push_back(label_ + "." + hook);
+    }
+    std::string label_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    Engine engine;
+    std::vector<std::string> events;
+};
+
+TEST_F(LifecycleTest, HooksRunInDocumentedOrder) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>("a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    engine.StepFrames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    events.clear();
+    Destroy(go);
+    EXPECT_TRUE(events.empty()) << "destroy waits for the end of the frame";
+    engine.StepFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}))
+        << "an object marked for destruction gets no more updates";
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilFirstActivation) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>("a");
+    r->logUpdates = false;
+    engine.StepFrames(3);
+    EXPECT_TRUE(events.empty());
+    go->SetActive(true);
+    engine.StepFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenOnceAndReenables) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent);
+    GameObject* offChild = GameObject::Create("Off", parent);
+    offChild->SetActive(false);
+    child->AddComponent<Recorder>("c")->logUpdates = false;
+    offChild->AddComponent<Recorder>("off")->logUpdates = false;
+    engine.StepFrames(1);
+    events.clear();
+
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}))
+        << "a child switched off on its own stays untouched";
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartUntilEnabled) {
+    GameObject* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>("a");
+    r->SetEnabled(false);
+    engine.StepFrames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+    events.clear();
+    r->SetEnabled(true);
+    engine.StepFrames(1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsGameTimeAndTakesChildren) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", parent);
+    Ref<GameObject> parentRef = parent, childRef = child;
+    Destroy(parent, 0.5);
+    engine.Advance(0.45);
+    EXPECT_TRUE(parentRef);
+    engine.Advance(0.1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(engine.world().ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    GameObject* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>("a");
+    r->logUpdates = false;
+    Ref<Recorder> ref = r;
+    Destroy(r);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr) << "pending destroy hides the component";
+    engine.StepFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go->components().size(), 0u);
+    EXPECT_EQ(events.back(), "a.OnDestroy");
+}
+
+TEST_F(LifecycleTest, InstantiateRunsAwakeAfterTheWholeTreeExists) {
+    struct Looker : Component {
+        int childrenSeen = -1;
+        void Awake() override { childrenSeen = gameObject().childCount(); }
+    };
+    Prefab prefab{"Stack", [](GameObject& root) {
+                      root.AddComponent<Looker>();
+                      GameObject::Create("Tile0", &root);
+                      GameObject::Create("Tile1", &root);
+                  }};
+    GameObject* a = Instantiate(prefab, Vector3{1, 2, 3}, Quaternion::identity());
+    EXPECT_EQ(a->GetComponent<Looker>()->childrenSeen, 2);
+    EXPECT_EQ(a->transform().position(), (Vector3{1, 2, 3}));
+    GameObject* b = Instantiate(prefab);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->FindChild("Tile1")->parent(), b);
+}
+
+TEST_F(LifecycleTest, FindsByTypeTagAndNameInCreationOrder) {
+    struct Marker : Component {};
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    for (GameObject* o : {a, b, c}) o->SetTag("TileHolder");
+    auto* ma = a->AddComponent<Marker>();
+    auto* mc = c->AddComponent<Marker>();
+    mc->SetEnabled(false);
+    c->SetActive(false);
+    World& w = engine.world();
+    EXPECT_EQ(w.FindObjectsOfType<Marker>(), (std::vector<Marker*>{ma}));
+    EXPECT_EQ(w.FindObjectsOfType<Marker>(true), (std::vector<Marker*>{ma, mc}));
+    EXPECT_EQ(w.FindGameObjectsWithTag("TileHolder"), (std::vector<GameObject*>{a, b}));
+    EXPECT_EQ(w.Find("B"), b);
+    EXPECT_EQ(w.Find("C"), nullptr) << "inactive objects are not found by name";
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        void Update() override {
+            if (!spawned) spawned = gameObject().AddComponent<Recorder>("late");
+        }
+        Recorder* spawned = nullptr;
+    };
+    GameObject::Create("A")->AddComponent<Spawner>();
+    engine.StepFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    engine.StepFrames(1);
+    EXPECT_EQ(events[2], "late.Start");
+}
+
+}  // namespace
+}  // namespace engine
