@@ -7,6 +7,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RenderBackend.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceDump.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 namespace app {
 
@@ -45,6 +49,29 @@ int RunHeadless(const Options& options) {
 }  // namespace
 
 int Run(const Options& options) {
+    engine::DataFolderResult folder = engine::LocateDataFolder(options.dataDir);
+    if (!folder.ok()) {
+        std::fprintf(stderr, "tilecairn: %s\n", folder.error.c_str());
+        return 1;
+    }
+    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(folder.path));
+    if (!opened.ok()) {
+        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
+                     opened.message.c_str());
+        return 1;
+    }
+    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
+        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
+                     opened.movedAside.c_str());
+    if (options.prefsDump) {
+        std::printf("%s\n", engine::DumpPreferencesJson(*opened.store).c_str());
+        return 0;
+    }
+    engine::PlayerPrefs::SetStore(opened.store.get());
+    struct Uninstall {
+        ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
+    } uninstall;
+
     if (!options.headless && !HasDisplay())
         std::printf("tilecairn: no display found, running headless\n");
     return RunHeadless(options);

@@ -1,0 +1,69 @@
+/// @file PreferenceStore.h
+/// The key-value preference store the game keeps all its progress in.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+/// The three kinds of value a preference can hold.
+enum class PreferenceType { Int, Float, String };
+
+/// A stored value; the alternative index follows PreferenceType.
+using PreferenceValue = std::variant<int, float, std::string>;
+
+/// Name of a type as it appears in dumps and in the store file: "int", "float", "string".
+std::string_view PreferenceTypeName(PreferenceType type);
+
+/// One stored preference, as listed by PreferenceStore::Entries.
+struct PreferenceEntry {
+    std::string key;
+    PreferenceValue value;
+
+    PreferenceType type() const { return static_cast<PreferenceType>(value.index()); }
+    bool operator==(const PreferenceEntry&) const = default;
+};
+
+/// Ints, floats and strings under string keys. A key holds one typed value;
+/// setting it with another type replaces both. A typed read of a missing key,
+/// or of a key holding another type, returns the caller's default: there is no
+/// conversion between types. An empty string is a value like any other.
+///
+/// Setters and deletes return false (and log why) when the change could not
+/// be stored; the game treats the store as infallible and may ignore that.
+class PreferenceStore {
+  public:
+    virtual ~PreferenceStore() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual bool SetInt(std::string_view key, int value) = 0;
+
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.f) const = 0;
+    virtual bool SetFloat(std::string_view key, float value) = 0;
+
+    virtual std::string GetString(std::string_view key,
+                                  std::string_view defaultValue = "") const = 0;
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+
+    /// True when the key holds a value of any type.
+    virtual bool HasKey(std::string_view key) const = 0;
+    /// Removes the key; removing a missing key is not an error.
+    virtual bool DeleteKey(std::string_view key) = 0;
+    /// Removes every key.
+    virtual bool DeleteAll() = 0;
+    /// Flushes everything set so far to its final place on disk.
+    virtual bool Save() = 0;
+
+    /// Every stored preference, sorted by key (byte order).
+    virtual std::vector<PreferenceEntry> Entries() const = 0;
+
+  protected:
+    PreferenceStore() = default;
+    PreferenceStore(const PreferenceStore&) = default;
+    PreferenceStore& operator=(const PreferenceStore&) = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+/// @file SqlitePreferenceStore.h
+/// The preference store on disk: one SQLite file, one row per key.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/prefs/PreferenceStore.h"
+
+namespace engine {
+
+/// Preference store backed by an SQLite file in WAL mode. Every set, delete
+/// and delete-all is its own committed transaction, so once a setter has
+/// returned true the change survives the process being killed. Save()
+/// checkpoints the journal into the main file.
+///
+/// Opening never throws and never discards data silently: a file that is not
+/// a readable store is renamed aside (with its -wal/-shm/-journal companions)
+/// and a fresh store is started in its place.
+class SqlitePreferenceStore final : public PreferenceStore {
+  public:
+    enum class OpenStatus {
+        Opened,     ///< an existing store was opened
+        Created,    ///< there was no store; an empty one was created
+        Recovered,  ///< the file was unreadable; it was moved aside and an empty store created
+        Failed,     ///< no store could be opened (see message); nothing was moved or changed
+    };
+
+    struct Options {
+        /// How long a statement waits for another process holding the file's write lock.
+        std::chrono::milliseconds busyTimeout{2000};
+    };
+
+    struct OpenResult {
+        std::unique_ptr<SqlitePreferenceStore> store;
+        OpenStatus status = OpenStatus::Failed;
+        /// Where the unreadable file was kept, when status is Recovered.
+        std::filesystem::path movedAside;
+        /// Why opening failed, or what was wrong with the file that was moved aside.
+        std::string message;
+
+        bool ok() const { return store != nullptr; }
+    };
+
+    /// Opens the store at `path`, creating it if missing; the folder must exist.
+    [[nodiscard]] static OpenResult Open(const std::filesystem::path& path);
+    [[nodiscard]] static OpenResult Open(const std::filesystem::path& path, const Options& options);
+
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    bool SetInt(std::string_view key, int value) override;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const override;
+    bool SetFloat(std::string_view key, float value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) const override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
+    bool Save() override;
+    std::vector<PreferenceEntry> Entries() const override;
+
+    const std::filesystem::path& path() const;
+
+    /// The connection and its prepared statements; opaque outside the .cpp.
+    struct Impl;
+
+  private:
+    /// Only Open can make a store, yet make_unique needs a public constructor.
+    struct OpenKey {};
+
+  public:
+    SqlitePreferenceStore(OpenKey, std::unique_ptr<Impl> impl);
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Name of an open status for log lines and test output.
+std::string_view OpenStatusName(SqlitePreferenceStore::OpenStatus status);
+
+}  // namespace engine
