@@ -80,6 +80,8 @@ public:
     void CancelAllInvokes();
 
     bool awoken() const { return awoken_; }
+    /// Destroy was called; the component goes at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
     bool started() const { return started_; }
 
 private:

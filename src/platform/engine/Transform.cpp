@@ -147,9 +147,15 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
-    return s;
+    // Column lengths of the world matrix, signed by the local scale, so a
+    // turned child under a stretched parent reports what it really shows.
+    const Matrix4& m = localToWorldMatrix();
+    auto column = [&](int c) {
+        return Vector3{m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}.Length();
+    };
+    auto sign = [](float v) { return v < 0 ? -1.f : 1.f; };
+    return {column(0) * sign(localScale_.x), column(1) * sign(localScale_.y),
+            column(2) * sign(localScale_.z)};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {

@@ -1,0 +1,123 @@
+/// @file Physics.cpp
+#include "platform/engine/Physics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+namespace {
+
+/// The documented result order: the object's creation, then the collider's.
+std::tuple<std::uint64_t, std::uint64_t> OrderKey(const Collider& c) {
+    return {c.gameObject().InstanceId(), c.InstanceId()};
+}
+
+bool ComesFirst(const Collider* a, const Collider* b) { return OrderKey(*a) < OrderKey(*b); }
+
+bool NearerOrFirst(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return ComesFirst(a.collider, b.collider);
+}
+
+/// Destroying a collider takes effect at the end of the frame; until then it
+/// must already be gone for the queries, as it is for GetComponent. Checked
+/// after the shape test, since it costs a component lookup.
+bool PendingDestroy(const Collider& collider) { return collider.destroyPending(); }
+
+/// Colliders of the running world that take part in a query with `layerMask`.
+class Candidates {
+public:
+    explicit Candidates(int layerMask) : layerMask_(layerMask) {
+        if (Engine* engine = Engine::TryCurrent()) world_ = &engine->world();
+    }
+
+    /// Calls `found` for every collider that takes part and passes `test`.
+    template <class Test, class Found>
+    void ForEach(Test&& test, Found&& found) const {
+        for (Collider* c = Collider::First(); c; c = c->Next())
+            if (TakesPart(*c) && test(*c) && !PendingDestroy(*c)) found(*c);
+    }
+
+private:
+    bool TakesPart(const Collider& c) const {
+        if (!c.enabled()) return false;
+        const GameObject& object = c.gameObject();
+        if (world_ && &object.world() != world_) return false;
+        if (!Physics::LayerInMask(object.layer(), layerMask_)) return false;
+        // Destroying an object marks only that object until the end of the
+        // frame, so its children are checked through the parent chain.
+        for (const GameObject* o = &object; o; o = o->parent())
+            if (!o->activeSelf() || o->destroyPending()) return false;
+        return true;
+    }
+
+    int layerMask_;
+    const World* world_ = nullptr;
+};
+
+/// The ray with a unit direction, or false when it has no direction or no length.
+bool Prepare(const Ray& ray, float maxDistance, Ray& unit) {
+    unit = Ray(ray.origin, ray.direction);
+    return unit.direction.SqrLength() > 0 && maxDistance >= 0;
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    hit = {};
+    Ray unit;
+    if (!Prepare(ray, maxDistance, unit)) return false;
+    RaycastHit candidate;
+    Candidates(layerMask).ForEach(
+        [&](const Collider& c) { return c.IntersectRay(unit, maxDistance, candidate); },
+        [&](Collider& c) {
+            candidate.collider = &c;
+            if (!hit.collider || NearerOrFirst(candidate, hit)) hit = candidate;
+        });
+    return hit.collider != nullptr;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    std::vector<RaycastHit> hits;
+    Ray unit;
+    if (!Prepare(ray, maxDistance, unit)) return hits;
+    RaycastHit candidate;
+    Candidates(layerMask).ForEach(
+        [&](const Collider& c) { return c.IntersectRay(unit, maxDistance, candidate); },
+        [&](Collider& c) {
+            candidate.collider = &c;
+            hits.push_back(candidate);
+        });
+    std::sort(hits.begin(), hits.end(), NearerOrFirst);
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask) {
+    std::vector<Collider*> found;
+    Candidates(layerMask).ForEach(
+        [&](const Collider& c) { return c.OverlapsBox(center, halfExtents); },
+        [&](Collider& c) { found.push_back(&c); });
+    std::sort(found.begin(), found.end(), ComesFirst);
+    return found;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask) {
+    std::vector<Collider*> found;
+    if (radius < 0) return found;
+    Candidates(layerMask).ForEach(
+        [&](const Collider& c) { return c.OverlapsSphere(center, radius); },
+        [&](Collider& c) { found.push_back(&c); });
+    std::sort(found.begin(), found.end(), ComesFirst);
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+/// @file Screen.h
+/// The size of the screen the game draws to, in pixels.
+#pragma once
+
+namespace engine {
+
+/// Portrait 1080 x 1920 until the desktop layer reports its window size.
+/// Pixels have their origin at the bottom left, y up.
+class Screen {
+public:
+    static constexpr int kDefaultWidth = 1080;
+    static constexpr int kDefaultHeight = 1920;
+
+    static int width();
+    static int height();
+    /// Sets the size; a non-positive size is refused and logged.
+    static void SetSize(int width, int height);
+};
+
+}  // namespace engine

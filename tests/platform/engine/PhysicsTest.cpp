@@ -1,0 +1,357 @@
+/// @file PhysicsTest.cpp
+/// Overlap queries and ray casts against box and sphere colliders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+GameObject* MakeBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one(),
+                    int layer = 0, GameObject* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform().SetLocalPosition(position);
+    go->SetLayer(layer);
+    go->AddComponent<BoxCollider>()->size = size;
+    return go;
+}
+
+std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (Collider* c : colliders) names.push_back(c->gameObject().name());
+    return names;
+}
+
+std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> names;
+    for (const RaycastHit& h : hits) names.push_back(h.gameObject()->name());
+    return names;
+}
+
+TEST(PhysicsTest, OverlapBoxFiltersByLayerMaskAndListsObjectsInCreationOrder) {
+    Engine e;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    GameObject* d = GameObject::Create("D");
+    GameObject* far = GameObject::Create("Far");
+    b->SetLayer(15);
+    c->SetLayer(15);
+    d->SetLayer(3);
+    far->transform().SetPosition({10, 0, 0});
+    // Colliders added newest object first: the order must still follow the objects.
+    for (GameObject* go : {far, d, c, b, a}) go->AddComponent<BoxCollider>();
+
+    struct Case {
+        int mask;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {kAllLayers, {"A", "B", "C", "D"}},
+        {1 << 15, {"B", "C"}},
+        {(1 << 15) | (1 << 3), {"B", "C", "D"}},
+        {1 << 0, {"A"}},
+        {~(1 << 15), {"A", "D"}},
+        {1 << 7, {}},
+        {0, {}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, {1, 1, 1}, k.mask)), k.expected)
+            << "mask " << k.mask;
+}
+
+TEST(PhysicsTest, OverlapBoxSeesBoxCollidersInTheirWorldPose) {
+    struct Case {
+        const char* what;
+        Vector3 parentEuler;
+        Vector3 parentScale;
+        Vector3 boxPosition;  ///< local, under the parent
+        Vector3 boxEuler;
+        Vector3 boxCenter;
+        float boxSize;
+        Vector3 queryCenter;
+        Vector3 queryHalf;
+        bool hit;
+    };
+    const Vector3 one = Vector3::one();
+    const Vector3 tiny{0.05f, 0.05f, 0.05f};
+    const Case cases[] = {
+        {"corner of a 45-degree box's bounding square is empty", {0, 45, 0}, one, {}, {}, {}, 2,
+         {1.2f, 0, 1.2f}, tiny, false},
+        {"tip of a 45-degree box reaches beyond its unturned size", {0, 45, 0}, one, {}, {}, {}, 2,
+         {1.35f, 0, 0}, tiny, true},
+        {"parent scale grows the box", {}, {2, 2, 2}, {}, {}, {}, 2, {1.9f, 0, 0}, tiny, true},
+        {"unscaled box does not reach as far", {}, one, {}, {}, {}, 2, {1.9f, 0, 0}, tiny, false},
+        {"local centre turns with the parent", {0, 90, 0}, one, {}, {}, {2, 0, 0}, 2, {0, 0, -2},
+         tiny, true},
+        {"nothing left where the unturned centre would be", {0, 90, 0}, one, {}, {}, {2, 0, 0}, 2,
+         {2, 0, 0}, tiny, false},
+        {"turned child stretches along its parent's stretched axis", {}, {2, 1, 1}, {},
+         {0, 90, 0}, {}, 1, {0.9f, 0, 0}, tiny, true},
+        {"turned child is not stretched along its own x", {}, {2, 1, 1}, {}, {0, 90, 0}, {}, 1,
+         {0, 0, 0.9f}, tiny, false},
+        // A tilted cube beside the query box's edge: every face axis sees an
+        // overlap, only the cross product of two edges separates them.
+        {"edge against edge, apart", {}, one, {1.6f, 1.6f, 0}, {45, 0, 45}, {}, 1, {}, one, false},
+        {"edge against edge, overlapping", {}, one, {1.4f, 1.4f, 0}, {45, 0, 45}, {}, 1, {}, one,
+         true},
+    };
+    for (const Case& k : cases) {
+        Engine e;
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform().SetLocalEulerAngles(k.parentEuler);
+        parent->transform().SetLocalScale(k.parentScale);
+        GameObject* box =
+            MakeBox("Box", k.boxPosition, {k.boxSize, k.boxSize, k.boxSize}, 0, parent);
+        box->transform().SetLocalEulerAngles(k.boxEuler);
+        box->GetComponent<BoxCollider>()->center = k.boxCenter;
+        EXPECT_EQ(Physics::OverlapBox(k.queryCenter, k.queryHalf).size(), k.hit ? 1u : 0u)
+            << k.what;
+    }
+}
+
+TEST(PhysicsTest, OverlapSphereAndBoxQueriesMeetSpheresAndBoxesExactly) {
+    Engine e;
+    MakeBox("Box", {0, 0, 0}, {2, 2, 2});
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition({5, 0, 0});
+    ball->transform().SetLocalScale({1, 2, 1});  // the largest axis scales the radius
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+
+    struct Case {
+        const char* what;
+        bool sphereQuery;
+        Vector3 center;
+        float size;  ///< radius of a sphere query, half extent of a box query
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"sphere touching a box face", true, {1.5f, 0, 0}, 0.6f, {"Box"}},
+        {"sphere off a box corner", true, {1.5f, 1.5f, 0}, 0.6f, {}},
+        {"sphere reaching a box corner", true, {1.5f, 1.5f, 0}, 0.75f, {"Box"}},
+        {"sphere reaching the scaled sphere", true, {6.4f, 0, 0}, 0.5f, {"Ball"}},
+        {"sphere short of the scaled sphere", true, {6.6f, 0, 0}, 0.5f, {}},
+        {"sphere over both", true, {2.5f, 0, 0}, 2.f, {"Box", "Ball"}},
+        {"box corner inside the sphere", false, {5.9f, 0.9f, 0}, 0.2f, {"Ball"}},
+        {"box corner just outside the sphere", false, {5.95f, 0.95f, 0}, 0.2f, {}},
+    };
+    for (const Case& k : cases) {
+        const auto found = k.sphereQuery
+                               ? Physics::OverlapSphere(k.center, k.size)
+                               : Physics::OverlapBox(k.center, {k.size, k.size, k.size});
+        EXPECT_EQ(Names(found), k.expected) << k.what;
+    }
+}
+
+TEST(PhysicsTest, CollidersSwitchedOffInactiveOrBeingDestroyedAreIgnored) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& board, GameObject& cell)> change;
+        bool found;
+    };
+    const Case cases[] = {
+        {"untouched", [](GameObject&, GameObject&) {}, true},
+        {"collider disabled",
+         [](GameObject&, GameObject& cell) { cell.GetComponent<Collider>()->SetEnabled(false); },
+         false},
+        {"collider disabled and enabled again",
+         [](GameObject&, GameObject& cell) {
+             cell.GetComponent<Collider>()->SetEnabled(false);
+             cell.GetComponent<Collider>()->SetEnabled(true);
+         },
+         true},
+        {"object inactive", [](GameObject&, GameObject& cell) { cell.SetActive(false); }, false},
+        {"parent inactive", [](GameObject& board, GameObject&) { board.SetActive(false); }, false},
+        {"object destroyed this frame", [](GameObject&, GameObject& cell) { Destroy(&cell); },
+         false},
+        {"parent destroyed this frame", [](GameObject& board, GameObject&) { Destroy(&board); },
+         false},
+        {"collider destroyed this frame",
+         [](GameObject&, GameObject& cell) { Destroy(cell.GetComponent<Collider>()); }, false},
+        {"object destroyed later", [](GameObject&, GameObject& cell) { Destroy(&cell, 1.0); },
+         true},
+    };
+    for (const Case& k : cases) {
+        Engine e;
+        GameObject* board = GameObject::Create("Board");
+        GameObject* cell = MakeBox("Cell", {0, 0, 5}, Vector3::one(), 0, board);
+        k.change(*board, *cell);
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit), k.found) << k.what;
+        EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1})).size(), k.found ? 1u : 0u)
+            << k.what;
+        EXPECT_EQ(Physics::OverlapBox({0, 0, 5}, {1, 1, 1}).size(), k.found ? 1u : 0u) << k.what;
+        EXPECT_EQ(Physics::OverlapSphere({0, 0, 5}, 1).size(), k.found ? 1u : 0u) << k.what;
+    }
+}
+
+TEST(PhysicsTest, RaycastStopsAtMaxDistanceAndHonoursLayerMask) {
+    Engine e;
+    MakeBox("Near", {0, 0, 5});           // front face at z = 4.5
+    MakeBox("Far", {0, 0, 10}, Vector3::one(), 8);  // front face at z = 9.5
+    struct Case {
+        float maxDistance;
+        int mask;
+        const char* expected;  ///< null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {Physics::kInfinity, kAllLayers, "Near", 4.5f},
+        {4.5f, kAllLayers, "Near", 4.5f},
+        {4.4f, kAllLayers, nullptr, 0},
+        {Physics::kInfinity, 1 << 8, "Far", 9.5f},
+        {Physics::kInfinity, ~1, "Far", 9.5f},
+        {9.f, 1 << 8, nullptr, 0},
+        {Physics::kInfinity, 0, nullptr, 0},
+        {-1.f, kAllLayers, nullptr, 0},
+    };
+    for (const Case& k : cases) {
+        RaycastHit hit;
+        hit.distance = 123;  // a miss must not leave a stale hit behind
+        const bool found = Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, k.maxDistance, k.mask);
+        SCOPED_TRACE(std::string("max ") + std::to_string(k.maxDistance) + " mask " +
+                     std::to_string(k.mask));
+        ASSERT_EQ(found, k.expected != nullptr);
+        if (!found) {
+            EXPECT_EQ(hit.collider, nullptr);
+            EXPECT_EQ(hit.gameObject(), nullptr);
+            EXPECT_EQ(hit.distance, 0);
+            continue;
+        }
+        EXPECT_EQ(hit.gameObject()->name(), k.expected);
+        EXPECT_EQ(hit.transform(), &hit.gameObject()->transform());
+        EXPECT_NEAR(hit.distance, k.distance, 1e-4f);
+        ExpectNear(hit.point, {0, 0, k.distance});
+        ExpectNear(hit.normal, {0, 0, -1});
+    }
+}
+
+TEST(PhysicsTest, RaycastAllListsNearestFirstAndBreaksTiesByCreation) {
+    Engine e;
+    GameObject* last = GameObject::Create("Last");
+    GameObject* first = GameObject::Create("First");
+    GameObject* tieA = GameObject::Create("TieA");
+    GameObject* tieB = GameObject::Create("TieB");
+    last->transform().SetPosition({0, 0, 9});
+    first->transform().SetPosition({0, 0, 3});
+    first->SetLayer(2);
+    tieA->transform().SetPosition({0, 0, 6});
+    tieB->transform().SetPosition({0, 0, 6});
+    // TieB's collider is older than TieA's; the objects decide the order.
+    for (GameObject* go : {tieB, tieA, last, first}) go->AddComponent<BoxCollider>();
+
+    // A longer direction vector changes nothing: distances are world units.
+    const Ray ray({0, 0, 0}, {0, 0, 5});
+    const auto hits = Physics::RaycastAll(ray);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"First", "TieA", "TieB", "Last"}));
+    ASSERT_EQ(hits.size(), 4u);
+    EXPECT_NEAR(hits[0].distance, 2.5f, 1e-4f);
+    EXPECT_NEAR(hits[1].distance, 5.5f, 1e-4f);
+    EXPECT_NEAR(hits[3].distance, 8.5f, 1e-4f);
+    ExpectNear(ray.GetPoint(hits[3].distance), hits[3].point);
+    EXPECT_EQ(Names(Physics::RaycastAll(ray, 6.f, kAllLayers)),
+              (std::vector<std::string>{"First", "TieA", "TieB"}));
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject(), first);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, Physics::kInfinity, ~(1 << 2)));
+    EXPECT_EQ(hit.gameObject(), tieA);
+}
+
+TEST(PhysicsTest, RayFromInsideAColliderFindsWhatLiesBeyondIt) {
+    // The drag ray starts at a marker inside the held stack and must find the
+    // cell under it, not the stack itself.
+    Engine e;
+    MakeBox("Cell", {0, 0, 0}, {1, 0.2f, 1});
+    GameObject* stack = MakeBox("Stack", {0, 1, 0});
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition({0, 1, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.3f;
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(stack->transform().position(), {0, -1, 0}), hit, 100));
+    EXPECT_EQ(hit.gameObject()->name(), "Cell");
+    EXPECT_NEAR(hit.distance, 0.9f, 1e-4f);
+    ExpectNear(hit.normal, {0, 1, 0});
+}
+
+TEST(PhysicsTest, RaycastReportsPointAndNormalOnTurnedBoxesAndScaledSpheres) {
+    Engine e;
+    GameObject* box = MakeBox("Box", {0, 0, 0}, {2, 2, 2});
+    box->transform().SetEulerAngles({0, 45, 0});
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition({10, 0, 0});
+    ball->transform().SetLocalScale({1, 3, 2});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0.5f, 0, -5}, {0, 0, 1}), hit));
+    EXPECT_EQ(hit.gameObject(), box);
+    const float h = std::sqrt(0.5f);
+    ExpectNear(hit.point, {0.5f, 0, 0.5f - 2 * h});
+    ExpectNear(hit.normal, {h, 0, -h});
+    EXPECT_NEAR(hit.distance, 5.5f - 2 * h, 1e-4f);
+
+    ASSERT_TRUE(Physics::Raycast(Ray({10, 0, -5}, {0, 0, 1}), hit));
+    EXPECT_EQ(hit.gameObject(), ball);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    ExpectNear(hit.normal, {0, 0, -1});
+    EXPECT_FALSE(Physics::Raycast(Ray({10, 0, -5}, {0, 0, -1}), hit)) << "pointing away";
+}
+
+TEST(PhysicsTest, TurnedHexBoardCellIsFoundByBoxQueryAndByCameraRayThroughItsScreenPoint) {
+    Engine e;
+    constexpr int kCellLayer = 9;
+    GameObject* board = GameObject::Create("Board");
+    board->transform().SetPosition({0.4f, 0, 1});
+    board->transform().SetEulerAngles({0, 30, 0});
+    // Flat-topped hexagons of circumradius 0.5, two rings around the centre.
+    std::vector<GameObject*> cells;
+    for (int q = -2; q <= 2; ++q) {
+        for (int r = std::max(-2, -q - 2); r <= std::min(2, -q + 2); ++r) {
+            const Vector3 local{0.75f * q, 0, std::sqrt(3.f) * 0.5f * (r + q * 0.5f)};
+            cells.push_back(MakeBox("Cell" + std::to_string(q) + "_" + std::to_string(r), local,
+                                    {0.6f, 0.2f, 0.6f}, kCellLayer, board));
+        }
+    }
+    ASSERT_EQ(cells.size(), 19u);
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag(kMainCameraTag);
+    eye->transform().SetPosition({0, 9, -7});
+    eye->transform().LookAt({0, 0, 0});
+    eye->AddComponent<Camera>();
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    for (GameObject* cell : cells) {
+        SCOPED_TRACE(cell->name());
+        const Vector3 centre = cell->transform().position();
+        EXPECT_EQ(Physics::OverlapBox(centre, {0.2f, 0.5f, 0.2f}, 1 << kCellLayer),
+                  std::vector<Collider*>{cell->GetComponent<Collider>()});
+
+        const Vector3 screen = camera->WorldToScreenPoint(centre + Vector3{0, 0.1f, 0});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y}), hit,
+                                     Physics::kInfinity, 1 << kCellLayer));
+        EXPECT_EQ(hit.gameObject(), cell);
+        EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f) << "the ray meets the cell's top face";
+    }
+}
+
+}  // namespace
+}  // namespace engine
