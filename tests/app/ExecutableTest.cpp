@@ -1,0 +1,74 @@
+/// @file ExecutableTest.cpp
+/// The real tilecairn executable: headless run, store dump, damaged store.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult RunTilecairn(const std::string& args) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + TILECAIRN_EXE + " " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tilecairn-exe-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ExecutableTest, WithoutADisplayItRunsHeadlessAndPrintsASummary) {
+    RunResult r = RunTilecairn("--data-dir " + dir.string() + " --seconds 1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("no display found, running headless"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("tilecairn headless run"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
+}
+
+TEST_F(ExecutableTest, DamagedStoreIsKeptAsideAndDumpStartsEmpty) {
+    {
+        std::ofstream garbage(dir / "prefs.sqlite", std::ios::binary);
+        garbage << "this is not a preference store, just some words the player's disk held";
+    }
+    RunResult r = RunTilecairn("--data-dir " + dir.string() + " --prefs-dump");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("{}"), std::string::npos) << r.out;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) ++kept;
+    EXPECT_EQ(kept, 1) << r.out;
+}
+
+TEST_F(ExecutableTest, BadOptionsExitWithStatusTwo) {
+    RunResult r = RunTilecairn("--levels zero");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--levels needs a whole number"), std::string::npos) << r.out;
+}
+
+}  // namespace
