@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Tween.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ struct Pulser : Component {
     }
 };
 
-/// 1,000 objects in 50 parent groups; every tenth one spins in Update and
-/// every fifth runs a sequence (200 in all).
-void BuildScene(int objects, int sequences) {
+/// 1,000 objects in 50 parent groups; every tenth one spins in Update,
+/// every fifth runs a sequence (200 in all) and every other one runs an
+/// endless yoyo move (500 tweens).
+void BuildScene(int objects, int sequences, int tweens) {
     std::vector<GameObject*> groups;
     for (int g = 0; g < 50; ++g) groups.push_back(GameObject::Create("Group"));
     for (int i = 0; i < objects - 50; ++i) {
@@ -43,16 +45,22 @@ void BuildScene(int objects, int sequences) {
             o->AddComponent<Pulser>();
             --sequences;
         }
+        if (tweens > 0 && i % 2 == 1) {
+            DOLocalMove(o->transform(), {0, 1, 0}, 0.5f + 0.01f * static_cast<float>(i % 40))
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetEase(Ease::InOutSine);
+            --tweens;
+        }
     }
 }
 
-void BM_CoreFrame(benchmark::State& state) {
+void BM_EngineFrame(benchmark::State& state) {
     Engine engine;
-    BuildScene(1000, 200);
+    BuildScene(1000, 200, 500);
     engine.StepFrames(2);
     for (auto _ : state) engine.Step(1.0 / 60.0);
-    state.SetLabel("1000 objects, 200 sequences");
+    state.SetLabel("1000 objects, 500 tweens, 200 sequences");
 }
-BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
