@@ -175,21 +175,12 @@ void World::RunStarts() {
     pendingStart_ = std::move(waiting);
 }
 
-void World::RunUpdates() {
-    const size_t count = objects_.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject& o = *objects_[i];
-        if (o.destroyPending_ || !o.activeInHierarchy()) continue;
-        const size_t n = o.components_.size();
-        for (size_t k = 0; k < n; ++k) {
-            Component& c = *o.components_[k];
-            if (c.enabled_ && c.started_ && !c.destroyPending_) c.Update();
-            if (!o.activeInHierarchy()) break;
-        }
-    }
-}
+void World::RunUpdates() { CallOnLive(&Component::Update); }
 
-void World::RunLateUpdates() {
+void World::RunLateUpdates() { CallOnLive(&Component::LateUpdate); }
+
+void World::CallOnLive(void (Component::*hook)()) {
+    // Objects and components added during the pass wait for the next frame.
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject& o = *objects_[i];
@@ -197,7 +188,7 @@ void World::RunLateUpdates() {
         const size_t n = o.components_.size();
         for (size_t k = 0; k < n; ++k) {
             Component& c = *o.components_[k];
-            if (c.enabled_ && c.started_ && !c.destroyPending_) c.LateUpdate();
+            if (c.enabled_ && c.started_ && !c.destroyPending_) (c.*hook)();
             if (!o.activeInHierarchy()) break;
         }
     }

@@ -88,6 +88,7 @@ private:
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void AwakeAndEnable(Component& component);
+    void CallOnLive(void (Component::*hook)());
     void DisableComponent(Component& component);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const;
     void DestroyNow(std::vector<GameObject*> roots);
