@@ -4,13 +4,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <chrono>
+
+#include "board/TilesHolder.h"
+#include "economy/Preferences.h"
+#include "level/DevMode.h"
+#include "level/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/InputScript.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RenderBackend.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "scenes/Scenes.h"
 
 namespace app {
 
@@ -22,27 +31,55 @@ bool HasDisplay() {
 
 namespace {
 
-int RunHeadless(const Options& options) {
+/// The seed of this run: the one asked for, or one from the clock so every
+/// game a player starts is different.
+std::uint64_t ChooseSeed(const Options& options) {
+    if (options.seedGiven) return options.seed;
+    return static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+/// Registers the scenes and opens the first one. Until the main menu
+/// exists, the game opens straight into the level at the stored progress.
+void StartGame(engine::Engine& engine) {
+    RegisterGameScenes(engine.scenes());
+    engine.scenes().LoadSceneImmediate("Game");
+}
+
+int RunHeadless(const Options& options, std::uint64_t seed) {
     engine::Log::SetConsole(false);
     engine::LogCapture capture;
     engine::EngineOptions engineOptions;
-    engineOptions.seed = options.seed;
+    engineOptions.seed = seed;
     engine::Engine engine(engineOptions);
     engine::NullRenderBackend renderer;
     engine.SetRenderer(&renderer);
+    StartGame(engine);
+    if (!options.inputScript.empty()) {
+        engine::InputScriptResult script = engine::LoadInputScript(options.inputScript);
+        if (!script.ok()) {
+            std::fprintf(stderr, "tilecairn: %s\n", script.error->ToString().c_str());
+            return 2;
+        }
+        engine.input().PlayScript(*script.script);
+    }
 
     engine.Advance(options.runSeconds);
 
-    std::printf("tilecairn headless run (seed %llu)\n",
-                static_cast<unsigned long long>(options.seed));
+    std::printf("tilecairn headless run (seed %llu)\n", static_cast<unsigned long long>(seed));
     std::printf("  game time   %.2f s over %llu frames\n", engine.time().time,
                 static_cast<unsigned long long>(engine.time().frameCount));
-    std::printf("  scene       %s\n", engine.scenes().activeScene().name.empty()
-                                          ? "(none registered)"
-                                          : engine.scenes().activeScene().name.c_str());
+    std::printf("  scene       %s\n", engine.scenes().activeScene().name.c_str());
+    if (GameManager* game = GameManager::instance.get()) {
+        const char* state = game->win ? "won" : (game->fail ? "failed" : "in play");
+        std::printf("  level       %d, goal %d tiles, %s\n", game->levelNo, game->levelTarget, state);
+        std::printf("  board       %zu cells, %zu stacks standing\n", game->Tiles.size(),
+                    engine.world().FindObjectsOfType<TilesHolder>().size());
+    }
     std::printf("  objects     %zu live, %llu drawn last frame\n", engine.world().ObjectCount(),
                 static_cast<unsigned long long>(renderer.lastActiveObjects()));
     std::printf("  log lines   %zu\n", capture.Entries().size());
+    for (const auto& line : capture.Lines()) std::printf("    | %s\n", line.c_str());
     return 0;
 }
 
@@ -71,10 +108,14 @@ int Run(const Options& options) {
     struct Uninstall {
         ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
     } uninstall;
+    // Load and seed the saved progress before any scene reads it.
+    Preferences::Instance();
+    DevMode::SetEnabled(options.dev);
+    const std::uint64_t seed = ChooseSeed(options);
 
     if (!options.headless && !HasDisplay())
         std::printf("tilecairn: no display found, running headless\n");
-    return RunHeadless(options);
+    return RunHeadless(options, seed);
 }
 
 }  // namespace app

@@ -1,0 +1,27 @@
+/// @file byteBrewConfig.cpp
+#include "analytics/byteBrewConfig.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+
+void byteBrewConfig::Awake() {
+    if (Instance && Instance.get() != this) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    if (!gameObject().parent()) engine::DontDestroyOnLoad(&gameObject());
+}
+
+LevelData byteBrewConfig::GetLevelData(int levelNo) const {
+    if (levelNo >= 1 && static_cast<int>(LevelDataList.levelsData.size()) >= levelNo)
+        return LevelDataList.levelsData[static_cast<size_t>(levelNo - 1)];
+    return BuiltInLevelData(levelNo);
+}
+
+LevelData byteBrewConfig::BuiltInLevelData(int levelNo) {
+    LevelData formula;
+    formula.time = 210 + 10 * levelNo;
+    formula.target = 90 + 10 * levelNo;
+    return formula;
+}

@@ -1,0 +1,29 @@
+/// @file DragToRotate.cpp
+#include "board/DragToRotate.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Transform.h"
+
+void DragToRotate::Update() {
+    engine::Input& input = engine::Input::Current();
+    const float x = input.pointerPosition().x;
+    if (input.GetPointerDown()) {
+        engine::GameObject* pressed = input.pressedObject();
+        dragging_ =
+            !input.IsPointerOverUI() && (!pressed || pressed->transform().IsChildOf(transform()));
+        lastX_ = x;
+    }
+    if (dragging_ && input.GetPointer()) {
+        const float dx = x - lastX_;
+        lastX_ = x;
+        if (dx != 0) {
+            const float degrees =
+                -dx / static_cast<float>(engine::Screen::width()) * degreesPerScreenWidth;
+            transform().SetLocalRotation(engine::Quaternion::Euler({0, degrees, 0}) *
+                                         transform().localRotation());
+        }
+    }
+    if (input.GetPointerUp() || !input.GetPointer()) dragging_ = false;
+}

@@ -1,0 +1,53 @@
+/// @file GroundTile.cpp
+#include "board/GroundTile.h"
+
+#include "analytics/ByteBrewController.h"
+#include "economy/Preferences.h"
+#include "level/Tutorial.h"
+#include "platform/engine/Log.h"
+#include "services/Corvanta.h"
+
+void GroundTile::Start() {
+    CheckLock();
+}
+
+void GroundTile::CheckLock() {
+    gameObject().SetTag(locked() ? LockedTag : unLockedTag);
+    UICheck();
+}
+
+void GroundTile::LockTile() {
+    engine::Log::Info("Tile Locked");
+    isLocked = 1;
+    Preferences::Set(Preferences::kIsLocked, 1);
+    CheckLock();
+}
+
+void GroundTile::UnlockTile() {
+    engine::Log::Info("Tile Unlock");
+    isLocked = 0;
+    Preferences::Set(Preferences::kIsLocked, 0);
+    CheckLock();
+}
+
+void GroundTile::UnlockTileButton() {
+    Corvanta* services = Corvanta::Instance();
+    if (!services || !services->isRewardedVideoAvailable(Corvanta::Placeholders::Reward)) return;
+    engine::Ref<GroundTile> self(this);
+    services->showRewardedVideoAds(
+        Corvanta::Placeholders::Reward,
+        [self] {
+            if (self) self->UnlockTile();
+        },
+        nullptr);
+    if (ByteBrewController::Instance)
+        ByteBrewController::Instance->CurrentOpenedScreen = CurrentScreen::GamePlay;
+}
+
+void GroundTile::UICheck() {
+    if (adCanvas) adCanvas->SetActive(locked() && !Tutorial::IsTutorial());
+}
+
+void GroundTile::SetMaterial(std::string_view material) {
+    if (meshRenderer) meshRenderer->material = std::string(material);
+}

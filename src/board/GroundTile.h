@@ -1,0 +1,40 @@
+/// @file GroundTile.h
+/// One board cell. Its state is its object's tag: free, occupied or locked;
+/// a locked cell can be opened by watching a rewarded video.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Object.h"
+
+class GroundTile : public engine::Component {
+public:
+    /// 1 = locked; anything else = not locked.
+    int isLocked = 0;
+    std::string unLockedTag = "GroundTile";
+    std::string LockedTag = "LockedTile";
+    /// Set when a pre-placed stack was put here; never cleared.
+    bool isOccupied = false;
+    /// The sign offering to open the cell for a video.
+    engine::Ref<engine::GameObject> adCanvas;
+    /// The cell's visual (normal or highlighted look).
+    engine::Ref<engine::MeshRenderer> meshRenderer;
+
+    void Start() override;
+
+    /// Applies the tag for `isLocked` and refreshes the ad sign.
+    void CheckLock();
+    void LockTile();
+    void UnlockTile();
+    /// Asks for the rewarded video that opens this cell.
+    void UnlockTileButton();
+    /// Shows the ad sign exactly when the cell is locked outside the tutorial.
+    void UICheck();
+
+    bool locked() const { return isLocked == 1; }
+    void SetMaterial(std::string_view material);
+};

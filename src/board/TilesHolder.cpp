@@ -1,0 +1,277 @@
+/// @file TilesHolder.cpp
+#include "board/TilesHolder.h"
+
+#include <algorithm>
+
+#include "board/BoardTags.h"
+#include "board/GroundTile.h"
+#include "board/MovingTileAnimation.h"
+#include "board/TilesHolderChecker.h"
+#include "level/DevMode.h"
+#include "level/GameManager.h"
+#include "level/Tutorial.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+
+using engine::Ref;
+
+namespace {
+
+GroundTile* CellOf(const Ref<engine::GameObject>& cell) {
+    return cell ? cell->GetComponent<GroundTile>() : nullptr;
+}
+
+void FreeCell(const Ref<engine::GameObject>& cell) {
+    GameManager* gm = GameManager::instance.get();
+    if (!cell) return;
+    if (!Tutorial::IsTutorial()) cell->SetTag(std::string(kGroundTileTag));
+    if (GroundTile* ground = CellOf(cell); ground && gm) ground->SetMaterial(gm->groundMat);
+}
+
+}  // namespace
+
+void TilesHolder::Update() {
+    if (DevMode::enabled() && engine::Input::Current().GetKeyDown(engine::Key::R)) {
+        auto& scenes = engine::Engine::Current().scenes();
+        scenes.LoadScene(scenes.activeScene().name);
+    }
+    const auto found =
+        engine::Physics::OverlapBox(transform().position(), boxSize * 0.5f, layerMask);
+    colliders = FilterOutSelfColliders(found);
+}
+
+std::vector<Ref<engine::Collider>> TilesHolder::FilterOutSelfColliders(
+    const std::vector<engine::Collider*>& found) const {
+    std::vector<Ref<engine::Collider>> kept;
+    kept.reserve(found.size());
+    for (engine::Collider* collider : found) {
+        if (&collider->gameObject() == &gameObject()) continue;
+        const TilesHolder* other = collider->gameObject().GetComponent<TilesHolder>();
+        if (!other || other->IsBusy()) continue;
+        kept.emplace_back(collider);
+    }
+    return kept;
+}
+
+// Filling ---------------------------------------------------------------------
+
+void TilesHolder::SpawnTiles(int tilesToSpawn, int colorIndex) {
+    if (tilesToSpawn <= 0) return;
+    const int templates = static_cast<int>(tilesPrefabs.size());
+    if (templates == 0) return;
+    int colour = colorIndex;
+    if (!Tutorial::IsTutorial()) {
+        int colours = templates;
+        if (GameManager* gm = GameManager::instance.get()) {
+            const int level = gm->levelNo;
+            if (level >= 0 && level < static_cast<int>(gm->maxColors.size()))
+                colours = std::min(gm->maxColors[static_cast<size_t>(level)], templates);
+        }
+        colour = engine::Random::Range(0, colours);
+    }
+    if (colour < 0 || colour >= templates) return;
+    for (int n = 0; n < tilesToSpawn; ++n) {
+        const engine::Vector3 at =
+            spawnPoint ? spawnPoint->transform().position() : transform().position();
+        engine::GameObject* copy = engine::Instantiate(tilesPrefabs[static_cast<size_t>(colour)],
+                                                       at, engine::Quaternion{}, &gameObject());
+        if (Tile* tile = copy->GetComponent<Tile>()) tiles.emplace_back(tile);
+        IncreaseYSpawnPointYPos();
+    }
+    if (!tiles.empty() && tiles.front()) colorId = tiles.front()->colorId;
+}
+
+void TilesHolder::SetTileHolder(bool disableOnComplete) {
+    if (!maxTilesArr.empty())
+        totalTilesCount = maxTilesArr[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(maxTilesArr.size())))];
+    engine::Log::Info("Tutiorial OFF");
+    firstColorTilesCount = engine::Random::Range(0, totalTilesCount);
+    SpawnTiles(firstColorTilesCount, 0);
+    secondColorTilesCount = totalTilesCount - firstColorTilesCount;
+    SpawnTiles(secondColorTilesCount, 0);
+    if (disableOnComplete) SetEnabled(false);
+}
+
+void TilesHolder::SetTutorialTileHolder(int stepIndex) {
+    if (!Tutorial::IsTutorial()) return;
+    GameManager* gm = GameManager::instance.get();
+    Tutorial* tutorial = gm ? gm->tutorial.get() : nullptr;
+    if (tutorial && stepIndex >= 0 &&
+        stepIndex < static_cast<int>(tutorial->tutorialSteps.size())) {
+        engine::Log::Info("Tutiorial ON");
+        const TutorialStep& step = tutorial->tutorialSteps[static_cast<size_t>(stepIndex)];
+        firstColorTilesCount = step.firstColorCount;
+        SpawnTiles(step.firstColorCount, step.firstColorIndex);
+        secondColorTilesCount = step.secondColorCount;
+        SpawnTiles(step.secondColorCount, step.secondColorIndex);
+    }
+    if (auto* collider = gameObject().GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    SetEnabled(false);
+}
+
+void TilesHolder::IncreaseYSpawnPointYPos() {
+    yIncVal += kTileHeight;
+    PlaceSpawnPoint();
+}
+
+void TilesHolder::DecreaseYSpawnPointYPos() {
+    yIncVal -= kTileHeight;
+    PlaceSpawnPoint();
+}
+
+void TilesHolder::PlaceSpawnPoint() {
+    if (!spawnPoint) return;
+    engine::Vector3 p = spawnPoint->transform().localPosition();
+    p.y = yIncVal;
+    spawnPoint->transform().SetLocalPosition(p);
+}
+
+void TilesHolder::SetTransparentMaterial(bool isTransparent) {
+    for (auto& tile : tiles)
+        if (tile)
+            tile->SetMaterial(isTransparent ? tile->transparentMaterial : tile->simpleMaterial);
+}
+
+int TilesHolder::TopColor() const {
+    return !tiles.empty() && tiles.back() ? tiles.back()->colorId : -1;
+}
+
+bool TilesHolder::IsSingleColored() const {
+    return !tiles.empty() && tiles.front() && TopColor() == tiles.front()->colorId;
+}
+
+// Throwing --------------------------------------------------------------------
+
+engine::Sequence TilesHolder::ThrowTilesCo(Ref<TilesHolder> matchedTileHolder,
+                                           std::function<void()> onComplete) {
+    isThrowing = true;
+    if (matchedTileHolder) matchedTileHolder->isGettingTiles = true;
+    co_await CoroutineThrowTiles(matchedTileHolder);
+    if (onComplete) onComplete();
+}
+
+engine::Sequence TilesHolder::CoroutineThrowTiles(Ref<TilesHolder> matchedTileHolder) {
+    // The donor can be destroyed while this sequence waits (it runs inside
+    // the resolver's sequence, not the donor's), so every step after a wait
+    // checks it first.
+    const Ref<TilesHolder> self(this);
+    std::vector<Ref<Tile>> moving;
+    if (matchedTileHolder) {
+        const int wanted = matchedTileHolder->TopColor();
+        for (int k = GetListSize() - 1; k >= 0; --k) {
+            Ref<Tile> tile = tiles[static_cast<size_t>(k)];
+            if (!tile || tile->colorId != wanted) continue;
+            moving.push_back(tile);
+            matchedTileHolder->tiles.push_back(tile);
+            tiles.erase(tiles.begin() + k);
+            DecreaseYSpawnPointYPos();
+        }
+    }
+    for (const Ref<Tile>& tile : moving) {
+        if (!self || !matchedTileHolder) co_return;
+        if (tile) {
+            tile->GotoTarget(matchedTileHolder.get());
+            tile->transform().SetParent(&matchedTileHolder->transform());
+        }
+        co_await engine::Wait(kThrowTileGap);
+    }
+    if (!self) co_return;
+    if (tiles.empty()) {
+        FreeCell(groundTile);
+        gameObject().SetActive(false);
+        engine::Destroy(&gameObject(), kEmptyDonorLifetime);
+        SetEnabled(false);
+    } else if (tiles.front()) {
+        colorId = tiles.front()->colorId;
+    }
+    isThrowing = false;
+    if (matchedTileHolder) matchedTileHolder->isGettingTiles = false;
+}
+
+// Clearing --------------------------------------------------------------------
+
+void TilesHolder::CheckLimitReached() {
+    if (GetListSize() < kClearLimit || isMerging) return;
+    const int top = TopColor();
+    int sameNum = 0;
+    for (const auto& tile : tiles)
+        if (tile && tile->colorId == top) ++sameNum;
+    const bool allTilesSameColor = sameNum == GetListSize();
+    if (sameNum < kClearLimit) return;
+    if (allTilesSameColor) {
+        engine::Log::Info("Urra dia Collider");
+        if (auto* collider = gameObject().GetComponent<engine::Collider>()) {
+            collider->SetEnabled(false);
+            engine::Destroy(collider);
+        }
+        isMerging = true;
+        isThrowing = true;
+        isGettingTiles = true;
+    }
+    if (GameManager* gm = GameManager::instance.get())
+        gm->incrementAmount = static_cast<float>(sameNum);
+    isTilesMatched = true;
+    isMerging = true;
+    StartSequence(MergeTiles(sameNum, allTilesSameColor));
+}
+
+engine::Sequence TilesHolder::MergeTiles(int sameNum, bool allTilesSameColor) {
+    const engine::Vector3 position = transform().position();
+    const int color = TopColor();
+    std::vector<Ref<Tile>> collected;
+    for (int k = GetListSize() - 1; k >= 0 && static_cast<int>(collected.size()) < sameNum; --k)
+        collected.push_back(tiles[static_cast<size_t>(k)]);
+    TilesClear(allTilesSameColor ? -1 : sameNum);
+    for (size_t k = 0; k < collected.size(); ++k) {
+        Tile* tile = collected[k].get();
+        if (tile) {
+            std::function<void()> onShrunk;
+            if (k + 1 == collected.size()) {
+                Ref<TilesHolder> self(this);
+                onShrunk = [self, collected, position, color, sameNum, allTilesSameColor] {
+                    if (self)
+                        self->OnClearShrunk(collected, position, color, sameNum, allTilesSameColor);
+                };
+            }
+            tile->PlayDestroyAnimCoRoutine(std::move(onShrunk));
+        }
+        DecreaseYSpawnPointYPos();
+        co_await engine::Wait(kShrinkGap);
+    }
+}
+
+void TilesHolder::OnClearShrunk(std::vector<Ref<Tile>> collected, engine::Vector3 position,
+                                int color, int sameNum, bool allTilesSameColor) {
+    if (allTilesSameColor) {
+        FreeCell(groundTile);
+        engine::Destroy(&gameObject());
+    } else {
+        for (auto& tile : collected)
+            if (tile) engine::Destroy(&tile->gameObject());
+        collected.clear();
+        Invoke([this] { isMerging = false; }, kBackInPlayDelay, engine::TimeMode::Realtime);
+    }
+    // Each clearing carries its own count to the goal: a second clearing
+    // started in the same pass must not overwrite what this one counts.
+    if (MovingTileAnimation::instance)
+        MovingTileAnimation::instance->SpawnCoins(position, color, sameNum);
+}
+
+void TilesHolder::TilesClear(int sameNum) {
+    if (sameNum < 0) {
+        Invoke([this] { tiles.clear(); }, kWholeListClearDelay, engine::TimeMode::Realtime);
+    } else {
+        const int keep = std::max(0, GetListSize() - sameNum);
+        tiles.erase(tiles.begin() + keep, tiles.end());
+    }
+    // The resolver owns the request: a stack cleared whole is destroyed
+    // before the second is up, and its own delayed calls die with it.
+    if (GameManager* gm = GameManager::instance.get())
+        if (gm->tileHolderChecker) gm->tileHolderChecker->RequestCheckAllAfter(kClearPassDelay);
+}

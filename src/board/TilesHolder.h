@@ -1,0 +1,97 @@
+/// @file TilesHolder.h
+/// A stack: a column of tiles standing on one cell, how it is filled, how it
+/// finds its neighbours, and the throws and clearings that move its tiles.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "board/Tile.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Sequence.h"
+
+class TilesHolder : public engine::Component {
+public:
+    /// Sizes a new random stack may have; one entry is drawn uniformly.
+    std::vector<int> maxTilesArr;
+    /// Bottom first.
+    std::vector<engine::Ref<Tile>> tiles;
+    /// One template per colour id, in colour order.
+    std::vector<engine::Prefab> tilesPrefabs;
+    /// Child of the stack where the next tile goes.
+    engine::Ref<engine::GameObject> spawnPoint;
+    float yIncVal = 0;
+    int totalTilesCount = 0;
+    int firstColorTilesCount = 0;
+    int secondColorTilesCount = 0;
+    /// Full size of the neighbour query box.
+    engine::Vector3 boxSize{1, 1, 1};
+    int layerMask = 0;
+    /// Neighbours found this frame, in physics query order.
+    std::vector<engine::Ref<engine::Collider>> colliders;
+    /// The cell the stack stands on.
+    engine::Ref<engine::GameObject> groundTile;
+    bool isTilesMatched = false;
+    /// Colour of the bottom tile.
+    int colorId = 0;
+    bool isThrowing = false;
+    bool isGettingTiles = false;
+    bool isMerging = false;
+
+    static constexpr float kTileHeight = 0.25f;
+    /// A stack clears once this many tiles share its top colour.
+    static constexpr int kClearLimit = 10;
+    static constexpr double kThrowTileGap = 0.055;
+    static constexpr double kShrinkGap = 0.05;
+    static constexpr double kWholeListClearDelay = 0.1;
+    static constexpr double kClearPassDelay = 1.0;
+    static constexpr double kBackInPlayDelay = 1.0;
+    static constexpr double kEmptyDonorLifetime = 1.0;
+
+    void Update() override;
+
+    /// Adds `tilesToSpawn` tiles of one colour on top (drawn outside the tutorial).
+    void SpawnTiles(int tilesToSpawn, int colorIndex);
+    /// Fills a new stack with one or two random runs.
+    void SetTileHolder(bool disableOnComplete);
+    /// Fills the stack with the colours of tutorial step `stepIndex`.
+    void SetTutorialTileHolder(int stepIndex);
+    void IncreaseYSpawnPointYPos();
+    void DecreaseYSpawnPointYPos();
+    int GetListSize() const { return static_cast<int>(tiles.size()); }
+    /// Keeps, in order, the colliders of other stacks that are not giving,
+    /// receiving or being cleared.
+    std::vector<engine::Ref<engine::Collider>> FilterOutSelfColliders(
+        const std::vector<engine::Collider*>& found) const;
+    void SetTransparentMaterial(bool isTransparent);
+
+    /// This stack gives its tiles of the receiver's top colour to
+    /// `matchedTileHolder`; ends when the last tile has started its jump.
+    engine::Sequence ThrowTilesCo(engine::Ref<TilesHolder> matchedTileHolder,
+                                  std::function<void()> onComplete = nullptr);
+    engine::Sequence CoroutineThrowTiles(engine::Ref<TilesHolder> matchedTileHolder);
+    /// Starts clearing when at least 10 tiles share the top colour.
+    void CheckLimitReached();
+    /// Shrinks the top `sameNum` tiles away and sends them to the goal.
+    engine::Sequence MergeTiles(int sameNum, bool allTilesSameColor);
+    /// Removes the top `sameNum` tiles from the list (−1: the whole list,
+    /// after a short delay) and asks for a full pass a second later.
+    void TilesClear(int sameNum);
+
+    /// Colour of the top tile; −1 for an empty stack.
+    int TopColor() const;
+    /// Top and bottom tiles share their colour.
+    bool IsSingleColored() const;
+    /// Giving, receiving or being cleared: out of every other stack's reach.
+    bool IsBusy() const { return isThrowing || isGettingTiles || isMerging; }
+
+private:
+    void PlaceSpawnPoint();
+    void OnClearShrunk(std::vector<engine::Ref<Tile>> collected, engine::Vector3 position,
+                       int color, int sameNum, bool allTilesSameColor);
+};

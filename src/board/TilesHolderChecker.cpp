@@ -1,0 +1,183 @@
+/// @file TilesHolderChecker.cpp
+#include "board/TilesHolderChecker.h"
+
+#include <algorithm>
+
+#include "board/BoardTags.h"
+#include "board/TilesHolderComparer.h"
+#include "board/TilesHolderSpawner.h"
+#include "level/GameManager.h"
+#include "level/Tutorial.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+using engine::Ref;
+
+namespace {
+
+TilesHolder* StackOf(const Ref<engine::Collider>& collider) {
+    return collider ? collider->gameObject().GetComponent<TilesHolder>() : nullptr;
+}
+
+Tutorial* TutorialOfLevel() {
+    return GameManager::instance ? GameManager::instance->tutorial.get() : nullptr;
+}
+
+}  // namespace
+
+void TilesHolderChecker::Update() {
+    if (!runCheckAllTilesHol) return;
+    runCheckAllTilesHol = false;
+    CheckAllTilesHolder();
+}
+
+bool TilesHolderChecker::TouchDisable() {
+    GameManager* gm = GameManager::instance.get();
+    return gm && gm->tileHolderSpawner && gm->tileHolderSpawner->TouchDisable;
+}
+
+void TilesHolderChecker::EnableTileControl() {
+    if (GameManager::instance) GameManager::instance->TileControlEnabled = true;
+}
+
+void TilesHolderChecker::RequestCheckAllAfter(double realSeconds) {
+    Invoke([this] { runCheckAllTilesHol = true; }, realSeconds, engine::TimeMode::Realtime);
+}
+
+// Single check ----------------------------------------------------------------
+
+void TilesHolderChecker::CheckOneTilesHolder(Ref<TilesHolder> _tilesHolder) {
+    if (passRunning() && !Tutorial::IsTutorial()) return;
+    StartSequence(SingleCheck(std::move(_tilesHolder)));
+}
+
+engine::Sequence TilesHolderChecker::SingleCheck(Ref<TilesHolder> dropped) {
+    co_await engine::Wait(kSingleCheckDelay);
+    bool threw = false;
+    if (dropped) {
+        const auto neighbours = dropped->colliders;
+        for (const auto& collider : neighbours) {
+            TilesHolder* other = StackOf(collider);
+            TilesHolder* self = dropped.get();
+            if (!other || !self || other->GetListSize() == 0 || other->IsBusy()) continue;
+            // A stack being cleared must not take tiles: they would vanish with it.
+            if (self->isGettingTiles || self->isMerging) continue;
+            if (other->TopColor() != self->TopColor()) continue;
+            ++matchedTilesCount;
+            threw = true;
+            Ref<TilesHolder> neighbour(other);
+            if (self->IsSingleColored()) {
+                co_await neighbour->ThrowTilesCo(dropped);
+            } else if (other->IsSingleColored()) {
+                co_await self->ThrowTilesCo(neighbour);
+            } else {
+                co_await neighbour->ThrowTilesCo(dropped);
+            }
+            break;
+        }
+    }
+    engine::Log::Info("Finished processing all objects");
+    if (threw) {
+        matchedTilesCount = 0;
+        Invoke(
+            [this] {
+                runCheckAllTilesHol = true;
+                if (Tutorial::IsTutorial())
+                    if (Tutorial* tutorial = TutorialOfLevel()) tutorial->CallNextStep();
+            },
+            kPassAfterThrowDelay, engine::TimeMode::Realtime);
+    } else {
+        if (TouchDisable()) EnableTileControl();
+        if (Tutorial::IsTutorial())
+            if (Tutorial* tutorial = TutorialOfLevel()) tutorial->CallNextStep();
+        CheckEmptyGround();
+    }
+}
+
+// Full pass -------------------------------------------------------------------
+
+void TilesHolderChecker::CheckAllTilesHolder() {
+    if (passRunning()) return;
+    const std::uint64_t pass = ++passCounter_;
+    activePass_ = pass;
+    const engine::SequenceHandle handle = StartSequence(FullPass(pass));
+    // A pass may give its handle back before its first wait; keep the handle
+    // only while this pass still holds it.
+    if (activePass_ == pass) checkAll = handle;
+    if (!handle) ReleasePass(pass);
+}
+
+void TilesHolderChecker::ReleasePass(std::uint64_t pass) {
+    if (activePass_ != pass) return;
+    activePass_ = 0;
+    checkAll = {};
+}
+
+engine::Sequence TilesHolderChecker::FullPass(std::uint64_t pass) {
+    tilesHolders.clear();
+    for (TilesHolder* stack : engine::Engine::Current().world().FindObjectsOfType<TilesHolder>())
+        if (stack->enabled()) tilesHolders.emplace_back(stack);
+    std::stable_sort(tilesHolders.begin(), tilesHolders.end(), TilesHolderComparer{});
+    const std::vector<Ref<TilesHolder>> snapshot = tilesHolders;
+
+    int throws = 0;
+    for (const Ref<TilesHolder>& visited : snapshot) {
+        if (!visited || visited->GetListSize() == 0) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        // No tile may go to a stack that is giving, receiving or clearing.
+        if (visited->IsBusy()) continue;
+        const auto neighbours = visited->colliders;
+        for (const auto& collider : neighbours) {
+            TilesHolder* donor = StackOf(collider);
+            if (!donor || !visited || donor->GetListSize() == 0 || donor->IsBusy()) continue;
+            if (donor->TopColor() != visited->TopColor()) continue;
+            ++matchedTilesCount;
+            ++throws;
+            co_await Ref<TilesHolder>(donor)->ThrowTilesCo(visited);
+            break;
+        }
+    }
+
+    engine::Log::Info("Finished processing all objects 1234");
+    if (throws > 0) {
+        matchedTilesCount = 0;
+        ReleasePass(pass);
+        runCheckAllTilesHol = true;
+    } else {
+        const auto stacks = engine::Engine::Current().world().FindObjectsOfType<TilesHolder>();
+        for (TilesHolder* stack : stacks) {
+            stack->CheckLimitReached();
+            if (stack->isTilesMatched) {
+                stack->isTilesMatched = false;
+                tilesMatched = true;
+            }
+        }
+        if (tilesMatched) {
+            ReleasePass(pass);
+            co_await engine::Wait(speed);
+            tilesMatched = false;
+            runCheckAllTilesHol = true;
+        } else if (TouchDisable() && !stacks.empty()) {
+            EnableTileControl();
+        }
+    }
+    tilesHolders.clear();
+    CheckEmptyGround();
+    co_await engine::NextFrame();
+    ReleasePass(pass);
+}
+
+// Out of space ----------------------------------------------------------------
+
+void TilesHolderChecker::CheckEmptyGround() {
+    const bool tutorial = Tutorial::IsTutorial();
+    engine::Log::Info(std::string("Is Tutorial = ") + (tutorial ? "True" : "False"));
+    if (engine::Engine::Current().world().FindWithTag(kGroundTileTag)) return;
+    if (tutorial) return;
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->levelNo != 0) gm->Retry(false);
+}

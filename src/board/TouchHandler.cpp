@@ -1,0 +1,34 @@
+/// @file TouchHandler.cpp
+#include "board/TouchHandler.h"
+
+#include "level/GameManager.h"
+#include "level/Tutorial.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics.h"
+
+void TouchHandler::Start() {
+    mainCamera = engine::Camera::main();
+}
+
+void TouchHandler::Update() {
+    engine::Input& input = engine::Input::Current();
+    if (!input.GetPointerDown()) return;
+    if (!GameManager::instance || !GameManager::instance->touchActive) return;
+    if (!mainCamera) mainCamera = engine::Camera::main();
+    if (!mainCamera) return;
+    const engine::Ray ray = mainCamera->ScreenPointToRay(input.pointerPosition());
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(ray, hit, engine::Physics::kInfinity,
+                                  engine::Input::kDefaultPointerLayerMask))
+        return;
+    GroundTile* cell = hit.collider->gameObject().GetComponent<GroundTile>();
+    if (!cell) return;
+    groundTile = cell;
+    if (cell->locked() && !Tutorial::IsTutorial()) {
+        engine::Log::Info("Ground Tile Unlocked");
+        cell->UnlockTileButton();
+    }
+}

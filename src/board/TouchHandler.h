@@ -1,0 +1,18 @@
+/// @file TouchHandler.h
+/// Taps on the board: a tap on a locked cell offers to open it for a video.
+#pragma once
+
+#include "board/GroundTile.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+class TouchHandler : public engine::Component {
+public:
+    engine::Ref<engine::Camera> mainCamera;
+    /// The cell hit by the last tap.
+    engine::Ref<GroundTile> groundTile;
+
+    void Start() override;
+    void Update() override;
+};

@@ -1,0 +1,44 @@
+/// @file AudioManagerOld.cpp
+/// The scene-independent clip player and its stored sound switch.
+#include "frontend/AudioManagerOld.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+void AudioManagerOld::Awake() {
+    if (Instance && Instance.get() != this) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+    if (engine::PlayerPrefs::HasKey(Preferences::kSound.name)) SoundToggle();
+}
+
+void AudioManagerOld::OnDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void AudioManagerOld::Play(std::string_view name) {
+    if (std::find(audioClips.begin(), audioClips.end(), name) == audioClips.end()) {
+        engine::Log::Warning(std::string(kUnknownClipPrefix) + std::string(name));
+        return;
+    }
+    if (!audioSource) return;
+    if (audioSource->clip != name) audioSource->clip = name;
+    audioSource->Play();
+}
+
+void AudioManagerOld::SoundToggle() {
+    soundToggle = !soundToggle;
+    if (audioBtnImage) audioBtnImage->sprite = soundToggle ? audioOn : audioOff;
+    if (bgAudioSource) bgAudioSource->SetMute(!soundToggle);
+    if (soundToggle)
+        engine::PlayerPrefs::DeleteKey(Preferences::kSound.name);
+    else
+        Preferences::Set(Preferences::kSound, "");
+}

@@ -1,0 +1,38 @@
+/// @file AddsCalling.cpp
+#include "level/AddsCalling.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "services/Corvanta.h"
+
+AddsCalling* AddsCalling::Instance() {
+    if (!instance) {
+        if (engine::Engine* e = engine::Engine::TryCurrent())
+            instance = e->world().FindObjectOfType<AddsCalling>();
+    }
+    return instance.get();
+}
+
+void AddsCalling::Awake() {
+    if (instance) return;
+    instance = this;
+    if (!gameObject().parent()) engine::DontDestroyOnLoad(&gameObject());
+}
+
+void AddsCalling::Log(std::string_view msg) {
+    if (Corvanta* services = Corvanta::Instance()) services->log(msg);
+}
+
+void AddsCalling::ParameterizedLog(std::string_view EventName, std::string_view ParameterName,
+                                   std::string_view ParameterValue) {
+    if (Corvanta* services = Corvanta::Instance())
+        services->logEventWithStringValueParameter(EventName, ParameterName, ParameterValue);
+}
+
+void AddsCalling::LogLevelProgression(FirebaseManager::LevelStatus status,
+                                      FirebaseManager::LevelType levelType, int levelNumber,
+                                      FirebaseManager::LevelFailReason levelFailReason) {
+    if (Corvanta* services = Corvanta::Instance())
+        services->logLevelProgression(status, levelType, levelNumber, levelFailReason);
+}

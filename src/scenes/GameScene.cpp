@@ -1,0 +1,268 @@
+/// @file GameScene.cpp
+#include "scenes/GameScene.h"
+
+#include <string>
+
+#include "analytics/ByteBrewController.h"
+#include "analytics/byteBrewConfig.h"
+#include "board/AlreadyTilesSpawner.h"
+#include "board/BoardTags.h"
+#include "board/DragToRotate.h"
+#include "board/GroundTile.h"
+#include "board/MovingTileAnimation.h"
+#include "board/TileBase.h"
+#include "board/TilesHolderChecker.h"
+#include "board/TilesHolderSpawner.h"
+#include "board/TouchHandler.h"
+#include "economy/CurrencyManager.h"
+#include "frontend/SoundController.h"
+#include "level/AddsCalling.h"
+#include "level/CountDownTimer.h"
+#include "level/GameManager.h"
+#include "level/Tutorial.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MeshRenderer.h"
+#include "scenes/BoardLayouts.h"
+#include "scenes/GameMaterials.h"
+#include "scenes/GameTemplates.h"
+#include "scenes/LevelScreen.h"
+#include "services/Corvanta.h"
+
+namespace scenes {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// Camera: looking down at 60° onto a point a little below the board's
+// centre, so the offer fits between the board and the power-up bar.
+constexpr Vector3 kCameraTarget{0, 0, -1.0f};
+constexpr float kCameraPitch = 60.f;
+constexpr float kCameraDistance = 17.f;
+constexpr float kCameraFieldOfView = 50.f;
+
+// Cells are wide enough to nearly touch; the thin prism is the cell's top.
+constexpr float kCellWidthScale = 1.1f;
+constexpr float kCellHeight = 0.125f;
+constexpr Vector3 kCellColliderSize{1.0f, kCellHeight, 0.95f};
+
+// The offer's three places below the board.
+constexpr float kOfferZ = -5.0f;
+constexpr float kOfferSpacing = 2.6f;
+
+constexpr float kResolverSpeed = 0.4f;
+constexpr float kSliderIncreaseTime = 0.5f;
+
+void BuildCamera() {
+    GameObject* object = GameObject::Create("Main Camera");
+    object->SetTag(engine::kMainCameraTag);
+    const engine::Quaternion look = engine::Quaternion::Euler(kCameraPitch, 0, 0);
+    object->transform().SetRotation(look);
+    object->transform().SetPosition(kCameraTarget - (look * Vector3::forward()) * kCameraDistance);
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->fieldOfView = kCameraFieldOfView;
+}
+
+/// The sign on a locked cell: a gold plate with a dark mark, lying on top.
+GameObject* BuildAdSign(GameObject* cell) {
+    GameObject* sign = GameObject::Create("AdSign", cell);
+    sign->transform().SetLocalPosition({0, kCellHeight, 0});
+    GameObject* plate = GameObject::Create("Plate", sign);
+    plate->transform().SetLocalScale({0.72f, 0.04f, 0.72f});
+    auto* plateLook = plate->AddComponent<engine::MeshRenderer>();
+    plateLook->mesh = engine::meshes::kHexPrism;
+    plateLook->material = std::string(kAdSign);
+    GameObject* mark = GameObject::Create("Mark", sign);
+    mark->transform().SetLocalPosition({0, 0.06f, 0});
+    mark->transform().SetLocalScale({0.26f, 0.03f, 0.18f});
+    auto* markLook = mark->AddComponent<engine::MeshRenderer>();
+    markLook->mesh = engine::meshes::kBox;
+    markLook->material = std::string(kAdSignMark);
+    sign->SetActive(false);
+    return sign;
+}
+
+GameObject* BuildCell(GameObject* body, Hex hex, Vector3 local) {
+    GameObject* cell =
+        GameObject::Create("Cell " + std::to_string(hex.q) + "," + std::to_string(hex.r), body);
+    cell->transform().SetLocalPosition(local);
+    cell->SetTag(std::string(kGroundTileTag));
+    cell->SetLayer(kGroundLayer);
+    auto* collider = cell->AddComponent<engine::BoxCollider>();
+    collider->size = kCellColliderSize;
+    collider->center = {0, kCellHeight / 2, 0};
+
+    GameObject* mesh = GameObject::Create("Mesh", cell);
+    mesh->transform().SetLocalScale({kCellWidthScale, kCellHeight, kCellWidthScale});
+    auto* look = mesh->AddComponent<engine::MeshRenderer>();
+    look->mesh = engine::meshes::kHexPrism;
+    look->material = std::string(kGround);
+
+    auto* ground = cell->AddComponent<GroundTile>();
+    ground->isLocked = 0;
+    ground->unLockedTag = std::string(kGroundTileTag);
+    ground->LockedTag = "LockedTile";
+    ground->meshRenderer = look;
+    ground->adCanvas = BuildAdSign(cell);
+    return cell;
+}
+
+struct BuiltLayout {
+    TileBase* tileBase = nullptr;
+    std::vector<GameObject*> cells;
+};
+
+BuiltLayout BuildLayout(const BoardLayout& layout, GameObject* board) {
+    BuiltLayout built;
+    GameObject* root = GameObject::Create("TileBase " + layout.name, board);
+    built.tileBase = root->AddComponent<TileBase>();
+    GameObject* body = GameObject::Create("Board Body", root);
+    body->AddComponent<DragToRotate>();
+    for (Hex hex : layout.cells) {
+        GameObject* cell = BuildCell(body, hex, HexToLocal(hex) - layout.centre);
+        built.cells.push_back(cell);
+        built.tileBase->Tiles.emplace_back(cell);
+    }
+    built.tileBase->lockTile1 =
+        built.cells[static_cast<size_t>(layout.IndexOf(layout.lock1))]->GetComponent<GroundTile>();
+    built.tileBase->lockTile2 =
+        built.cells[static_cast<size_t>(layout.IndexOf(layout.lock2))]->GetComponent<GroundTile>();
+    return built;
+}
+
+AlreadyTilesSpawner::LevelsShape ShapeOf(const BoardLayout& layout, const BuiltLayout& built) {
+    AlreadyTilesSpawner::LevelsShape shape;
+    for (const auto& group : layout.groups) {
+        AlreadyTilesSpawner::SpawnPointGroup points;
+        for (Hex hex : group)
+            points.spawnPoints.emplace_back(built.cells[static_cast<size_t>(layout.IndexOf(hex))]);
+        shape.listOfSpawnPointGroups.push_back(std::move(points));
+    }
+    return shape;
+}
+
+}  // namespace
+
+void EnsurePersistentServices() {
+    if (Corvanta::Instance()) return;
+    GameObject* services = GameObject::Create("Corvanta");
+    services->AddComponent<Corvanta>();
+    services->AddComponent<AddsCalling>();
+    GameObject* analytics = GameObject::Create("ByteBrewController");
+    analytics->AddComponent<ByteBrewController>();
+    GameObject* remote = GameObject::Create("byteBrewConfig");
+    remote->AddComponent<byteBrewConfig>();
+}
+
+void BuildGameScene() {
+    RegisterGameMaterials();
+    EnsurePersistentServices();
+    BuildCamera();
+
+    LevelScreen ui = BuildLevelScreen();
+
+    GameObject* sound = GameObject::Create("SoundController");
+    sound->AddComponent<SoundController>();
+
+    auto* cash = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    cash->coinText = ui.cashText;
+    cash->levelCashText = ui.levelCashText;
+    cash->collectedPiecesText = ui.collectedPiecesText;
+
+    auto* countdown = ui.timer->AddComponent<CountDownTimer>();
+    countdown->countdownText = ui.countdownText;
+
+    auto* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+
+    GameObject* offer = GameObject::Create("Offer");
+    auto* spawner = GameObject::Create("TilesHolderSpawner")->AddComponent<TilesHolderSpawner>();
+    spawner->tilesHolderPrefab = StackTemplate();
+    spawner->tilesHolderParent = offer;
+    spawner->TouchDisable = true;
+    for (int k = 0; k < 3; ++k) {
+        GameObject* point = GameObject::Create("StackSpawnPoint " + std::to_string(k), offer);
+        point->transform().SetPosition(
+            {kOfferSpacing * static_cast<float>(k - 1), TilesHolder::kTileHeight, kOfferZ});
+        spawner->spawnPoints.emplace_back(point);
+    }
+
+    auto* checker = GameObject::Create("TilesHolderChecker")->AddComponent<TilesHolderChecker>();
+    checker->speed = kResolverSpeed;
+
+    GameObject::Create("TouchHandler")->AddComponent<TouchHandler>();
+
+    auto* flight = ui.flightParent->AddComponent<MovingTileAnimation>();
+    flight->yellow = kTileColors[0];
+    flight->blue = kTileColors[1];
+    flight->green = kTileColors[2];
+    flight->red = kTileColors[3];
+    flight->purple = kTileColors[4];
+    flight->white = kTileColors[5];
+    flight->destination = ui.goalIcon;
+    flight->curveAmount = 200;
+    flight->CashText = &ui.maxValueText->gameObject();
+    flight->movingCashParent = ui.flightParent;
+    flight->sliderBar = ui.sliderBar;
+
+    GameObject* board = GameObject::Create("Board");
+    auto* preplaced =
+        GameObject::Create("AlreadyTilesSpawner")->AddComponent<AlreadyTilesSpawner>();
+    preplaced->tileHolderPrefab = StackTemplate();
+
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    for (const BoardLayout& layout : BoardLayouts()) {
+        const BuiltLayout built = BuildLayout(layout, board);
+        gm->tileBaseList.emplace_back(built.tileBase);
+        preplaced->levelsData.push_back(ShapeOf(layout, built));
+    }
+    gm->tileBase = gm->tileBaseList.front()->gameObject().GetChild(0);
+    // Only the tutorial's layout stands in the scene; a level switches its own on.
+    for (size_t k = 1; k < gm->tileBaseList.size(); ++k)
+        gm->tileBaseList[k]->gameObject().SetActive(false);
+
+    gm->countDownTimer = countdown;
+    gm->tutorial = tutorial;
+    gm->alreadyTilesSpawner = preplaced;
+    gm->tileHolderSpawner = spawner;
+    gm->tileHolderChecker = checker;
+    gm->RemoveAdsPanel = ui.removeAdsPanel;
+    gm->RemoveAdsBtn = ui.removeAdsButton;
+    gm->timer = ui.timer;
+    gm->powerUps = ui.powerUps;
+    gm->shopPanel = ui.shopPanel;
+    gm->shopInsidePanel = ui.shopInsidePanel;
+    gm->confetti = ui.confetti;
+    gm->leaderBoardBg = ui.leaderBoardBg;
+    gm->retryPanel = ui.retryPanel;
+    gm->winPanel = ui.winPanel;
+    gm->startPanel = ui.startPanel;
+    gm->gamePanel = ui.gamePanel;
+    gm->powerUpsBuyPanel = ui.powerUpsBuyPanel;
+    gm->settingsPanel = ui.settingsPanel;
+    gm->settingsInsidePanel = ui.settingsInsidePanel;
+    gm->loadingScreen = ui.loadingScreen;
+    gm->rewardBar = ui.rewardBar;
+    gm->levelFailButton1 = &ui.restartButton->gameObject();
+    gm->levelFailButton2 = &ui.skipButton->gameObject();
+    gm->Level_No_For_Revive_Screen = ui.levelNoForReviveScreen;
+    gm->reviveButton = ui.reviveButton;
+    gm->settingsBG = ui.settingsBG;
+    gm->levelText = ui.levelText;
+    gm->levelTextTarget = ui.levelTextTarget;
+    gm->sliderValueText = ui.sliderValueText;
+    gm->maxValueText = ui.maxValueText;
+    gm->sliderTextTarget = ui.sliderTextTarget;
+    gm->levelFailReason = ui.levelFailReason;
+    gm->selectedGroundMat = std::string(kGroundSelected);
+    gm->groundMat = std::string(kGround);
+    gm->slider = ui.slider;
+    gm->sliderIncreaseTime = kSliderIncreaseTime;
+    gm->maxColors = kMaxColors;
+    gm->groundTileLayerMask = 1 << kGroundLayer;
+    gm->skipButtonText = ui.skipButtonText;
+    gm->remaining_Target_text = ui.remainingTargetText;
+}
+
+}  // namespace scenes

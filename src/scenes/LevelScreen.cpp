@@ -1,0 +1,217 @@
+/// @file LevelScreen.cpp
+#include "scenes/LevelScreen.h"
+
+#include <string>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/RectTransform.h"
+#include "scenes/UiBuild.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Color kBarColor{0.12f, 0.14f, 0.24f, 0.92f};
+constexpr Color kPanelColor{0.16f, 0.19f, 0.32f, 1};
+constexpr Color kDimmer{0, 0, 0, 0.6f};
+constexpr Color kGreen{0.25f, 0.74f, 0.36f, 1};
+constexpr Color kOrange{0.98f, 0.58f, 0.16f, 1};
+constexpr Color kBlue{0.22f, 0.52f, 0.95f, 1};
+constexpr Color kRed{0.90f, 0.30f, 0.30f, 1};
+constexpr Color kGold{1.0f, 0.80f, 0.20f, 1};
+constexpr Color kMuted{0.78f, 0.82f, 0.92f, 1};
+
+/// A full-screen panel with a dimmer and a centred card; returns the card.
+GameObject* ModalPanel(std::string name, GameObject* canvas, GameObject*& panel, Vector2 cardSize,
+                       engine::Image** dimmer = nullptr) {
+    panel = FullScreen(name, canvas);
+    engine::Image* dim = AddImage(*panel, kDimmer);
+    if (dimmer) *dimmer = dim;
+    GameObject* card = Widget(name + "Inside", panel, {0, 0}, cardSize);
+    AddImage(*card, kPanelColor);
+    panel->SetActive(false);
+    return card;
+}
+
+void BuildTopBar(LevelScreen& s) {
+    GameObject* bar = Widget("TopBar", s.gamePanel, {0, 880}, {1080, 160});
+    AddImage(*bar, kBarColor);
+
+    s.coinBar = Widget("CoinBar", bar, {-370, 10}, {280, 90});
+    AddImage(*s.coinBar, {0, 0, 0, 0.35f});
+    AddImage(*Widget("CoinIcon", s.coinBar, {-100, 0}, {70, 70}), Color::white(), "coin");
+    s.cashText = Label("CashText", s.coinBar, {30, 0}, {190, 80}, "0", 46, kGold, true);
+
+    s.levelText = Label("LevelText", bar, {0, 10}, {420, 100}, "Level 1", 58, Color::white(), true);
+    s.settingButton = MakeButton("SettingButton", bar, {460, 10}, {110, 110}, kBlue, "gear");
+
+    s.sliderBar = Widget("SliderBar", s.gamePanel, {0, 720}, {760, 70});
+    AddImage(*s.sliderBar, {0.08f, 0.09f, 0.16f, 1});
+    s.slider = s.sliderBar->AddComponent<engine::Slider>();
+    GameObject* fill = Widget("Fill", s.sliderBar, {0, 0}, {0, 0});
+    engine::RectTransform::Of(*fill).StretchToParent();
+    AddImage(*fill, kGreen)->raycastTarget = false;
+    s.slider->fillRect = &engine::RectTransform::Of(*fill);
+    s.slider->interactable = false;
+    s.goalIcon = Widget("GoalIcon", s.sliderBar, {-400, 0}, {100, 100});
+    AddImage(*s.goalIcon, kGold, "hexagon")->raycastTarget = false;
+    s.sliderValueText =
+        Label("SliderValueText", s.sliderBar, {-70, 0}, {160, 70}, "0", 42, Color::white(), true);
+    Label("SliderSlash", s.sliderBar, {0, 0}, {40, 70}, "/", 42, Color::white(), true);
+    s.maxValueText =
+        Label("MaxValueText", s.sliderBar, {70, 0}, {160, 70}, "0", 42, Color::white(), true);
+
+    s.timer = Widget("Timer", s.gamePanel, {400, 620}, {220, 80});
+    AddImage(*s.timer, {0, 0, 0, 0.35f});
+    AddImage(*Widget("ClockIcon", s.timer, {-70, 0}, {60, 60}), Color::white(), "clock");
+    s.countdownText =
+        Label("CountdownText", s.timer, {30, 0}, {140, 70}, "0:00", 40, Color::white(), true);
+    // Nothing in an ordinary level starts the clock; its display stays off.
+    s.timer->SetActive(false);
+
+    s.removeAdsButton =
+        MakeButton("RemoveAdsButton", s.gamePanel, {-460, 520}, {110, 110}, kRed, "ads");
+    s.freeCoinsButton =
+        MakeButton("Free_Coins_btn", s.gamePanel, {460, 520}, {110, 110}, kGreen, "video");
+}
+
+void BuildPowerUpBar(LevelScreen& s) {
+    s.powerUps = Widget("PowerUps", s.gamePanel, {0, -850}, {900, 180});
+    AddImage(*s.powerUps, kBarColor);
+    const char* names[] = {"Hammer", "Swipe", "Reset"};
+    const char* sprites[] = {"hammer", "swipe", "reset"};
+    for (int k = 0; k < 3; ++k) {
+        engine::Button* button =
+            MakeButton(std::string(names[k]) + "Button", s.powerUps,
+                       {static_cast<float>(-280 + 280 * k), 0}, {150, 150}, kBlue, sprites[k]);
+        GameObject* badge =
+            Widget(std::string(names[k]) + "Count", &button->gameObject(), {55, 55}, {56, 56});
+        AddImage(*badge, kRed, "circle")->raycastTarget = false;
+        Label(std::string(names[k]) + "CountText", badge, {0, 0}, {56, 56}, "1", 32, Color::white(),
+              true);
+    }
+}
+
+void BuildIntroCard(LevelScreen& s) {
+    s.targetPanel = FullScreen("TargetPanel", s.canvas);
+    AddImage(*s.targetPanel, {0, 0, 0, 0})->raycastTarget = false;
+    GameObject* card = Widget("TargetPanelImage", s.targetPanel, {0, 0}, {760, 620});
+    AddImage(*card, kPanelColor);
+    s.levelTextTarget =
+        Label("LevelTextTarget", card, {0, 200}, {600, 110}, "Level 1", 70, Color::white(), true);
+    Label("GoalCaption", card, {0, 80}, {600, 70}, "Collect", 44, kMuted);
+    AddImage(*Widget("GoalTarget", card, {-110, -60}, {130, 130}), kGold, "hexagon");
+    s.sliderTextTarget = Label("GoalTextTarget", card, {70, -60}, {260, 110}, "0", 80, kGold, true);
+    AddImage(*Widget("Star1Target", card, {-90, -220}, {90, 90}), kGold, "star");
+    AddImage(*Widget("Star2Target", card, {90, -220}, {90, 90}), kGold, "star");
+    s.targetPanel->SetActive(false);
+}
+
+void BuildFailPanel(LevelScreen& s) {
+    GameObject* card = ModalPanel("RetryPanel", s.canvas, s.retryPanel, {860, 1100});
+    s.leaderBoardBg = Widget("LeaderBoardBg", s.retryPanel, {0, 0}, {900, 1500});
+    AddImage(*s.leaderBoardBg, {0.10f, 0.12f, 0.22f, 0.8f});
+    s.leaderBoardBg->transform().SetAsFirstSibling();
+    s.leaderBoardBg->SetActive(false);
+    s.levelNoForReviveScreen = Label("Level_No_For_Revive_Screen", card, {0, 440}, {700, 100},
+                                     "Level 1", 64, Color::white(), true);
+    s.levelFailReason =
+        Label("LevelFailReason", card, {0, 330}, {760, 90}, " OUT OF SPACE", 52, kRed, true);
+    Label("RemainingCaption", card, {0, 220}, {700, 70}, "Tiles still missing", 38, kMuted);
+    s.remainingTargetText =
+        Label("Remaining_Target_text", card, {0, 130}, {400, 100}, "0", 72, kGold, true);
+    s.reviveButton =
+        MakeButton("ReviveButton", card, {0, -30}, {560, 130}, kGreen, "", "Revive  250", 48);
+    s.skipButton = MakeButton("SkipButton", card, {0, -190}, {560, 130}, kOrange, "", "", 48);
+    Label("SkipCaption", &s.skipButton->gameObject(), {-90, 0}, {260, 110}, "Skip", 48,
+          Color::white(), true);
+    s.skipButtonText = Label("SkipButtonText", &s.skipButton->gameObject(), {110, 0}, {200, 110},
+                             "100", 48, kGold, true);
+    s.restartButton =
+        MakeButton("RestartButton", card, {0, -350}, {560, 130}, kBlue, "", "Restart", 48);
+}
+
+void BuildWinPanel(LevelScreen& s) {
+    GameObject* card = ModalPanel("WinPanel", s.canvas, s.winPanel, {860, 1000});
+    Label("WinTitle", card, {0, 380}, {760, 110}, "Level Complete!", 70, kGold, true);
+    AddImage(*Widget("WinTrophy", card, {0, 170}, {220, 220}), kGold, "trophy");
+    s.rewardBar = Widget("RewardBar", card, {0, -60}, {700, 110});
+    AddImage(*s.rewardBar, {0.08f, 0.09f, 0.16f, 1});
+    AddImage(*Widget("RewardCoin", s.rewardBar, {-280, 0}, {80, 80}), Color::white(), "coin");
+    s.levelCashText = Label("LevelCashText", s.rewardBar, {0, 0}, {400, 100}, "0", 56, kGold, true);
+    s.collectedPiecesText =
+        Label("CollectedPiecesText", card, {0, -190}, {600, 80}, "0", 44, kMuted);
+    MakeButton("NextButton", card, {0, -330}, {560, 140}, kGreen, "", "Next", 54);
+
+    s.confetti = FullScreen("Confetti", s.canvas);
+    const Vector2 spots[] = {{-380, 700}, {-150, 820}, {120, 760}, {360, 860},
+                             {-300, 500}, {260, 560},  {0, 900},   {420, 640}};
+    const Color colours[] = {kGold, kRed, kGreen, kBlue};
+    int k = 0;
+    for (Vector2 at : spots) {
+        AddImage(*Widget("Confetto" + std::to_string(k), s.confetti, at, {46, 46}), colours[k % 4],
+                 "star")
+            ->raycastTarget = false;
+        ++k;
+    }
+    s.confetti->SetActive(false);
+}
+
+void BuildOtherPanels(LevelScreen& s) {
+    s.settingsInsidePanel =
+        ModalPanel("SettingsPanel", s.canvas, s.settingsPanel, {760, 900}, &s.settingsBG);
+    Label("SettingsTitle", s.settingsInsidePanel, {0, 350}, {600, 100}, "Paused", 64,
+          Color::white(), true);
+    MakeButton("ResumeButton", s.settingsInsidePanel, {0, 160}, {500, 120}, kGreen, "", "Resume");
+    MakeButton("ReloadButton", s.settingsInsidePanel, {0, 10}, {500, 120}, kBlue, "", "Restart");
+    MakeButton("HomeButton", s.settingsInsidePanel, {0, -140}, {500, 120}, kOrange, "", "Home");
+    MakeButton("SoundButton", s.settingsInsidePanel, {-120, -300}, {120, 120}, kBlue, "sound");
+    MakeButton("MusicButton", s.settingsInsidePanel, {0, -300}, {120, 120}, kBlue, "music");
+    MakeButton("VibrationButton", s.settingsInsidePanel, {120, -300}, {120, 120}, kBlue,
+               "vibration");
+
+    s.shopInsidePanel = ModalPanel("ShopPanel", s.canvas, s.shopPanel, {860, 1300});
+    Label("ShopTitle", s.shopInsidePanel, {0, 560}, {600, 100}, "Shop", 64, Color::white(), true);
+    MakeButton("ShopPanelCrossButton", s.shopInsidePanel, {370, 590}, {90, 90}, kRed, "close");
+
+    GameObject* buy = ModalPanel("PowerUpsBuyPanel", s.canvas, s.powerUpsBuyPanel, {760, 700});
+    Label("PowerUpsBuyTitle", buy, {0, 250}, {600, 100}, "Get more", 60, Color::white(), true);
+
+    s.loadingScreen = FullScreen("LoadingScreen", s.canvas);
+    AddImage(*s.loadingScreen, {0.07f, 0.08f, 0.14f, 1});
+    Label("LoadingText", s.loadingScreen, {0, 0}, {600, 100}, "Loading...", 60, Color::white(),
+          true);
+    s.loadingScreen->SetActive(false);
+
+    GameObject* offer = ModalPanel("RemoveAdsPanel", s.canvas, s.removeAdsPanel, {760, 700});
+    Label("RemoveAdsTitle", offer, {0, 230}, {600, 100}, "No more ads?", 60, Color::white(), true);
+    MakeButton("RemoveAdsBuyButton", offer, {0, -150}, {460, 130}, kGreen, "", "Remove Ads");
+}
+
+}  // namespace
+
+LevelScreen BuildLevelScreen() {
+    LevelScreen s;
+    s.canvas = engine::GameObject::Create("Level Canvas");
+    s.canvas->AddComponent<engine::Canvas>();
+
+    // The start overlay draws nothing and lets presses through to the board.
+    s.startPanel = FullScreen("StartPanel", s.canvas);
+    s.startPanel->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+
+    s.gamePanel = FullScreen("GamePanel", s.canvas);
+    BuildTopBar(s);
+    BuildPowerUpBar(s);
+    BuildIntroCard(s);
+    s.flightParent = FullScreen("MovingTiles", s.canvas);
+    BuildFailPanel(s);
+    BuildWinPanel(s);
+    BuildOtherPanels(s);
+    return s;
+}
+
+}  // namespace scenes

@@ -1,0 +1,73 @@
+/// @file LevelScreen.h
+/// The level screen's canvas: top bar and goal bar, power-up bar, the intro
+/// card, and the panels (fail, win, pause, shop, power-up purchase, loading,
+/// remove-ads offer). Their behaviour belongs to the level flow; this is
+/// where they are and what they say.
+#pragma once
+
+#include "platform/engine/Button.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Slider.h"
+#include "platform/engine/Text.h"
+
+namespace scenes {
+
+/// Everything on the level screen that scene data hands to the components.
+struct LevelScreen {
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* startPanel = nullptr;
+    engine::GameObject* gamePanel = nullptr;
+    engine::GameObject* coinBar = nullptr;
+    engine::Text* cashText = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::Button* settingButton = nullptr;
+    engine::GameObject* sliderBar = nullptr;
+    engine::Slider* slider = nullptr;
+    engine::Text* sliderValueText = nullptr;
+    engine::Text* maxValueText = nullptr;
+    engine::GameObject* goalIcon = nullptr;
+    engine::GameObject* timer = nullptr;
+    engine::Text* countdownText = nullptr;
+    engine::GameObject* powerUps = nullptr;
+    engine::Button* freeCoinsButton = nullptr;
+    engine::Button* removeAdsButton = nullptr;
+    engine::Text* levelCashText = nullptr;
+    engine::Text* collectedPiecesText = nullptr;
+
+    engine::GameObject* targetPanel = nullptr;
+    engine::Text* levelTextTarget = nullptr;
+    engine::Text* sliderTextTarget = nullptr;
+
+    engine::GameObject* retryPanel = nullptr;
+    engine::GameObject* leaderBoardBg = nullptr;
+    engine::Text* levelNoForReviveScreen = nullptr;
+    engine::Text* levelFailReason = nullptr;
+    engine::Text* remainingTargetText = nullptr;
+    engine::Button* reviveButton = nullptr;
+    engine::Button* skipButton = nullptr;
+    engine::Text* skipButtonText = nullptr;
+    engine::Button* restartButton = nullptr;
+
+    engine::GameObject* winPanel = nullptr;
+    engine::GameObject* rewardBar = nullptr;
+    engine::GameObject* confetti = nullptr;
+
+    engine::GameObject* settingsPanel = nullptr;
+    engine::GameObject* settingsInsidePanel = nullptr;
+    engine::Image* settingsBG = nullptr;
+
+    engine::GameObject* shopPanel = nullptr;
+    engine::GameObject* shopInsidePanel = nullptr;
+    engine::GameObject* powerUpsBuyPanel = nullptr;
+    engine::GameObject* loadingScreen = nullptr;
+    engine::GameObject* removeAdsPanel = nullptr;
+
+    engine::GameObject* flightParent = nullptr;
+};
+
+/// Builds the canvas and everything on it.
+LevelScreen BuildLevelScreen();
+
+}  // namespace scenes

@@ -1,0 +1,95 @@
+/// @file Corvanta.h
+/// The services facade as the game sees it before the ad networks, Firebase
+/// and the store services are wired: no ad is ever ready, the rating prompt
+/// follows its level rule, and every request is remembered so the level flow
+/// can be checked against what it asked for.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analytics/FirebaseManager.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+
+class Corvanta : public engine::Component {
+public:
+    /// Named places where the game may show an ad; stored as their number.
+    enum class Placeholders {
+        Default = 0,
+        Menu = 1,
+        Selection = 2,
+        Selection1 = 3,
+        Selection2 = 4,
+        LevelComplete = 5,
+        LevelFailed = 6,
+        GamePlay = 7,
+        GamePlay1 = 8,
+        AdBreak = 9,
+        Revive = 10,
+        Reward = 11,
+        SkipLevel = 12,
+        Shop = 13,
+    };
+
+    /// One show request, by format ("Inter", "RV") and placement.
+    struct AdRequest {
+        std::string format;
+        Placeholders placement;
+    };
+
+    /// The live facade, or the first one among the loaded scene objects.
+    static Corvanta* Instance();
+
+    // Settings (from the ads configuration once it exists).
+    bool EnableLogs = true;
+    bool byPassCutomRateUsDialog = false;
+    int UserReviewLevelNo = 3;
+    /// The store review switch; off until the review service is configured.
+    bool EnableInAppReview = false;
+    engine::Ref<engine::GameObject> RateUsDialog;
+
+    Placeholders Placeholder_Inter = Placeholders::Default;
+    Placeholders Placeholder_RV = Placeholders::Default;
+
+    void Awake() override;
+
+    /// True when an interstitial was put on screen; none is ever loaded yet.
+    bool ShowInterestitial(Placeholders placeHolderName,
+                           std::function<void()> interAdClosed = nullptr);
+    /// No rewarded video is loaded yet, so neither callback runs.
+    void showRewardedVideoAds(Placeholders placeHolderName,
+                              std::function<void()> rewardedAdCompleted,
+                              std::function<void()> rewardedFailedCallback);
+    bool isRewardedVideoAvailable(Placeholders placeHolderName);
+
+    /// The rating prompt for a won level: true when it showed something (the
+    /// in-game dialog, or the store's own review flow when bypassing it).
+    bool ShowRateUsDialog(int currentGameLevel);
+    bool getbyPassCutomRateUsDialog() const { return byPassCutomRateUsDialog; }
+    /// Times the store's own review flow was opened.
+    int storeReviewRequests() const { return storeReviewRequests_; }
+
+    void logEvent(std::string_view eventName);
+    void logEventWithStringValueParameter(std::string_view eventName,
+                                          std::string_view parameterName,
+                                          std::string_view parameterValue);
+    void logLevelProgression(FirebaseManager::LevelStatus levelStatus,
+                             FirebaseManager::LevelType levelType, int LevelNumber,
+                             FirebaseManager::LevelFailReason levelFailReason);
+    /// The layer's log line: "Corvanta: " + msg while logs are on.
+    void log(std::string_view msg);
+
+    const std::vector<AdRequest>& adRequests() const { return adRequests_; }
+
+    static std::string_view PlaceholderName(Placeholders placement);
+
+private:
+    static inline engine::Ref<Corvanta> instance_;
+    std::vector<AdRequest> adRequests_;
+    int storeReviewRequests_ = 0;
+    bool disabledLogReported_ = false;
+};

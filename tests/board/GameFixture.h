@@ -1,0 +1,236 @@
+/// @file GameFixture.h
+/// A headless engine running the real "Game" scene at a chosen level and
+/// seed, with helpers that set stacks on the board and drop a stack on a
+/// cell exactly as the drag component's release does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analytics/ByteBrewController.h"
+#include "analytics/FirebaseManager.h"
+#include "board/AlreadyTilesSpawner.h"
+#include "board/BoardTags.h"
+#include "board/GroundTile.h"
+#include "board/Tile.h"
+#include "board/TilesHolder.h"
+#include "board/TilesHolderChecker.h"
+#include "board/TilesHolderSpawner.h"
+#include "economy/Preferences.h"
+#include "level/DevMode.h"
+#include "level/GameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "scenes/BoardLayouts.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameTemplates.h"
+#include "scenes/Scenes.h"
+#include "services/Corvanta.h"
+
+namespace fixture {
+
+inline constexpr int Y = 0, B = 1, G = 2, R = 3, P = 4, W = 5;
+
+/// Every log line with the real and game time at which it was written.
+class TimedLog {
+public:
+    struct Line {
+        double real;
+        double game;
+        std::string text;
+    };
+    TimedLog() {
+        sink_ = engine::Log::AddSink([this](const engine::LogEntry& e) {
+            const engine::Engine* running = engine::Engine::TryCurrent();
+            lines_.push_back({running ? running->time().unscaledTime : 0,
+                              running ? running->time().time : 0, e.text});
+        });
+    }
+    ~TimedLog() { engine::Log::RemoveSink(sink_); }
+    TimedLog(const TimedLog&) = delete;
+    TimedLog& operator=(const TimedLog&) = delete;
+
+    int Count(std::string_view text) const {
+        int n = 0;
+        for (const Line& l : lines_) n += l.text == text;
+        return n;
+    }
+    bool Contains(std::string_view text) const { return Count(text) > 0; }
+    /// Real time of the first line `text` at or after `from`; −1 when none.
+    double RealTimeOf(std::string_view text, double from = 0) const {
+        for (const Line& l : lines_)
+            if (l.text == text && l.real >= from) return l.real;
+        return -1;
+    }
+    void Clear() { lines_.clear(); }
+
+private:
+    int sink_;
+    std::vector<Line> lines_;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsole(false);
+        Preferences::ResetInstance();
+        FirebaseManager::Instance().Clear();
+        DevMode::SetEnabled(false);
+    }
+    void TearDown() override {
+        engine_.reset();
+        Preferences::ResetInstance();
+        DevMode::SetEnabled(false);
+    }
+
+    /// Loads "Game" with the stored level `level` and the generator seeded.
+    void StartLevel(int level, std::uint64_t seed = 1) {
+        engine_.reset();
+        log_.Clear();
+        timed_.Clear();
+        engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, level);
+        Preferences::ResetInstance();
+        engine::EngineOptions options;
+        options.seed = seed;
+        engine_ = std::make_unique<engine::Engine>(options);
+        RegisterGameScenes(engine_->scenes());
+        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(scenes::kGameSceneName));
+        ASSERT_TRUE(GameManager::instance);
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    GameManager& gm() { return *GameManager::instance; }
+    TilesHolderChecker& checker() { return *gm().tileHolderChecker; }
+    ByteBrewController& analytics() { return *ByteBrewController::Instance; }
+    void Advance(double realSeconds) { engine_->Advance(realSeconds); }
+    void Frames(int n) { engine_->StepFrames(n); }
+    double Now() const { return engine_->time().unscaledTime; }
+    /// Runs frames until real time reaches `realTime`.
+    void AdvanceTo(double realTime) {
+        while (engine_->time().unscaledTime + 1e-9 < realTime) engine_->StepFrames(1);
+    }
+
+    int LayoutIndex() { return gm().alreadyTilesSpawner->tileBaseIndex; }
+    const scenes::BoardLayout& Layout() {
+        return scenes::BoardLayouts()[static_cast<size_t>(LayoutIndex())];
+    }
+    engine::GameObject* Cell(scenes::Hex h) {
+        const int index = Layout().IndexOf(h);
+        EXPECT_GE(index, 0) << "no cell " << h.q << "," << h.r;
+        return index < 0 ? nullptr : gm().Tiles[static_cast<size_t>(index)].get();
+    }
+
+    /// Lets the pre-placed stacks appear, then removes every stack so a
+    /// test starts from an empty board.
+    void ClearBoard() {
+        Advance(0.2);
+        for (TilesHolder* stack : engine_->world().FindObjectsOfType<TilesHolder>(true)) {
+            if (stack->groundTile) stack->groundTile->SetTag(std::string(kGroundTileTag));
+            engine::Destroy(&stack->gameObject());
+        }
+        Frames(1);
+    }
+
+    /// Adds tiles of the given colours bottom first, as filling a stack does.
+    static void AddTiles(TilesHolder& stack, const std::vector<int>& colours) {
+        for (int c : colours) {
+            engine::GameObject* tile =
+                engine::Instantiate(stack.tilesPrefabs[static_cast<size_t>(c)],
+                                    stack.spawnPoint->transform().position(), engine::Quaternion{},
+                                    &stack.gameObject());
+            stack.tiles.emplace_back(tile->GetComponent<Tile>());
+            stack.IncreaseYSpawnPointYPos();
+        }
+        if (!stack.tiles.empty()) stack.colorId = stack.tiles.front()->colorId;
+    }
+    static std::vector<int> Run(int colour, int count) { return std::vector<int>(count, colour); }
+    static std::vector<int> Runs(int c1, int n1, int c2, int n2) {
+        auto v = Run(c1, n1);
+        auto top = Run(c2, n2);
+        v.insert(v.end(), top.begin(), top.end());
+        return v;
+    }
+    static std::vector<int> Colours(const TilesHolder& stack) {
+        std::vector<int> out;
+        for (const auto& t : stack.tiles) out.push_back(t ? t->colorId : -1);
+        return out;
+    }
+
+    /// A stack standing on cell `h`, as the pre-placed spawner leaves one.
+    TilesHolder* Place(scenes::Hex h, const std::vector<int>& colours) {
+        engine::GameObject* cell = Cell(h);
+        engine::GameObject* object = engine::Instantiate(
+            scenes::StackTemplate(), cell->transform().position() + engine::Vector3{0, 0.25f, 0},
+            engine::Quaternion{}, cell);
+        auto* stack = object->GetComponent<TilesHolder>();
+        stack->groundTile = cell;
+        AddTiles(*stack, colours);
+        object->SetLayer(kPlacedStackLayer);
+        cell->SetTag(engine::kUntagged);
+        return stack;
+    }
+
+    /// A stack beside the board, switched off as the offer leaves it.
+    TilesHolder* Offer(const std::vector<int>& colours) {
+        engine::GameObject* object = engine::Instantiate(
+            scenes::StackTemplate(), engine::Vector3{0, 0.25f, -5}, engine::Quaternion{}, nullptr);
+        auto* stack = object->GetComponent<TilesHolder>();
+        AddTiles(*stack, colours);
+        stack->SetEnabled(false);
+        return stack;
+    }
+
+    /// What the drag component does on a release over a free cell: the
+    /// stack lands on the cell and the single check starts 0.4 s later
+    /// (drop move 0.25 s + 0.15 s, real time).
+    void Drop(TilesHolder* stack, scenes::Hex h) {
+        engine::GameObject* cell = Cell(h);
+        if (gm().tileHolderSpawner->TouchDisable) gm().TileControlEnabled = false;
+        if (gm().tileBase) stack->transform().SetRotation(gm().tileBase->transform().rotation());
+        engine::DOMove(stack->transform(),
+                       cell->transform().position() + engine::Vector3{0, 0.25f, 0}, 0.25f)
+            .SetEase(engine::Ease::OutSine);
+        cell->SetTag(engine::kUntagged);
+        stack->SetEnabled(true);
+        stack->groundTile = cell;
+        cell->GetComponent<GroundTile>()->SetMaterial(gm().groundMat);
+        stack->transform().SetParent(&cell->transform());
+        stack->gameObject().SetLayer(kPlacedStackLayer);
+        engine::Ref<TilesHolder> dropped(stack);
+        TilesHolderChecker* resolver = &checker();
+        stack->Invoke(
+            [dropped, resolver] {
+                if (dropped) resolver->CheckOneTilesHolder(dropped);
+            },
+            0.4, engine::TimeMode::Realtime);
+        dropTime_ = Now();
+    }
+    double dropTime() const { return dropTime_; }
+
+    /// Runs until no pass, throw or clearing is left (or `limit` seconds).
+    void Settle(double limit = 15) {
+        const double end = Now() + limit;
+        while (Now() < end) Frames(1);
+    }
+
+    engine::ScopedMemoryPrefs prefs_;
+    engine::LogCapture log_;
+    TimedLog timed_;
+
+private:
+    double dropTime_ = 0;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace fixture
