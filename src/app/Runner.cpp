@@ -21,6 +21,10 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "scenes/Scenes.h"
 
+#ifdef TILECAIRN_HAS_WINDOW
+#include "platform/desktop/DesktopApp.h"
+#endif
+
 namespace app {
 
 bool HasDisplay() {
@@ -83,6 +87,26 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     return 0;
 }
 
+int RunWindowed(const Options& options, std::uint64_t seed) {
+#ifdef TILECAIRN_HAS_WINDOW
+    engine::EngineOptions engineOptions;
+    engineOptions.seed = seed;
+    engine::Engine engine(engineOptions);
+    StartGame(engine);
+    desktop::WindowOptions window;
+    window.fixedStep = options.fixedStep;
+    window.inputScript = options.inputScript;
+    window.music = true;
+    if (!options.screenshotFile.empty())
+        window.screenshots.push_back({options.screenshotFile, options.screenshotAfter});
+    return desktop::RunWindow(engine, window);
+#else
+    (void)seed;
+    std::printf("tilecairn: built without the desktop window, running headless\n");
+    return RunHeadless(options, seed);
+#endif
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -113,8 +137,8 @@ int Run(const Options& options) {
     DevMode::SetEnabled(options.dev);
     const std::uint64_t seed = ChooseSeed(options);
 
-    if (!options.headless && !HasDisplay())
-        std::printf("tilecairn: no display found, running headless\n");
+    if (!options.headless && HasDisplay()) return RunWindowed(options, seed);
+    if (!options.headless) std::printf("tilecairn: no display found, running headless\n");
     return RunHeadless(options, seed);
 }
 

@@ -1,0 +1,199 @@
+/// @file MixerAudio.cpp
+#include "platform/desktop/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/desktop/ClipRecipes.h"
+#include "platform/desktop/ClipSynth.h"
+#include "platform/engine/Log.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kMusicChannel = 0;
+/// Pitches are rounded to this step so a random pitch per play (the island
+/// pop) reuses a handful of resampled variants instead of building new ones.
+constexpr float kPitchStep = 0.05f;
+constexpr std::size_t kMaxVariants = 48;
+constexpr std::size_t kBytesPerFrame = 4;  // 16-bit stereo
+
+int PitchStep(float pitch) {
+    return static_cast<int>(std::lround(pitch / kPitchStep));
+}
+
+}  // namespace
+
+void MixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // No format changes allowed: the clips are written in exactly this format.
+    if (Mix_OpenAudioDevice(kClipSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        engine::Log::Warning(std::string("Audio: cannot open the sound device (") + Mix_GetError() +
+                             ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> audio(new MixerAudio());
+    audio->opened_ = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(1);
+    audio->channelVoice_.assign(kChannels, 0);
+    audio->channelVolume_.assign(kChannels, 1.f);
+    for (std::string_view name : ClipNames()) audio->Load(name);
+    return audio;
+}
+
+MixerAudio::~MixerAudio() {
+    if (!opened_) return;
+    Mix_HaltChannel(-1);
+    variants_.clear();
+    sounds_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::Load(std::string_view name) {
+    Sound sound;
+    sound.mono = SynthesizeClip(name);
+    sound.pcm = ToStereo16(sound.mono);
+    sound.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.pcm.data()),
+                                        static_cast<Uint32>(sound.pcm.size() * 2)));
+    if (!sound.chunk) {
+        engine::Log::Warning("Audio: cannot load clip \"" + std::string(name) + "\" (" +
+                             Mix_GetError() + ")");
+        return;
+    }
+    sounds_.emplace(std::string(name), std::move(sound));
+}
+
+bool MixerAudio::HasClip(std::string_view clip) const {
+    return sounds_.contains(clip);
+}
+
+double MixerAudio::ClipSeconds(std::string_view clip) const {
+    auto it = sounds_.find(clip);
+    return it == sounds_.end() ? 0.0
+                               : static_cast<double>(it->second.mono.size()) / kClipSampleRate;
+}
+
+Mix_Chunk* MixerAudio::ChunkFor(const std::string& clip, const Sound& sound,
+                                const engine::ClipPlayback& playback) {
+    const int step = PitchStep(playback.pitch > 0 ? playback.pitch : 1.f);
+    const std::size_t frames = sound.mono.size();
+    const auto startFrame = std::min(
+        frames, static_cast<std::size_t>(std::max(0.0, playback.startAt) * kClipSampleRate));
+    if (step == PitchStep(1.f) && startFrame == 0) return sound.chunk.get();
+
+    VariantKey key{clip, step, startFrame};
+    if (auto it = variants_.find(key); it != variants_.end()) return it->second.chunk.get();
+    if (variants_.size() >= kMaxVariants) EvictIdleVariants();
+
+    Sound variant;
+    if (step == PitchStep(1.f)) {
+        // A later start point borrows the original samples; nothing is copied.
+        variant.chunk.reset(Mix_QuickLoad_RAW(
+            reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(sound.pcm.data())) +
+                startFrame * kBytesPerFrame,
+            static_cast<Uint32>((frames - startFrame) * kBytesPerFrame)));
+    } else {
+        std::vector<float> tail(sound.mono.begin() + static_cast<std::ptrdiff_t>(startFrame),
+                                sound.mono.end());
+        variant.pcm = ToStereo16(Resample(tail, static_cast<float>(step) * kPitchStep));
+        variant.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(variant.pcm.data()),
+                                              static_cast<Uint32>(variant.pcm.size() * 2)));
+    }
+    if (!variant.chunk) return nullptr;
+    return variants_.emplace(std::move(key), std::move(variant)).first->second.chunk.get();
+}
+
+void MixerAudio::EvictIdleVariants() {
+    for (auto it = variants_.begin(); it != variants_.end();) {
+        bool busy = false;
+        for (int ch = 0; ch < kChannels && !busy; ++ch)
+            busy = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk.get();
+        it = busy ? std::next(it) : variants_.erase(it);
+    }
+}
+
+engine::VoiceHandle MixerAudio::Play(std::string_view clip, const engine::ClipPlayback& playback) {
+    auto it = sounds_.find(clip);
+    if (it == sounds_.end()) {
+        if (reportedUnknown_.insert(std::string(clip)).second)
+            engine::Log::Warning("Audio: no clip named \"" + std::string(clip) + "\"");
+        return {};
+    }
+    Mix_Chunk* chunk = ChunkFor(it->first, it->second, playback);
+    if (!chunk) return {};
+    const int channel = Mix_PlayChannel(-1, chunk, playback.loop ? -1 : 0);
+    if (channel < 0) return {};  // every channel busy: a dropped effect is not worth a log line
+    engine::VoiceHandle voice{nextVoice_++};
+    channelVoice_[static_cast<std::size_t>(channel)] = voice.id;
+    channelVolume_[static_cast<std::size_t>(channel)] = std::clamp(playback.volume, 0.f, 1.f);
+    ApplyChannelVolume(channel);
+    return voice;
+}
+
+void MixerAudio::ApplyChannelVolume(int channel) {
+    float v = channelVolume_[static_cast<std::size_t>(channel)] * masterVolume_;
+    if (channel == kMusicChannel && musicMuted_) v = 0;
+    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void MixerAudio::Stop(engine::VoiceHandle voice) {
+    if (!voice) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (channelVoice_[static_cast<std::size_t>(ch)] == voice.id) {
+            Mix_HaltChannel(ch);
+            channelVoice_[static_cast<std::size_t>(ch)] = 0;
+        }
+}
+
+bool MixerAudio::IsPlaying(engine::VoiceHandle voice) const {
+    if (!voice) return false;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (channelVoice_[static_cast<std::size_t>(ch)] == voice.id) return Mix_Playing(ch) != 0;
+    return false;
+}
+
+void MixerAudio::PlayMusic(std::string_view clip, float volume) {
+    auto it = sounds_.find(clip);
+    if (it == sounds_.end()) {
+        if (reportedUnknown_.insert(std::string(clip)).second)
+            engine::Log::Warning("Audio: no clip named \"" + std::string(clip) + "\"");
+        return;
+    }
+    Mix_HaltChannel(kMusicChannel);
+    musicVolume_ = std::clamp(volume, 0.f, 1.f);
+    channelVolume_[kMusicChannel] = musicVolume_;
+    ApplyChannelVolume(kMusicChannel);
+    if (Mix_PlayChannel(kMusicChannel, it->second.chunk.get(), -1) < 0)
+        engine::Log::Warning(std::string("Audio: cannot start the music (") + Mix_GetError() + ")");
+    channelVoice_[kMusicChannel] = 0;
+}
+
+void MixerAudio::StopMusic() {
+    Mix_HaltChannel(kMusicChannel);
+}
+
+void MixerAudio::SetMusicMuted(bool muted) {
+    musicMuted_ = muted;
+    ApplyChannelVolume(kMusicChannel);
+}
+
+void MixerAudio::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.f, 1.f);
+    for (int ch = 0; ch < kChannels; ++ch) ApplyChannelVolume(ch);
+}
+
+}  // namespace desktop

@@ -1,0 +1,247 @@
+/// @file RendererTest.cpp
+/// The renderer drawing into an off-screen software surface: no window, so
+/// these run everywhere; pixels are read straight from the surface.
+#include "platform/desktop/DesktopRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "platform/desktop/DemoScene.h"
+#include "platform/desktop/TextCache.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/ScrollRect.h"
+#include "platform/engine/Text.h"
+
+namespace {
+std::atomic<bool> g_countAllocations{false};
+std::atomic<long> g_allocations{0};
+/// A place for a debugger breakpoint when the count is not zero.
+[[gnu::noinline]] void CountAllocation() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+// Counts C++ allocations while a test asks, to show a warm frame makes none.
+void* operator new(std::size_t size) {
+    if (g_countAllocations.load(std::memory_order_relaxed)) CountAllocation();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_countAllocations.load(std::memory_order_relaxed)) CountAllocation();
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr int kW = 540, kH = 960;
+
+class OffscreenRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(surface_);
+        sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        ASSERT_TRUE(sdl_);
+        renderer_ = std::make_unique<desktop::DesktopRenderer>(sdl_.get());
+        renderer_->backdrop = {Color::black(), Color::black(), Color::clear(), Color::black()};
+        renderer_->SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
+        engine::Screen::SetSize(kW, kH);
+        engine_.SetRenderer(renderer_.get());
+        canvas_ = GameObject::Create("Canvas");
+        canvas_->AddComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        engine_.SetRenderer(nullptr);
+        renderer_.reset();
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    }
+
+    /// A white image of `size` canvas units centred `offset` from the canvas centre.
+    GameObject* Box(GameObject* parent, Vector2 offset, Vector2 size,
+                    const std::string& sprite = "") {
+        GameObject* o = GameObject::Create("Box", parent);
+        engine::RectTransform::Of(*o).SetSizeDelta(size);
+        o->transform().SetLocalPosition({offset.x, offset.y, 0});
+        o->AddComponent<engine::Image>()->sprite = sprite;
+        return o;
+    }
+
+    /// The pixel at canvas units (x, y), origin bottom-left.
+    SDL_Color At(float x, float y) const {
+        const int px = static_cast<int>(x * 0.5f), py = kH - 1 - static_cast<int>(y * 0.5f);
+        const auto* p = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch + px * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    engine::Engine engine_;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, &SDL_FreeSurface};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl_{nullptr,
+                                                                       &SDL_DestroyRenderer};
+    std::unique_ptr<desktop::DesktopRenderer> renderer_;
+    GameObject* canvas_ = nullptr;
+};
+
+TEST_F(OffscreenRenderer, CanvasGroupFadesEverythingBelowIt) {
+    GameObject* group = GameObject::Create("Group", canvas_);
+    group->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    Box(group, {0, 0}, {400, 400});
+    Box(canvas_, {0, 500}, {200, 200});
+    engine_.StepFrames(1);
+    EXPECT_NEAR(At(540, 960).r, 128, 3);
+    EXPECT_EQ(At(540, 1460).r, 255);
+}
+
+TEST_F(OffscreenRenderer, ScrollAreaClipsItsContent) {
+    GameObject* area = GameObject::Create("Scroll", canvas_);
+    engine::RectTransform::Of(*area).SetSizeDelta({400, 400});
+    GameObject* content = Box(area, {0, 0}, {800, 800});
+    auto* scroll = area->AddComponent<engine::ScrollRect>();
+    scroll->content = &engine::RectTransform::Of(*content);
+    engine_.StepFrames(1);
+    EXPECT_EQ(At(540, 960).r, 255);
+    EXPECT_EQ(At(540 + 300, 960).r, 0) << "content drawn outside the viewport";
+    EXPECT_EQ(At(540, 960 - 300).r, 0);
+}
+
+TEST_F(OffscreenRenderer, FillsShowOnlyTheirShare) {
+    auto* radial = Box(canvas_, {-250, 400}, {400, 400})->GetComponent<engine::Image>();
+    radial->fillMethod = engine::FillMethod::Radial360;
+    radial->fillAmount = 0.25f;  // twelve to three o'clock
+    auto* bar = Box(canvas_, {0, -400}, {800, 100}, "BarFill")->GetComponent<engine::Image>();
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    engine_.StepFrames(1);
+    const float cx = 290, cy = 1360;
+    EXPECT_EQ(At(cx + 100, cy + 100).r, 255);
+    EXPECT_EQ(At(cx - 100, cy + 100).r, 0);
+    EXPECT_EQ(At(cx + 100, cy - 100).r, 0);
+    EXPECT_GT(At(540 - 200, 560).r, 200);
+    EXPECT_LT(At(540 + 200, 560).r, 30);  // at most the panel's soft shadow
+}
+
+TEST_F(OffscreenRenderer, PressedButtonShrinksAndDarkens) {
+    GameObject* button = Box(canvas_, {0, 0}, {400, 400}, "ButtonPanel");
+    button->AddComponent<engine::Button>();
+    engine_.StepFrames(1);
+    const SDL_Color nearEdge = At(540 + 192, 960);
+    const SDL_Color centre = At(540, 960 - 40);
+    EXPECT_GT(nearEdge.r, 200);
+
+    engine_.input().InjectPointerDown({270, 480});
+    engine_.StepFrames(2);
+    EXPECT_LT(At(540 + 192, 960).r, 60) << "pressed button kept its size";
+    EXPECT_LT(At(540, 960 - 40).r, centre.r - 30) << "pressed button kept its colour";
+
+    engine_.input().InjectPointerUp({270, 480});
+    engine_.StepFrames(2);
+    EXPECT_GT(At(540 + 192, 960).r, 200);
+}
+
+TEST_F(OffscreenRenderer, NearerPrismCoversTheOneBehindItInItsLitColour) {
+    engine::MaterialLibrary::Register({"Near", {1, 0, 0, 1}});
+    engine::MaterialLibrary::Register({"Far", {0, 0, 1, 1}});
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag(engine::kMainCameraTag);
+    cam->AddComponent<engine::Camera>()->fieldOfView = 40;
+    cam->transform().SetPosition({0, 6, -6});
+    cam->transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
+    // Created near first, so only the depth sort can put it on top.
+    for (auto [name, z] : {std::pair{"Near", -0.3f}, std::pair{"Far", 0.3f}}) {
+        GameObject* prism = GameObject::Create(name);
+        prism->transform().SetPosition({0, 0, z});
+        prism->AddComponent<engine::MeshRenderer>()->material = name;
+    }
+    canvas_->SetActive(false);
+    engine_.StepFrames(1);
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({0, 1, -0.3f});
+    const SDL_Color top = At(s.x * 2, s.y * 2);
+    const SDL_Color want =
+        desktop::ToSdlColor(desktop::TopFaceCentreColour(desktop::Lighting{}, {1, 0, 0, 1}));
+    EXPECT_NEAR(top.r, want.r, 3);
+    EXPECT_NEAR(top.b, want.b, 3);
+    EXPECT_EQ(renderer_->stats().meshes, 2);
+}
+
+TEST_F(OffscreenRenderer, RichTextShowsItsColouredRun) {
+    if (!renderer_->text()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    GameObject* label = GameObject::Create("Label", canvas_);
+    engine::RectTransform::Of(*label).SetSizeDelta({900, 200});
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "<color=#FF0000>RED</color> white";
+    text->fontSize = 120;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    engine_.StepFrames(1);
+    int red = 0, white = 0;
+    for (int y = 430; y < 530; ++y)
+        for (int x = 50; x < 490; ++x) {
+            const auto* p =
+                static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+            red += p[0] > 200 && p[1] < 60 ? 1 : 0;
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+        }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(white, 200);
+}
+
+TEST_F(OffscreenRenderer, AWarmFrameAllocatesNothingAndRasterisesNoText) {
+    canvas_->SetActive(false);
+    desktop::BuildDemoScene(40, 10, true);
+    engine_.StepFrames(3);
+    const std::uint64_t rasterized = renderer_->text() ? renderer_->text()->rasterized() : 0;
+    g_allocations = 0;
+    g_countAllocations = true;
+    for (int i = 0; i < 5; ++i) renderer_->RenderFrame(engine_);
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    if (renderer_->text()) {
+        EXPECT_EQ(renderer_->text()->rasterized(), rasterized);
+    }
+    EXPECT_GT(renderer_->stats().meshes, 200);
+    EXPECT_GT(renderer_->stats().widgets, 10);
+}
+
+}  // namespace

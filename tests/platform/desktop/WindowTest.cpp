@@ -1,0 +1,219 @@
+/// @file WindowTest.cpp
+/// The real window under Xvfb: the demo executable replays a drag, and its
+/// screenshots must show the prisms in their colours and the moved stack.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/CanvasPainter.h"
+#include "platform/desktop/DemoScene.h"
+#include "platform/desktop/VirtualDisplay.h"
+#include "platform/desktop/WorldRenderer.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kTolerance = 14;  // per channel, out of 255
+
+/// The demo executable: from the build (compile definition), the
+/// environment, or next to this test binary.
+std::string DemoPath() {
+#ifdef TILECAIRN_DESKTOP_DEMO
+    return TILECAIRN_DESKTOP_DEMO;
+#else
+    if (const char* env = std::getenv("TILECAIRN_DESKTOP_DEMO")) return env;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path() / "desktop_demo").string();
+#endif
+}
+
+/// Runs `args` with DISPLAY set; the exit code, or -1 when it had to be
+/// killed after `timeoutSeconds`.
+int RunWithTimeout(const std::vector<std::string>& args, const std::string& display,
+                   double timeoutSeconds, const fs::path& log) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A window process leaks a few bytes inside D-Bus and the X11
+        // libraries SDL loads, which are not ours to fix; our own code's
+        // leaks are caught in-process by the off-screen renderer tests.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        if (FILE* f = std::freopen(log.c_str(), "w", stderr)) (void)f;
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+struct Png {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
+
+    explicit Png(const fs::path& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+            SDL_FreeSurface(raw);
+        }
+    }
+    bool ok() const { return surface != nullptr; }
+    SDL_Color At(Vector2 screen) const {
+        const int x = static_cast<int>(std::lround(screen.x));
+        const int y = static_cast<int>(std::lround(static_cast<float>(surface->h) - screen.y));
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        const Uint8* p = row + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+bool Near(SDL_Color got, const Color& want) {
+    const SDL_Color w = desktop::ToSdlColor(want);
+    return std::abs(got.r - w.r) <= kTolerance && std::abs(got.g - w.g) <= kTolerance &&
+           std::abs(got.b - w.b) <= kTolerance;
+}
+
+std::string Describe(SDL_Color c) {
+    return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+           ")";
+}
+
+Color TopColour(int colourId) {
+    return desktop::TopFaceCentreColour(
+        desktop::Lighting{}, desktop::DemoTileColours()[static_cast<std::size_t>(colourId)]);
+}
+
+/// Where things of the demo land on a 540 x 960 screen, worked out from the
+/// same scene built headless.
+struct Expected {
+    Vector2 offerTop;
+    Vector2 targetTop;
+    int offerColour = 0;
+    std::vector<std::pair<Vector2, int>> boardTops;
+};
+
+Expected Predict() {
+    engine::Engine engine;
+    engine::Screen::SetSize(kWidth, kHeight);
+    const desktop::DemoScene scene = desktop::BuildDemoScene();
+    const engine::Camera* camera = engine::Camera::main();
+    auto screen = [&](Vector3 world) {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return Vector2{s.x, s.y};
+    };
+    Expected e;
+    const Vector3 top = desktop::StackTopCenter(scene.offered);
+    e.offerTop = screen(top);
+    const Vector3 cell = scene.cellCenters[static_cast<std::size_t>(scene.freeCell)];
+    e.targetTop = screen({cell.x, top.y, cell.z});
+    e.offerColour = scene.offered.tiles.back();
+    for (const desktop::DemoStack& s : scene.boardStacks)
+        e.boardTops.emplace_back(screen(desktop::StackTopCenter(s)), s.tiles.back());
+    return e;
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+        demo_ = DemoPath();
+        ASSERT_TRUE(fs::exists(demo_)) << "desktop_demo not found at " << demo_;
+        dir_ = fs::temp_directory_path() / ("tilecairn-window-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        display_ = desktop::VirtualDisplay::Start();
+        ASSERT_TRUE(display_) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        display_.reset();
+        std::error_code ec;
+        if (!dir_.empty() && !HasFailure() && !std::getenv("TILECAIRN_KEEP_SHOTS"))
+            fs::remove_all(dir_, ec);
+    }
+
+    std::string demo_;
+    fs::path dir_;
+    std::unique_ptr<desktop::VirtualDisplay> display_;
+};
+
+TEST_F(DesktopWindow, DraggedStackAppearsOnItsNewCellAndPrismsShowTheirColours) {
+    const Expected e = Predict();
+
+    const fs::path script = dir_ / "drag.txt";
+    {
+        std::ofstream out(script);
+        out << "# press the middle offered stack, drag it onto the free cell, let go\n";
+        out << "0.60 down " << e.offerTop.x << " " << e.offerTop.y << "\n";
+        for (int i = 1; i <= 10; ++i) {
+            const Vector2 p = Vector2::Lerp(e.offerTop, e.targetTop, static_cast<float>(i) / 10.f);
+            out << 0.6 + 0.08 * i << " move " << p.x << " " << p.y << "\n";
+        }
+        out << "1.50 up " << e.targetTop.x << " " << e.targetTop.y << "\n";
+    }
+    const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+    const int code = RunWithTimeout(
+        {demo_, "--fixed-step", "--unpaced", "--no-audio", "--driver", "software", "--size",
+         "540x960", "--input-script", script.string(), "--screenshot", before.string(), "--after",
+         "0.4", "--screenshot", after.string(), "--after", "2.2"},
+        display_->name(), 90, dir_ / "demo.log");
+    ASSERT_EQ(code, 0) << "desktop_demo failed; its log is in " << (dir_ / "demo.log");
+
+    Png first(before), second(after);
+    ASSERT_TRUE(first.ok() && second.ok()) << "screenshots missing in " << dir_;
+    ASSERT_EQ(first.surface->w, kWidth);
+    ASSERT_EQ(first.surface->h, kHeight);
+
+    const Color offerTop = TopColour(e.offerColour);
+    EXPECT_TRUE(Near(first.At(e.offerTop), offerTop))
+        << "offered stack before: " << Describe(first.At(e.offerTop));
+    EXPECT_FALSE(Near(first.At(e.targetTop), offerTop))
+        << "target cell already covered before the drag";
+
+    // Taller stacks in front may hide a top or two; the rest must show
+    // their own colour where the camera puts them.
+    int matching = 0;
+    for (const auto& [point, colour] : e.boardTops)
+        matching += Near(first.At(point), TopColour(colour)) ? 1 : 0;
+    EXPECT_GE(matching, static_cast<int>(e.boardTops.size()) - 2)
+        << matching << " of " << e.boardTops.size() << " board stacks show their top colour";
+
+    EXPECT_TRUE(Near(second.At(e.targetTop), offerTop))
+        << "target cell after: " << Describe(second.At(e.targetTop));
+    EXPECT_FALSE(Near(second.At(e.offerTop), offerTop))
+        << "the stack is still where it was offered";
+}
+
+}  // namespace
