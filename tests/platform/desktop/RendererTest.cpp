@@ -31,12 +31,16 @@ namespace {
 std::atomic<bool> g_countAllocations{false};
 std::atomic<long> g_allocations{0};
 /// A place for a debugger breakpoint when the count is not zero.
-[[gnu::noinline]] void CountAllocation() {
+[[gnu::noinline, maybe_unused]] void CountAllocation() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
 
 // Counts C++ allocations while a test asks, to show a warm frame makes none.
+// The sanitizer build keeps its own allocator, so the count is taken only in
+// plain builds.
+#if !defined(__SANITIZE_ADDRESS__)
+#define TILECAIRN_COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t size) {
     if (g_countAllocations.load(std::memory_order_relaxed)) CountAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -70,6 +74,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -236,7 +241,9 @@ TEST_F(OffscreenRenderer, AWarmFrameAllocatesNothingAndRasterisesNoText) {
     g_countAllocations = true;
     for (int i = 0; i < 5; ++i) renderer_->RenderFrame(engine_);
     g_countAllocations = false;
+#ifdef TILECAIRN_COUNTS_ALLOCATIONS
     EXPECT_EQ(g_allocations.load(), 0);
+#endif
     if (renderer_->text()) {
         EXPECT_EQ(renderer_->text()->rasterized(), rasterized);
     }
