@@ -1,13 +1,56 @@
 /// @file MovingTileAnimation.cpp
 #include "board/MovingTileAnimation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "analytics/ByteBrewController.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/UiTweens.h"
+#include "platform/engine/World.h"
+
+using engine::Vector3;
+
+namespace {
+
+engine::Prefab DefaultTilePrefab() {
+    return {"MovingTile", [](engine::GameObject& root) {
+                engine::RectTransform::Of(root).SetSizeDelta(
+                    {MovingTileAnimation::kDefaultTileSize, MovingTileAnimation::kDefaultTileSize});
+                auto* image = root.AddComponent<engine::Image>();
+                image->sprite = "hexagon";
+                // A flying image must never catch a press meant for the board.
+                image->raycastTarget = false;
+            }};
+}
+
+Vector3 OnUnitSphere() {
+    const float z = engine::Random::Range(-1.f, 1.f);
+    const float angle = engine::Random::Range(0.f, 2 * std::numbers::pi_v<float>);
+    const float ring = std::sqrt(std::max(0.f, 1 - z * z));
+    return {ring * std::cos(angle), ring * std::sin(angle), z};
+}
+
+}  // namespace
 
 void MovingTileAnimation::Start() {
     if (!instance) instance = this;
     stackNo = 1;
+    if (!tilePrefab) tilePrefab = DefaultTilePrefab();
+    if (!mainCamera) mainCamera = engine::Camera::main();
+    if (!overlayCanvas && movingCashParent)
+        for (engine::Transform* t = &movingCashParent->transform(); t; t = t->parent())
+            if (auto* canvas = t->gameObject().GetComponent<engine::Canvas>()) {
+                overlayCanvas = canvas->rootCanvas();
+                break;
+            }
 }
 
 void MovingTileAnimation::DecideTilePrefab(int id) {
@@ -35,25 +78,92 @@ void MovingTileAnimation::DecideTilePrefab(int id) {
     }
 }
 
-void MovingTileAnimation::SpawnCoins(engine::Vector3 objectPosition, int id, int tileCount) {
+void MovingTileAnimation::SpawnCoins(Vector3 objectPosition, int id, int tileCount) {
     if (ByteBrewController::Instance && GameManager::instance)
         ByteBrewController::Instance->LogStackComplete(GameManager::instance->levelNo, stackNo);
     ++stackNo;
     DecideTilePrefab(id);
     flights_.push_back({objectPosition, id, tileCount, tileColor});
-    if (numberOfCoins <= 0) return;
-    for (int i = 0; i < numberOfCoins; ++i)
-        Invoke(
-            [] {
-                if (SoundController::instance) SoundController::instance->SliderUp();
-            },
-            moveSpeed + delayBetweenCoins * static_cast<float>(i), engine::TimeMode::Game);
-    // The first image starts at once and travels `moveSpeed` seconds; the
-    // bar pulses for a moment before it counts the run.
-    Invoke(
-        [tileCount] {
-            if (GameManager::instance)
-                GameManager::instance->IncreaseLevelSlider(static_cast<float>(tileCount));
-        },
-        moveSpeed + kBarPulseSeconds, engine::TimeMode::Game);
+
+    // Only the first image to land counts, so the goal grows once per run.
+    auto firstArrival = std::make_shared<bool>(true);
+    const Vector3 start = CanvasPointOf(objectPosition);
+    const Vector3 end = destination ? destination->transform().position() : start;
+    for (int i = 0; i < numberOfCoins; ++i) {
+        engine::GameObject* image = MakeImage(start);
+        engine::Transform& flying = image->transform();
+        auto* look = image->GetComponent<engine::Image>();
+        if (look) engine::DOFade(*look, 1, kAppearSeconds);
+        const Vector3 r1 = OnUnitSphere();
+        const Vector3 r2 = OnUnitSphere();
+        engine::DOScale(flying, kPathEndScale, moveSpeed).SetEase(engine::Ease::InOutQuad);
+        engine::Ref<MovingTileAnimation> self(this);
+        engine::Ref<engine::GameObject> landing(image);
+        engine::DOPath(flying, {start + r1 * curveAmount, end + r2 * curveAmount, end}, moveSpeed,
+                       engine::PathType::CatmullRom, kPathResolution)
+            .SetEase(easingType)
+            .SetDelay(delayBetweenCoins * static_cast<float>(i))
+            .OnComplete([self, landing, firstArrival, tileCount] {
+                if (self && landing) self->Land(*landing, firstArrival, tileCount);
+            });
+        if (look) engine::DOFade(*look, kPathEndAlpha, moveSpeed).SetEase(easingType);
+        if (CashText) {
+            engine::Transform& counter = CashText->transform();
+            engine::NewSequence(*CashText)
+                .Append(engine::DOScale(counter, kCounterPulseScale, kCounterPulseSeconds)
+                            .SetEase(engine::Ease::Linear))
+                .Append(engine::DOScale(counter, 1, kCounterPulseSeconds)
+                            .SetEase(engine::Ease::Linear));
+        }
+    }
+}
+
+Vector3 MovingTileAnimation::CanvasPointOf(Vector3 world) {
+    engine::Camera* camera = mainCamera ? mainCamera.get() : engine::Camera::main();
+    if (!camera) return destination ? destination->transform().position() : Vector3{};
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    const engine::Vector2 canvas =
+        engine::CanvasMapping::Current().ScreenToCanvas({screen.x, screen.y});
+    // On a root canvas a widget's world position reads as canvas units.
+    return {canvas.x, canvas.y, 0};
+}
+
+engine::GameObject* MovingTileAnimation::MakeImage(Vector3 at) {
+    if (!tilePrefab) tilePrefab = DefaultTilePrefab();
+    engine::GameObject* parent = movingCashParent ? movingCashParent.get()
+                                 : overlayCanvas  ? &overlayCanvas->gameObject()
+                                                  : nullptr;
+    engine::GameObject* image = engine::Instantiate(tilePrefab, parent);
+    image->transform().SetPosition(at);
+    image->transform().SetLocalScale(Vector3::one());
+    if (auto* look = image->GetComponent<engine::Image>()) look->color = tileColor;
+    return image;
+}
+
+void MovingTileAnimation::Land(engine::GameObject& image, const std::shared_ptr<bool>& firstArrival,
+                               int tileCount) {
+    if (SoundController::instance) SoundController::instance->SliderUp();
+    if (*firstArrival) {
+        *firstArrival = false;
+        PulseBarAndCount(tileCount);
+    }
+    engine::Destroy(&image);
+}
+
+void MovingTileAnimation::PulseBarAndCount(int tileCount) {
+    auto count = [tileCount] {
+        if (GameManager::instance)
+            GameManager::instance->IncreaseLevelSlider(static_cast<float>(tileCount));
+    };
+    if (!sliderBar) {
+        count();
+        return;
+    }
+    engine::Transform& bar = sliderBar->transform();
+    engine::DOScale(bar, kBarPulseScale, kBarPulseSeconds)
+        .SetEase(engine::Ease::InOutSine)
+        .OnComplete([&bar, count] {
+            engine::DOScale(bar, 1, kBarPulseSeconds).SetEase(engine::Ease::InOutSine);
+            count();
+        });
 }

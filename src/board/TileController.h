@@ -1,9 +1,87 @@
 /// @file TileController.h
-/// The drag component of an offered stack. The offer adds it and the drop
-/// removes it; a pre-placed stack never carries one. Dragging itself comes
-/// with the stack offer.
+/// The drag component of an offered stack: the player presses the stack,
+/// carries it above the board with the free cell under it highlighted, and
+/// releases it there to drop it or anywhere else to send it back. The offer
+/// adds it; it removes itself once the dropped stack's resolution starts. A
+/// pre-placed stack never carries one.
 #pragma once
 
-#include "platform/engine/Component.h"
+#include <string>
 
-class TileController : public engine::Component {};
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Easing.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/TweenHandle.h"
+
+class TilesHolder;
+
+class TileController : public engine::Component {
+public:
+    /// Held stack's offset from the pointer: x and z are added, y + 3 is the
+    /// holding height. Lifted and pushed away so the finger does not hide it.
+    engine::Vector3 touchOffset{0, 1.5f, 1.5f};
+    /// Stack position minus the pointer's world point, taken at the press.
+    engine::Vector3 mOffset;
+    /// Screen depth of the stack at the press.
+    float mZCoord = 0;
+    /// The highlighted free cell.
+    engine::Ref<engine::GameObject> targetPos;
+    /// The stack's place in the offer, taken when the component is added.
+    engine::Vector3 initialPos;
+    engine::Ref<engine::GameObject> target;
+    bool isMouseDown = false;
+    std::string selectedGroundMat;
+    std::string groundMat;
+    /// Origin of the ray that finds the cell under the held stack.
+    engine::Ref<engine::GameObject> raypos;
+    float dropDuration = 0.25f;
+    engine::Ease dropEase = engine::Ease::OutSine;
+    engine::RaycastHit hit;
+    /// Collider of the highlighted cell.
+    engine::Ref<engine::Collider> lasthit;
+    /// Camera whose viewing direction the cell ray follows.
+    engine::Ref<engine::Camera> cam;
+
+    /// Length of the cell ray.
+    static constexpr float kRayLength = 100;
+    /// Holding height above touchOffset.y.
+    static constexpr float kHoldHeight = 3;
+    static constexpr float kReturnDuration = 0.3f;
+    /// The dropped stack rests this far above its cell.
+    static constexpr float kDropHeight = 0.25f;
+    /// Real seconds after the drop move before resolution starts.
+    static constexpr double kResolutionDelayAfterDrop = 0.15;
+    static constexpr const char* kTutorialStepCompleteLog = "Tutorial Step Complete ";
+
+    void Awake() override;
+    void Update() override;
+    void OnPointerDown(const engine::PointerEventData& e) override;
+    void OnPointerDrag(const engine::PointerEventData& e) override;
+    void OnPointerUp(const engine::PointerEventData& e) override;
+
+    /// The delayed start of resolution after the drop: the single check on
+    /// this stack; then the component removes itself.
+    void InvokeCallTilesHolder();
+
+    /// The stack has been dropped on the board.
+    bool dropped() const { return dropped_; }
+
+private:
+    /// The pointer's world point at the depth of the press.
+    engine::Vector3 PointerWorldPoint(engine::Vector2 screen) const;
+    /// The ray step: highlights the free cell under the held stack, or none.
+    void UpdateHighlight();
+    void Highlight(engine::Collider& cell);
+    void ClearHighlight();
+    void ReturnToOffer();
+    void Drop(engine::GameObject& cell);
+    TilesHolder* Stack() const;
+
+    bool dropped_ = false;
+    engine::Tween returnMove_;
+};

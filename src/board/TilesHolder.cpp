@@ -7,6 +7,7 @@
 #include "board/GroundTile.h"
 #include "board/MovingTileAnimation.h"
 #include "board/TilesHolderChecker.h"
+#include "frontend/SoundController.h"
 #include "level/DevMode.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
@@ -274,4 +275,43 @@ void TilesHolder::TilesClear(int sameNum) {
     // before the second is up, and its own delayed calls die with it.
     if (GameManager* gm = GameManager::instance.get())
         if (gm->tileHolderChecker) gm->tileHolderChecker->RequestCheckAllAfter(kClearPassDelay);
+}
+
+// Hammer ----------------------------------------------------------------------
+
+void TilesHolder::UseHammer() {
+    if (hammered_) return;
+    hammered_ = true;
+    // Out of play before anything else: the same frame's rays, neighbour
+    // queries and power-up counts must not find a stack that is going.
+    SetEnabled(false);
+    gameObject().SetTag(engine::kUntagged);
+    if (auto* collider = gameObject().GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    colliders.clear();
+    for (int i = GetListSize() - 1; i >= 0; --i) {
+        if (Tile* tile = tiles[static_cast<size_t>(i)].get())
+            tile->PlayDestroyAnim(static_cast<float>(i * kHammerShrinkGap));
+        tiles.erase(tiles.begin() + i);
+        DecreaseYSpawnPointYPos();
+    }
+    if (SoundController::instance) SoundController::instance->PlayShortVibration();
+    engine::Destroy(&gameObject(), kHammerLifetime);
+    if (!OwnsCell()) return;
+    groundTile->SetTag(std::string(kGroundTileTag));
+    if (GroundTile* ground = CellOf(groundTile))
+        if (GameManager* gm = GameManager::instance.get()) ground->SetMaterial(gm->groundMat);
+}
+
+bool TilesHolder::OwnsCell() const {
+    if (!groundTile) return false;
+    // A swipe or a drop may have given the cell to another stack since.
+    for (int c = 0; c < groundTile->childCount(); ++c) {
+        const engine::GameObject* child = groundTile->GetChild(c);
+        const TilesHolder* other = child ? child->GetComponent<TilesHolder>() : nullptr;
+        // Hammered stacks and emptied donors are switched off or hidden.
+        if (other && other != this && other->enabled() && child->activeInHierarchy() &&
+            !child->destroyPending())
+            return false;
+    }
+    return true;
 }

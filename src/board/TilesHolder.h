@@ -70,6 +70,16 @@ public:
         const std::vector<engine::Collider*>& found) const;
     void SetTransparentMaterial(bool isTransparent);
 
+    /// Removes the stack from the board: it leaves play at once (no ray,
+    /// neighbour query or count finds it), its tiles shrink away bottom first
+    /// 0.05 s apart, its cell is freed if no other stack took it, and the
+    /// object goes 1 s later. A stack already hammered is left as it is.
+    void UseHammer();
+    /// UseHammer has taken this stack out of play.
+    bool hammered() const { return hammered_; }
+    static constexpr double kHammerShrinkGap = 0.05;
+    static constexpr double kHammerLifetime = 1.0;
+
     /// This stack gives its tiles of the receiver's top colour to
     /// `matchedTileHolder`; ends when the last tile has started its jump.
     engine::Sequence ThrowTilesCo(engine::Ref<TilesHolder> matchedTileHolder,
@@ -91,7 +101,11 @@ public:
     bool IsBusy() const { return isThrowing || isGettingTiles || isMerging; }
 
 private:
+    /// True when no other stack in play stands on the stack's cell.
+    bool OwnsCell() const;
     void PlaceSpawnPoint();
     void OnClearShrunk(std::vector<engine::Ref<Tile>> collected, engine::Vector3 position,
                        int color, int sameNum, bool allTilesSameColor);
+
+    bool hammered_ = false;
 };

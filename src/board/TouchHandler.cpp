@@ -1,6 +1,7 @@
 /// @file TouchHandler.cpp
 #include "board/TouchHandler.h"
 
+#include "board/BoardInput.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
 #include "platform/engine/Collider.h"
@@ -17,6 +18,9 @@ void TouchHandler::Update() {
     engine::Input& input = engine::Input::Current();
     if (!input.GetPointerDown()) return;
     if (!GameManager::instance || !GameManager::instance->touchActive) return;
+    // A widget under the pointer takes the press, and nothing on the board
+    // answers while a panel covers it or the level is over.
+    if (input.IsPointerOverUI() || BoardInput::Blocked()) return;
     if (!mainCamera) mainCamera = engine::Camera::main();
     if (!mainCamera) return;
     const engine::Ray ray = mainCamera->ScreenPointToRay(input.pointerPosition());

@@ -13,6 +13,8 @@
 #include "board/TileBase.h"
 #include "board/TilesHolder.h"
 #include "board/TilesHolderChecker.h"
+#include "economy/LevelCompleteAnimation.h"
+#include "economy/LevelCompleteGameplayAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Preferences.h"
 #include "frontend/SoundController.h"
@@ -25,6 +27,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/UiTweens.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using engine::Ref;
@@ -78,6 +82,7 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::Start() {
+    if (winPanel) LevelCompleteAnimation = winPanel->GetComponent<::LevelCompleteAnimation>();
     Show(winPanel, false);
     if (Preferences::Get(Preferences::kRemoveAds) == 1) HideRemoveAds();
 }
@@ -115,6 +120,7 @@ void GameManager::SetRandomTileBase() {
     if (alreadyTilesSpawner) alreadyTilesSpawner->tileBaseIndex = index;
     ApplyLayout(*layout);
     tileBase = layout->gameObject().GetChild(0);
+    if (levelCompleteGameplayAnimation) levelCompleteGameplayAnimation->tileBase = tileBase;
 }
 
 void GameManager::SetTileBaseTutorial() {
@@ -240,6 +246,7 @@ void GameManager::AfterRateUsPanelClosed() {
 void GameManager::ShowLevelUpPanel() {
     RemoveAdsRemote();
     if (Preferences::Get(Preferences::kRemoveAds) == 1) HideRemoveAds();
+    if (levelCompleteGameplayAnimation) levelCompleteGameplayAnimation->Animate();
     engine::Log::Info("Win");
     if (AddsCalling* adds = AddsCalling::Instance())
         adds->LogLevelProgression(Status::LevelComplete, Type::Classic, levelNo,
@@ -248,7 +255,18 @@ void GameManager::ShowLevelUpPanel() {
     if (SoundController::instance) SoundController::instance->WinSound();
     if (countDownTimer) countDownTimer->StopCountdown();
     Show(confetti, true);
-    Invoke([this] { Show(winPanel, true); }, kWinPanelDelay, engine::TimeMode::Realtime);
+    Invoke(
+        [this] {
+            // The cash counter (the fifth upper button) comes back for the reward's coins.
+            if (levelCompleteGameplayAnimation &&
+                levelCompleteGameplayAnimation->upperButtons.size() > 4)
+                if (const auto& counter = levelCompleteGameplayAnimation->upperButtons[4])
+                    engine::DOScale(counter->transform(), 1, 0.01f);
+            Show(winPanel, true);
+            if (LevelCompleteAnimation)
+                LevelCompleteAnimation->SetLevelTextWin(Preferences::Instance().CurrentLevel());
+        },
+        kWinPanelDelay, engine::TimeMode::Realtime);
     if (Preferences::Get(Preferences::kUnlockLevel) == levelNo)
         Preferences::Set(Preferences::kUnlockLevel, levelNo + 1);
 }
@@ -301,6 +319,218 @@ void GameManager::InvokeRetryGame(bool outOfTime) {
     SetText(Level_No_For_Revive_Screen, "Level " + std::to_string(levelNo));
 }
 
+// Revive, skip and retry -----------------------------------------------------------
+
+void GameManager::ReviveButtonPressed() {
+    if (!levelEndLatch.IsOpen(LevelEndStep::Revive)) return;
+    Corvanta* services = Corvanta::Instance();
+    if (!services) return;
+    if (services->isRewardedVideoAvailable(Corvanta::Placeholders::Reward) &&
+        ByteBrewController::Instance)
+        ByteBrewController::Instance->CurrentOpenedScreen = CurrentScreen::LevelFailPanel;
+    // Asked even with no video ready: the services layer answers the player.
+    Ref<GameManager> self(this);
+    services->showRewardedVideoAds(
+        Corvanta::Placeholders::Reward,
+        [self] {
+            if (self) self->Revive();
+        },
+        nullptr);
+}
+
+void GameManager::Revive() {
+    if (!levelEndLatch.Take(LevelEndStep::Revive)) return;
+    CloseReviveOffer();
+    // After a fail by lack of space the board is still full: it gets the
+    // relief revive's stacks removed, or the player could not move at all.
+    if (!HasFreeCell()) StartSequence(delay_For_Revive());
+}
+
+void GameManager::CloseReviveOffer() {
+    Show(leaderBoardBg, false);
+    fail = false;
+    Show(retryPanel, false);
+    // One revive per level: the next fail panel shows them greyed out.
+    if (reviveButton) reviveButton->interactable = false;
+    if (reviveAdsButton) reviveAdsButton->interactable = false;
+}
+
+void GameManager::Revive_with_Ads() {
+    if (!levelEndLatch.IsOpen(LevelEndStep::Revive)) return;
+    Corvanta* services = Corvanta::Instance();
+    if (!services) return;
+    Ref<GameManager> self(this);
+    services->showRewardedVideoAds(
+        Corvanta::Placeholders::Revive,
+        [self] {
+            if (self) self->Revive_On_Space_Fill();
+        },
+        nullptr);
+}
+
+void GameManager::revive_with_Coins() {
+    if (!levelEndLatch.IsOpen(LevelEndStep::Revive)) return;
+    CurrencyManager* cash = CurrencyManager::Instance.get();
+    // The cash goes first; only a spend that went through revives.
+    if (!cash || !cash->CanAfford(kRevivePrice) || !cash->SpendCash(kRevivePrice)) {
+        Show(shopPanel, true);
+        return;
+    }
+    Revive_On_Space_Fill();
+}
+
+void GameManager::Revive_On_Space_Fill() {
+    if (!levelEndLatch.Take(LevelEndStep::Revive)) return;
+    CloseReviveOffer();
+    StartSequence(delay_For_Revive());
+}
+
+engine::Sequence GameManager::delay_For_Revive() {
+    co_await engine::Wait(kReviveReliefDelay);
+    for (;;) {
+        if (tileHolders.empty()) GetTileHolders();
+        // Distinct stacks at rest on the board: one giving, receiving or
+        // being cleared is out of reach, and each pick removes a new stack.
+        std::vector<TilesHolder*> standing;
+        for (const auto& stack : tileHolders)
+            if (stack && !stack->gameObject().destroyPending() && !stack->IsBusy() &&
+                !stack->hammered() &&
+                std::find(standing.begin(), standing.end(), stack.get()) == standing.end())
+                standing.push_back(stack.get());
+        tileHolders.clear();
+
+        const int count = static_cast<int>(standing.size());
+        const bool full = !HasFreeCell();
+        int picks = std::min(std::max(No_Stacks_On_Revive, full ? 1 : 0), count);
+        if (picks > 0 || !full) {
+            for (int k = 0; k < picks; ++k) {
+                const int chosen = engine::Random::Range(k, count);
+                std::swap(standing[static_cast<size_t>(k)], standing[static_cast<size_t>(chosen)]);
+                standing[static_cast<size_t>(k)]->UseHammer();
+            }
+            co_return;
+        }
+        // A full board whose every stack is busy: wait until one comes to rest.
+        co_await engine::NextFrame();
+    }
+}
+
+bool GameManager::HasFreeCell() const {
+    for (const auto& cell : Tiles)
+        if (cell && cell->CompareTag(kGroundTileTag)) return true;
+    return false;
+}
+
+void GameManager::SkipLevelOnCoin() {
+    if (!levelEndLatch.IsOpen(LevelEndStep::Leave)) return;
+    CurrencyManager* cash = CurrencyManager::Instance.get();
+    if (cash && cash->SpendCash(SkipPrice(levelNo)))
+        SkipLevel();
+    else
+        ShopButton();
+}
+
+void GameManager::SkipLevel() {
+    if (!levelEndLatch.Take(LevelEndStep::Leave)) return;
+    if (SoundController::instance) SoundController::instance->ClickSound();
+    Preferences::Instance().CurrentLevel(levelNo + 1);
+    LoadGameSceneSoon();
+}
+
+void GameManager::LevelFailRestart() {
+    if (!levelEndLatch.Take(LevelEndStep::Leave)) return;
+    if (SoundController::instance) SoundController::instance->ClickSound();
+    LoadGameSceneSoon();
+}
+
+void GameManager::LoadGameSceneSoon() {
+    Show(loadingScreen, true);
+    Invoke([] { engine::Engine::Current().scenes().LoadSceneAsync(kGameSceneName); },
+           kSceneLoadDelay, engine::TimeMode::Realtime);
+}
+
+void GameManager::Reload() {
+    if (!levelEndLatch.Take(LevelEndStep::Leave)) return;
+    if (SoundController::instance) SoundController::instance->ClickSound();
+    Invoke(
+        [] {
+            if (SoundController::instance) SoundController::instance->NewTile2();
+        },
+        kPanelSoundDelay, engine::TimeMode::Realtime);
+    if (AddsCalling* adds = AddsCalling::Instance())
+        adds->LogLevelProgression(Status::LevelFailed, Type::Classic, levelNo,
+                                  Reason::NotApplicable);
+    LevelEndInterstitial(Corvanta::Placeholders::LevelFailed, CurrentScreen::LevelFailPanel,
+                         kLevelFailAdLog);
+
+    Ref<GameManager> self(this);
+    auto load = [self] {
+        if (!self) return;
+        Show(self->settingsPanel, false);
+        Show(self->loadingScreen, true);
+        self->Invoke(
+            [] { engine::Engine::Current().scenes().LoadSceneAsync(kGameSceneBuildIndex); },
+            kSceneLoadDelay, engine::TimeMode::Realtime);
+    };
+    auto fade = [self, load] {
+        if (self && self->settingsBG)
+            engine::DOFade(*self->settingsBG, 0, kSettingsFadeSeconds)
+                .SetEase(engine::Ease::InOutQuad)
+                .OnComplete(load);
+        else
+            load();
+    };
+    if (settingsInsidePanel)
+        engine::DOLocalMoveY(settingsInsidePanel->transform(), kSettingsClosedY,
+                             kSettingsSlideSeconds)
+            .SetEase(engine::Ease::InOutExpo)
+            .OnComplete(fade);
+    else
+        fade();
+}
+
+void GameManager::WatchAdFreeCoins() {
+    Corvanta* services = Corvanta::Instance();
+    if (!services) return;
+    Ref<GameManager> self(this);
+    services->showRewardedVideoAds(
+        Corvanta::Placeholders::Reward,
+        [self] {
+            if (self) self->FreeCoins();
+        },
+        nullptr);
+}
+
+void GameManager::FreeCoins() {
+    if (CurrencyManager* cash = CurrencyManager::Instance.get())
+        cash->AddCashSimple(kFreeCashAmount);
+    else
+        CurrencyManager::GrantCash(kFreeCashAmount);
+}
+
+// Shop panel --------------------------------------------------------------------------
+
+void GameManager::ShopButton() {
+    if (SoundController::instance) SoundController::instance->ClickSound();
+    Show(shopPanel, true);
+    // The store's prices join here with the shop itself.
+    Invoke(
+        [] {
+            if (SoundController::instance) SoundController::instance->NewTile2();
+        },
+        kShopPanelSoundDelay, engine::TimeMode::Realtime);
+}
+
+void GameManager::ShopPanelCrossButton() {
+    if (SoundController::instance) SoundController::instance->ClickSound();
+    Invoke(
+        [] {
+            if (SoundController::instance) SoundController::instance->NewTile2();
+        },
+        kPanelSoundDelay, engine::TimeMode::Realtime);
+    Show(shopPanel, false);
+}
+
 // Next level ------------------------------------------------------------------------
 
 bool GameManager::OffersMonument() const {
@@ -309,16 +539,21 @@ bool GameManager::OffersMonument() const {
 }
 
 void GameManager::Next() {
+    // One win moves on once: a second tap, or the hand-over after a claim
+    // when next was tapped first, does nothing.
+    if (!levelEndLatch.Take(LevelEndStep::Next)) return;
     if (SoundController::instance) SoundController::instance->ClickSound();
     divider = testingGame ? 1 : 2;
-    // The monument panel, when it exists, opens here for OffersMonument()
-    // levels and continues with NextAfterUpgradeAnimation when closed.
+    // After OffersMonument() levels the monument panel opens here and calls
+    // NextAfterUpgradeAnimation when closed; until that panel is in the
+    // game, those levels go straight on like every other.
     NextAfterUpgradeAnimation();
 }
 
 void GameManager::NextAfterUpgradeAnimation() {
+    if (!levelEndLatch.Take(LevelEndStep::Leave)) return;
     LevelEndInterstitial(Corvanta::Placeholders::LevelComplete, CurrentScreen::LevelCompletePanel,
-                         "LevelCompleteAdShowing   ");
+                         kLevelCompleteAdLog);
     Show(rewardBar, false);
     Preferences::Instance().CurrentLevel(Preferences::Instance().CurrentLevel() + 1);
     Show(loadingScreen, true);

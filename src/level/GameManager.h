@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analytics/CurrentScreen.h"
+#include "level/LevelEndLatch.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +23,11 @@
 class AlreadyTilesSpawner;
 class CountDownTimer;
 class GroundTile;
+class LevelCompleteAnimation;
+class LevelCompleteGameplayAnimation;
+class MovingCash;
+class MovingCashMainMenuController;
+class PowerUps;
 class TileBase;
 class TilesHolder;
 class TilesHolderChecker;
@@ -39,8 +45,12 @@ public:
     bool testingGame = false;
     engine::Ref<engine::GameObject> RemoveAdsPanel;
     engine::Ref<engine::Button> RemoveAdsBtn;
+    engine::Ref<LevelCompleteGameplayAnimation> levelCompleteGameplayAnimation;
     engine::Ref<CountDownTimer> countDownTimer;
+    engine::Ref<MovingCash> movingCash;
+    engine::Ref<MovingCashMainMenuController> movingCashSimple;
     engine::Ref<Tutorial> tutorial;
+    engine::Ref<PowerUps> PowerUpss;
     engine::Ref<AlreadyTilesSpawner> alreadyTilesSpawner;
     engine::Ref<TilesHolderSpawner> tileHolderSpawner;
     engine::Ref<TilesHolderChecker> tileHolderChecker;
@@ -60,6 +70,9 @@ public:
     engine::Ref<engine::GameObject> levelFailButton1, levelFailButton2;
     engine::Ref<engine::Text> Level_No_For_Revive_Screen;
     engine::Ref<engine::Button> reviveButton;
+    /// The fail panel's video revive; greyed out with reviveButton once the
+    /// level's revive is used.
+    engine::Ref<engine::Button> reviveAdsButton;
     engine::Ref<engine::Image> settingsBG;
     engine::Ref<engine::Text> levelText, levelTextTarget;
     engine::Ref<engine::Text> sliderValueText, maxValueText, sliderTextTarget;
@@ -84,10 +97,15 @@ public:
     int groundTileLayerMask = 0;
     bool TileControlEnabled = true;
     engine::Ref<engine::Text> skipButtonText;
+    /// Taken from `winPanel` when the scene starts.
+    engine::Ref<class LevelCompleteAnimation> LevelCompleteAnimation;
     int No_Stacks_On_Revive = 3;
     engine::Ref<engine::Text> remaining_Target_text;
     int levelTarget = 0;
     int divider = 2;
+    /// The once-per-level guards of next, rewards, skip, revive, restart
+    /// and home, and the share of the level reward already paid.
+    LevelEndLatch levelEndLatch;
 
     // Timings and texts of the level flow.
     static constexpr double kWinDelay = 1.0;
@@ -99,6 +117,19 @@ public:
     static constexpr std::string_view kOutOfSpaceText = " OUT OF SPACE";
     static constexpr std::string_view kUnknownLevelWarning =
         "Unknown level or no actions defined for the current level.";
+    static constexpr int kGameSceneBuildIndex = 2;
+    static constexpr int kRevivePrice = 250;
+    static constexpr int kFreeCashAmount = 50;
+    /// A relief revive removes its stacks this long after the revive (game time).
+    static constexpr double kReviveReliefDelay = 1.0;
+    static constexpr double kSceneLoadDelay = 1.0;
+    static constexpr double kPanelSoundDelay = 0.05;
+    static constexpr double kShopPanelSoundDelay = 0.3;
+    static constexpr float kSettingsClosedY = -1637;
+    static constexpr float kSettingsSlideSeconds = 0.5f;
+    static constexpr float kSettingsFadeSeconds = 0.5f;
+    static constexpr std::string_view kLevelFailAdLog = "LevelFailAdShowing   ";
+    static constexpr std::string_view kLevelCompleteAdLog = "LevelCompleteAdShowing   ";
 
     void Awake() override;
     void OnEnable() override;
@@ -132,6 +163,36 @@ public:
     void Retry(bool outOfTime);
     void InvokeRetryGame(bool outOfTime);
 
+    // Revive, skip and retry.
+    /// Revive for a video at the reward placement; the board stays as it is
+    /// unless it has no free cell.
+    void ReviveButtonPressed();
+    void Revive();
+    /// Revive with relief for a video at the revive placement.
+    void Revive_with_Ads();
+    /// Revive with relief for 250 cash: spends first, revives only when the
+    /// spend went through, else opens the shop.
+    void revive_with_Coins();
+    void Revive_On_Space_Fill();
+    /// 1 s after a relief revive: removes up to `No_Stacks_On_Revive`
+    /// distinct stacks, and always at least one when no cell is free.
+    engine::Sequence delay_For_Revive();
+    /// Skip for the level's price, else open the shop.
+    void SkipLevelOnCoin();
+    void SkipLevel();
+    /// Restart from the fail panel.
+    void LevelFailRestart();
+    /// Restart from the pause panel.
+    void Reload();
+    void WatchAdFreeCoins();
+    void FreeCoins();
+    /// True when some cell of the layout is free.
+    bool HasFreeCell() const;
+
+    // Shop panel.
+    void ShopButton();
+    void ShopPanelCrossButton();
+
     // Next level.
     void Next();
     /// True when the level just won is followed by the monument offer.
@@ -161,6 +222,9 @@ private:
     void ApplyLayout(TileBase& layout);
     void HideRemoveAds();
     void ReloadActiveScene();
+    /// Shows the loading screen and loads the gameplay scene 1 s later.
+    void LoadGameSceneSoon();
+    void CloseReviveOffer();
     void DebugKeys();
     /// Every tile counted on the goal so far; each fill aims at this total.
     float counted_ = 0;

@@ -27,7 +27,9 @@
 #include "scenes/BoardLayouts.h"
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
+#include "scenes/PowerUpsScene.h"
 #include "services/Corvanta.h"
 
 namespace scenes {
@@ -263,6 +265,9 @@ void BuildGameScene() {
     gm->groundTileLayerMask = 1 << kGroundLayer;
     gm->skipButtonText = ui.skipButtonText;
     gm->remaining_Target_text = ui.remainingTargetText;
+
+    BuildPowerUps(ui, *gm);
+    BuildLevelEnd(ui, *gm, *cash, offer);
 }
 
 }  // namespace scenes

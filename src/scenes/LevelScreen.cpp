@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "level/TargetPanelAnimation.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/RectTransform.h"
@@ -24,6 +25,12 @@ constexpr Color kBlue{0.22f, 0.52f, 0.95f, 1};
 constexpr Color kRed{0.90f, 0.30f, 0.30f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.20f, 1};
 constexpr Color kMuted{0.78f, 0.82f, 0.92f, 1};
+
+/// Seconds between the intro card's reveal steps: the board is ready about
+/// 5 + 2 x this after the level starts.
+constexpr float kIntroAnimationDelay = 0.5f;
+/// Where the goal icon sits on the intro card.
+constexpr Vector2 kCardGoalIcon{-110, -60};
 
 /// A full-screen panel with a dimmer and a centred card; returns the card.
 GameObject* ModalPanel(std::string name, GameObject* canvas, GameObject*& panel, Vector2 cardSize,
@@ -98,17 +105,59 @@ void BuildPowerUpBar(LevelScreen& s) {
 
 void BuildIntroCard(LevelScreen& s) {
     s.targetPanel = FullScreen("TargetPanel", s.canvas);
-    AddImage(*s.targetPanel, {0, 0, 0, 0})->raycastTarget = false;
-    GameObject* card = Widget("TargetPanelImage", s.targetPanel, {0, 0}, {760, 620});
-    AddImage(*card, kPanelColor);
+    // The dimmer starts clear; the intro fades it in behind the card.
+    s.targetDimmer = AddImage(*s.targetPanel, {0, 0, 0, 0});
+    GameObject* card = Widget("TargetPanelImage", s.targetPanel,
+                              {0, TargetPanelAnimation::kCardRestY}, {760, 620});
+    s.targetPanelImage = AddImage(*card, kPanelColor);
     s.levelTextTarget =
         Label("LevelTextTarget", card, {0, 200}, {600, 110}, "Level 1", 70, Color::white(), true);
-    Label("GoalCaption", card, {0, 80}, {600, 70}, "Collect", 44, kMuted);
-    AddImage(*Widget("GoalTarget", card, {-110, -60}, {130, 130}), kGold, "hexagon");
+    // Under the title, so it leaves the card together with it.
+    Label("GoalCaption", &s.levelTextTarget->gameObject(), {0, -120}, {600, 70}, "Collect", 44,
+          kMuted);
+    s.goalTarget = Widget("GoalTarget", card, kCardGoalIcon, {130, 130});
+    AddImage(*s.goalTarget, kGold, "hexagon");
     s.sliderTextTarget = Label("GoalTextTarget", card, {70, -60}, {260, 110}, "0", 80, kGold, true);
-    AddImage(*Widget("Star1Target", card, {-90, -220}, {90, 90}), kGold, "star");
-    AddImage(*Widget("Star2Target", card, {90, -220}, {90, 90}), kGold, "star");
-    s.targetPanel->SetActive(false);
+    s.star1Target = Widget("Star1Target", card, {-90, -220}, {90, 90});
+    AddImage(*s.star1Target, kGold, "star");
+    s.star2Target = Widget("Star2Target", card, {90, -220}, {90, 90});
+    AddImage(*s.star2Target, kGold, "star");
+
+    // The hexagon starts on the card's goal icon and is not part of the card,
+    // which shrinks and fades on its own while the hexagon flies on.
+    s.introHexagon =
+        Widget("Hexagon", s.targetPanel,
+               kCardGoalIcon + Vector2{0, TargetPanelAnimation::kCardRestY}, {130, 130});
+    AddImage(*s.introHexagon, kGold, "hexagon")->raycastTarget = false;
+    // A hop up off the card, then a point on the way to the goal bar, where
+    // the card collapses as the hexagon leaves it.
+    s.hexagonPos1 = Widget("HexagonPos1", s.targetPanel, {-110, 150}, {10, 10});
+    s.hexagonPos2 = Widget("HexagonPos2", s.targetPanel, {-300, 480}, {10, 10});
+}
+
+void BuildIntro(LevelScreen& s) {
+    s.intro = GameObject::Create("TargetPanelAnimation")->AddComponent<TargetPanelAnimation>();
+    TargetPanelAnimation& intro = *s.intro;
+    intro.animationDelay = kIntroAnimationDelay;
+    intro.coinBar = s.coinBar;
+    intro.levelText = &s.levelText->gameObject();
+    intro.settingButton = &s.settingButton->gameObject();
+    intro.Free_Coins_btn = &s.freeCoinsButton->gameObject();
+    intro.timer = s.timer;
+    intro.sliderBar = s.sliderBar;
+    intro.powerUps = s.powerUps;
+    intro.targetPanelImage = s.targetPanelImage;
+    intro.blackBGImage = s.targetDimmer;
+    intro.levelTextTarget = &s.levelTextTarget->gameObject();
+    intro.goalTextTarget = &s.sliderTextTarget->gameObject();
+    intro.goalTarget = s.goalTarget;
+    intro.star1Target = s.star1Target;
+    intro.star2Target = s.star2Target;
+    intro.hexagon = s.introHexagon;
+    intro.hexagonPos1 = s.hexagonPos1;
+    intro.hexagonPos2 = s.hexagonPos2;
+    intro.hexagonFinalPos = s.goalIcon;
+    intro.targetPanel = s.targetPanel;
 }
 
 void BuildFailPanel(LevelScreen& s) {
@@ -136,16 +185,8 @@ void BuildFailPanel(LevelScreen& s) {
 }
 
 void BuildWinPanel(LevelScreen& s) {
-    GameObject* card = ModalPanel("WinPanel", s.canvas, s.winPanel, {860, 1000});
-    Label("WinTitle", card, {0, 380}, {760, 110}, "Level Complete!", 70, kGold, true);
-    AddImage(*Widget("WinTrophy", card, {0, 170}, {220, 220}), kGold, "trophy");
-    s.rewardBar = Widget("RewardBar", card, {0, -60}, {700, 110});
-    AddImage(*s.rewardBar, {0.08f, 0.09f, 0.16f, 1});
-    AddImage(*Widget("RewardCoin", s.rewardBar, {-280, 0}, {80, 80}), Color::white(), "coin");
-    s.levelCashText = Label("LevelCashText", s.rewardBar, {0, 0}, {400, 100}, "0", 56, kGold, true);
-    s.collectedPiecesText =
-        Label("CollectedPiecesText", card, {0, -190}, {600, 80}, "0", 44, kMuted);
-    MakeButton("NextButton", card, {0, -330}, {560, 140}, kGreen, "", "Next", 54);
+    // The card's content comes with the level-complete components (LevelEndScene).
+    ModalPanel("WinPanel", s.canvas, s.winPanel, {860, 1000});
 
     s.confetti = FullScreen("Confetti", s.canvas);
     const Vector2 spots[] = {{-380, 700}, {-150, 820}, {120, 760}, {360, 860},
@@ -211,6 +252,7 @@ LevelScreen BuildLevelScreen() {
     BuildFailPanel(s);
     BuildWinPanel(s);
     BuildOtherPanels(s);
+    BuildIntro(s);
     return s;
 }
 

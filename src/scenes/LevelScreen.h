@@ -1,8 +1,9 @@
 /// @file LevelScreen.h
 /// The level screen's canvas: top bar and goal bar, power-up bar, the intro
-/// card, and the panels (fail, win, pause, shop, power-up purchase, loading,
-/// remove-ads offer). Their behaviour belongs to the level flow; this is
-/// where they are and what they say.
+/// card with its animation, the layer of cleared-tile flights, and the panels
+/// (fail, win, pause, shop, power-up purchase, loading, remove-ads offer).
+/// Their behaviour belongs to the level flow; this is where they are and
+/// what they say.
 #pragma once
 
 #include "platform/engine/Button.h"
@@ -11,6 +12,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Slider.h"
 #include "platform/engine/Text.h"
+
+class TargetPanelAnimation;
 
 namespace scenes {
 
@@ -37,8 +40,17 @@ struct LevelScreen {
     engine::Text* collectedPiecesText = nullptr;
 
     engine::GameObject* targetPanel = nullptr;
+    engine::Image* targetDimmer = nullptr;
+    engine::Image* targetPanelImage = nullptr;
     engine::Text* levelTextTarget = nullptr;
     engine::Text* sliderTextTarget = nullptr;
+    engine::GameObject* goalTarget = nullptr;
+    engine::GameObject* star1Target = nullptr;
+    engine::GameObject* star2Target = nullptr;
+    engine::GameObject* introHexagon = nullptr;
+    engine::GameObject* hexagonPos1 = nullptr;
+    engine::GameObject* hexagonPos2 = nullptr;
+    TargetPanelAnimation* intro = nullptr;
 
     engine::GameObject* retryPanel = nullptr;
     engine::GameObject* leaderBoardBg = nullptr;

@@ -35,16 +35,33 @@ bool Corvanta::ShowInterestitial(Placeholders placeHolderName, std::function<voi
     return false;
 }
 
-void Corvanta::showRewardedVideoAds(Placeholders placeHolderName, std::function<void()>,
+void Corvanta::showRewardedVideoAds(Placeholders placeHolderName,
+                                    std::function<void()> rewardedAdCompleted,
                                     std::function<void()>) {
     Placeholder_RV = placeHolderName;
     log("Trying to show ad for " + std::string(PlaceholderName(placeHolderName)));
     adRequests_.push_back({"RV", placeHolderName});
-    log("Rewarded Videos are Not Available. Check your internet connection.");
+    switch (testRewarded_) {
+        case TestRewardedAnswer::NotAvailable:
+            log("Rewarded Videos are Not Available. Check your internet connection.");
+            break;
+        case TestRewardedAnswer::Completed:
+            // Delivered like a network's close: from the frame loop, later.
+            if (rewardedAdCompleted)
+                Invoke(std::move(rewardedAdCompleted), testCloseAfter_, engine::TimeMode::Realtime);
+            break;
+        case TestRewardedAnswer::ClosedEarly:
+            break;
+    }
 }
 
 bool Corvanta::isRewardedVideoAvailable(Placeholders) {
-    return false;
+    return testRewarded_ != TestRewardedAnswer::NotAvailable;
+}
+
+void Corvanta::TestScriptRewardedVideos(TestRewardedAnswer answer, double closeAfterSeconds) {
+    testRewarded_ = answer;
+    testCloseAfter_ = closeAfterSeconds;
 }
 
 bool Corvanta::ShowRateUsDialog(int currentGameLevel) {

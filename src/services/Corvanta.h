@@ -60,7 +60,8 @@ public:
     /// True when an interstitial was put on screen; none is ever loaded yet.
     bool ShowInterestitial(Placeholders placeHolderName,
                            std::function<void()> interAdClosed = nullptr);
-    /// No rewarded video is loaded yet, so neither callback runs.
+    /// No rewarded video is loaded yet, so neither callback runs (unless a
+    /// test scripted the answer).
     void showRewardedVideoAds(Placeholders placeHolderName,
                               std::function<void()> rewardedAdCompleted,
                               std::function<void()> rewardedFailedCallback);
@@ -85,11 +86,29 @@ public:
 
     const std::vector<AdRequest>& adRequests() const { return adRequests_; }
 
+    // --- Test hook: scripted rewarded videos -------------------------------
+    // Stands in for the rewarded-ad managers until they exist; the services
+    // work replaces it with its scripted ad stand-in.
+    enum class TestRewardedAnswer {
+        /// No video is ready (the default); no callback runs.
+        NotAvailable,
+        /// A video is ready and watched to the end: the completed callback
+        /// runs once, `closeAfterSeconds` of real time after the show, and
+        /// never on the frame of the show itself.
+        Completed,
+        /// A video is ready but closed before the reward: nothing runs.
+        ClosedEarly,
+    };
+    /// How every later rewarded video at any placement answers.
+    void TestScriptRewardedVideos(TestRewardedAnswer answer, double closeAfterSeconds = 0);
+
     static std::string_view PlaceholderName(Placeholders placement);
 
 private:
     static inline engine::Ref<Corvanta> instance_;
     std::vector<AdRequest> adRequests_;
+    TestRewardedAnswer testRewarded_ = TestRewardedAnswer::NotAvailable;
+    double testCloseAfter_ = 0;
     int storeReviewRequests_ = 0;
     bool disabledLogReported_ = false;
 };

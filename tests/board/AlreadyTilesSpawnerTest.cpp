@@ -13,9 +13,16 @@ using scenes::Hex;
 
 class PrePlaced : public GameFixture {
 protected:
-    int StackCount() {
-        return static_cast<int>(engine().world().FindObjectsOfType<TilesHolder>(true).size());
+    /// Stacks standing on cells (the offer's stacks wait beside the board).
+    std::vector<TilesHolder*> StacksOnCells() {
+        std::vector<TilesHolder*> out;
+        for (TilesHolder* stack : engine().world().FindObjectsOfType<TilesHolder>(true)) {
+            const engine::GameObject* parent = stack->gameObject().parent();
+            if (parent && parent->GetComponent<GroundTile>()) out.push_back(stack);
+        }
+        return out;
     }
+    int StackCount() { return static_cast<int>(StacksOnCells().size()); }
     std::vector<Hex> OccupiedCells() {
         std::vector<Hex> cells;
         for (size_t k = 0; k < gm().Tiles.size(); ++k)
@@ -46,7 +53,7 @@ TEST_F(PrePlaced, OneStackAppearsPerFrameOnEveryCellOfOneGroupOfTheLayout) {
     }
     EXPECT_TRUE(isAGroup);
     int number = 0;
-    for (TilesHolder* stack : engine().world().FindObjectsOfType<TilesHolder>()) {
+    for (TilesHolder* stack : StacksOnCells()) {
         ++number;
         EXPECT_EQ(stack->gameObject().name(), "Tile Holder" + std::to_string(number));
         EXPECT_TRUE(stack->enabled());

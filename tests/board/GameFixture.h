@@ -1,7 +1,8 @@
 /// @file GameFixture.h
 /// A headless engine running the real "Game" scene at a chosen level and
-/// seed, with helpers that set stacks on the board and drop a stack on a
-/// cell exactly as the drag component's release does.
+/// seed, with helpers that set stacks on the board, drop a stack on a cell
+/// exactly as the drag component's release does, and drive the pointer the
+/// way a player drags an offered stack.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,14 +19,17 @@
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
 #include "board/Tile.h"
+#include "board/TileController.h"
 #include "board/TilesHolder.h"
 #include "board/TilesHolderChecker.h"
 #include "board/TilesHolderSpawner.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
 #include "level/GameManager.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Time.h"
@@ -217,6 +221,101 @@ protected:
         dropTime_ = Now();
     }
     double dropTime() const { return dropTime_; }
+
+    // Playing with the pointer -------------------------------------------------
+
+    TilesHolderSpawner& offer() { return *gm().tileHolderSpawner; }
+    /// The `k`-th stack still on offer, in spawn-point order.
+    TilesHolder* Offered(size_t k) { return offer().offeredTileHolders().at(k).get(); }
+    static TileController* DragOf(const TilesHolder* stack) {
+        return stack ? stack->gameObject().GetComponent<TileController>() : nullptr;
+    }
+    static engine::Vector2 ScreenOf(engine::Vector3 world) {
+        const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    /// Lets the level's intro run out, so the board takes input; a level
+    /// without an intro gets its board opened at once.
+    void OpenBoard() {
+        const double end = Now() + 12;
+        while (!gm().touchActive && Now() < end) Frames(1);
+        gm().touchActive = true;
+        Frames(1);
+    }
+    /// Removes the stacks standing on cells; the offer keeps its stacks.
+    void EmptyCells() {
+        for (TilesHolder* stack : engine_->world().FindObjectsOfType<TilesHolder>(true)) {
+            const engine::GameObject* parent = stack->gameObject().parent();
+            if (!parent || !parent->GetComponent<GroundTile>()) continue;
+            if (stack->groundTile) stack->groundTile->SetTag(std::string(kGroundTileTag));
+            engine::Destroy(&stack->gameObject());
+        }
+        Frames(1);
+    }
+    /// Gives a stack exactly these tiles, bottom first.
+    static void Refill(TilesHolder& stack, const std::vector<int>& colours) {
+        for (const auto& tile : stack.tiles)
+            if (tile) engine::Destroy(&tile->gameObject());
+        stack.tiles.clear();
+        stack.yIncVal = TilesHolder::kTileHeight;
+        stack.DecreaseYSpawnPointYPos();
+        AddTiles(stack, colours);
+    }
+
+    /// Presses the pointer on a stack's body.
+    void PressOn(const TilesHolder* stack) {
+        engine().input().InjectPointerDown(
+            ScreenOf(stack->transform().position() + engine::Vector3{0, 0.3f, 0}));
+        Frames(1);
+    }
+    void MovePointer(engine::Vector2 at) {
+        engine().input().InjectPointerMove(at);
+        Frames(1);
+    }
+    /// Releases where the pointer is; returns the real time of the release.
+    double ReleasePointer() {
+        engine().input().InjectPointerUp(engine().input().pointerPosition());
+        Frames(1);
+        return Now() - 1.0 / 60.0;
+    }
+    /// Where the pointer must be for the held stack's cell ray to meet the
+    /// middle of `cell` (read off the press the component took).
+    static engine::Vector2 HoldOver(const TileController& drag, const engine::GameObject& cell) {
+        return HoldOver(drag, cell.transform().position() + engine::Vector3{0, 0.06f, 0});
+    }
+    /// Where the pointer must be for the held stack's cell ray to pass
+    /// through the world point `middle`.
+    static engine::Vector2 HoldOver(const TileController& drag, engine::Vector3 middle) {
+        const engine::Camera& camera = *engine::Camera::main();
+        const engine::Vector3 forward = camera.forward();
+        const engine::Vector3 eye = camera.transform().position();
+        const engine::Vector3 rayFromStack =
+            drag.raypos->transform().position() - drag.transform().position();
+        const float rayHeight = drag.touchOffset.y + TileController::kHoldHeight + rayFromStack.y;
+        const engine::Vector3 held =
+            middle - forward * ((rayHeight - middle.y) / -forward.y) - rayFromStack;
+        engine::Vector3 p{held.x - drag.mOffset.x - drag.touchOffset.x, 0,
+                          held.z - drag.mOffset.z - drag.touchOffset.z};
+        // The pointer's world point lies at the press's depth in front of the camera.
+        p.y = eye.y +
+              (drag.mZCoord - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
+        return ScreenOf(p);
+    }
+    /// A player's drop: press the stack, carry it over cell `h`, release.
+    /// Returns the real time of the release.
+    double DragOnto(TilesHolder* stack, scenes::Hex h) {
+        PressOn(stack);
+        const TileController* drag = DragOf(stack);
+        EXPECT_TRUE(drag && drag->isMouseDown) << "the press picks the stack up";
+        if (drag) MovePointer(HoldOver(*drag, *Cell(h)));
+        return ReleasePointer();
+    }
+    /// Runs until dragging is allowed again (or `limit` real seconds).
+    void UntilTileControl(double limit = 15) {
+        const double end = Now() + limit;
+        while (!gm().TileControlEnabled && Now() < end) Frames(1);
+    }
 
     /// Runs until no pass, throw or clearing is left (or `limit` seconds).
     void Settle(double limit = 15) {

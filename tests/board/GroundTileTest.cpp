@@ -50,7 +50,7 @@ TEST_F(Cells, TapOnALockedCellAsksForAVideoOnlyWhenInputIsOnAndOutsideTheTutoria
     for (const Case c : {Case{7, true, true}, Case{7, false, false}, Case{0, true, false}}) {
         SCOPED_TRACE(c.level);
         StartLevel(c.level, 4);
-        Advance(0.2);
+        OpenBoard();
         GroundTile* cell = gm().lockTile1.get();
         if (c.level == 0) cell->LockTile();
         gm().touchActive = c.touchActive;

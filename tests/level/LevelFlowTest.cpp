@@ -62,6 +62,8 @@ TEST_F(LevelFlow, FailPanelShowsReasonLevelAndMissingTilesAndReportsTheFailureOn
           FailCase{true, " OUT OF TIME", "level_fail_time", "FailedTime", "OutOfTime"}}) {
         SCOPED_TRACE(c.reason);
         StartLevel(3);
+        Frames(1);  // the offer reports the level start
+        analytics().ClearRecords();
         FirebaseManager::Instance().Clear();
         gm().slider->SetValue(85);  // goal 120
         gm().Retry(c.outOfTime);
@@ -87,6 +89,8 @@ TEST_F(LevelFlow, WinShowsConfettiAtOnceAndThePanelThreeSecondsLaterInRealTime) 
     for (float scale : {1.0f, 0.1f}) {
         SCOPED_TRACE(scale);
         StartLevel(4);
+        Frames(1);  // the offer reports the level start
+        analytics().ClearRecords();
         engine::PlayerPrefs::SetInt("UnlockLevel", 4);
         engine::Time::SetTimeScale(scale);
         gm().Win();

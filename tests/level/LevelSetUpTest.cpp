@@ -66,7 +66,6 @@ TEST_F(LevelSetUp, EachLevelGetsItsLayoutLocksTitlesGoalAndSkipPrice) {
         if (c.level == 0) {
             EXPECT_FALSE(gm().timer->activeSelf());
         }
-        EXPECT_EQ(gm().powerUps->activeSelf(), c.level != 0);
 
         for (auto [cell, locked] : {std::pair{gm().lockTile1.get(), c.lock1Locked},
                                     std::pair{gm().lockTile2.get(), c.lock2Locked}}) {
@@ -79,6 +78,11 @@ TEST_F(LevelSetUp, EachLevelGetsItsLayoutLocksTitlesGoalAndSkipPrice) {
                   c.unknownLevelWarning);
         EXPECT_EQ(gm().No_Stacks_On_Revive, 2) << "the general settings' built-in default";
         EXPECT_FALSE(gm().winPanel->activeSelf());
+
+        // The intro hides the power-up bar and gives it back only where the
+        // set-up had shown it.
+        OpenBoard();
+        EXPECT_EQ(gm().powerUps->activeSelf(), c.level != 0);
     }
 }
 

@@ -239,7 +239,7 @@ TEST_F(GameScene, DraggingAcrossTheBoardTurnsItExceptFromTheUiAndInTheTutorial) 
                               TurnCase{"tutorial board", 0, false, false}}) {
         SCOPED_TRACE(c.name);
         StartLevel(c.level, 3);
-        Frames(1);
+        OpenBoard();
         engine::Vector2 from{540, 1000};
         if (c.pressOnUi) from = {540, 1840};
         auto& input = engine::Input::Current();

@@ -37,7 +37,9 @@ void RecordingAudioBackend::PlayMusic(std::string_view clip, float volume) {
     musicVolume_ = volume;
 }
 
-void RecordingAudioBackend::StopMusic() { music_.clear(); }
+void RecordingAudioBackend::StopMusic() {
+    music_.clear();
+}
 
 bool RecordingAudioBackend::HasClip(std::string_view clip) const {
     return catalogue_.empty() || catalogue_.contains(clip);
@@ -95,31 +97,47 @@ AudioBackend& Audio::backend() {
     return s.installed ? *s.installed : s.fallback;
 }
 
-RecordingAudioBackend& Audio::fallback() { return State().fallback; }
+RecordingAudioBackend& Audio::fallback() {
+    return State().fallback;
+}
 
 VoiceHandle Audio::Play(std::string_view clip, const ClipPlayback& playback) {
     if (!State().effectsEnabled) return {};
     return backend().Play(clip, playback);
 }
 
-void Audio::Stop(VoiceHandle voice) { backend().Stop(voice); }
+void Audio::Stop(VoiceHandle voice) {
+    backend().Stop(voice);
+}
 
-bool Audio::IsPlaying(VoiceHandle voice) { return backend().IsPlaying(voice); }
+bool Audio::IsPlaying(VoiceHandle voice) {
+    return backend().IsPlaying(voice);
+}
 
-void Audio::PlayMusic(std::string_view clip, float volume) { backend().PlayMusic(clip, volume); }
+void Audio::PlayMusic(std::string_view clip, float volume) {
+    backend().PlayMusic(clip, volume);
+}
 
-void Audio::StopMusic() { backend().StopMusic(); }
+void Audio::StopMusic() {
+    backend().StopMusic();
+}
 
 void Audio::SetMusicMuted(bool muted) {
     State().musicMuted = muted;
     backend().SetMusicMuted(muted);
 }
 
-bool Audio::musicMuted() { return State().musicMuted; }
+bool Audio::musicMuted() {
+    return State().musicMuted;
+}
 
-void Audio::SetEffectsEnabled(bool enabled) { State().effectsEnabled = enabled; }
+void Audio::SetEffectsEnabled(bool enabled) {
+    State().effectsEnabled = enabled;
+}
 
-bool Audio::effectsEnabled() { return State().effectsEnabled; }
+bool Audio::effectsEnabled() {
+    return State().effectsEnabled;
+}
 
 void Audio::SetVolume(float volume) {
     volume = std::clamp(volume, 0.f, 1.f);
@@ -127,7 +145,9 @@ void Audio::SetVolume(float volume) {
     backend().SetMasterVolume(volume);
 }
 
-float Audio::volume() { return State().volume; }
+float Audio::volume() {
+    return State().volume;
+}
 
 void Audio::Reset() {
     AudioState& s = State();
@@ -146,6 +166,8 @@ AudioBackendScope::AudioBackendScope(AudioBackend& backend) : previous_(nullptr)
     Audio::SetBackend(&backend);
 }
 
-AudioBackendScope::~AudioBackendScope() { Audio::SetBackend(previous_); }
+AudioBackendScope::~AudioBackendScope() {
+    Audio::SetBackend(previous_);
+}
 
 }  // namespace engine

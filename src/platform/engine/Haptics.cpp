@@ -16,14 +16,18 @@ HapticsState& State() {
 }
 }  // namespace
 
-void Haptics::SetBackend(HapticsBackend* backend) { State().installed = backend; }
+void Haptics::SetBackend(HapticsBackend* backend) {
+    State().installed = backend;
+}
 
 HapticsBackend& Haptics::backend() {
     HapticsState& s = State();
     return s.installed ? *s.installed : s.fallback;
 }
 
-RecordingHaptics& Haptics::fallback() { return State().fallback; }
+RecordingHaptics& Haptics::fallback() {
+    return State().fallback;
+}
 
 void Haptics::Vibrate(int milliseconds, int amplitude) {
     if (milliseconds <= 0) return;
@@ -31,11 +35,12 @@ void Haptics::Vibrate(int milliseconds, int amplitude) {
     backend().Vibrate(milliseconds, amplitude);
 }
 
-HapticsBackendScope::HapticsBackendScope(HapticsBackend& backend)
-    : previous_(State().installed) {
+HapticsBackendScope::HapticsBackendScope(HapticsBackend& backend) : previous_(State().installed) {
     Haptics::SetBackend(&backend);
 }
 
-HapticsBackendScope::~HapticsBackendScope() { Haptics::SetBackend(previous_); }
+HapticsBackendScope::~HapticsBackendScope() {
+    Haptics::SetBackend(previous_);
+}
 
 }  // namespace engine

@@ -1,0 +1,118 @@
+/// @file TilesHolderSpawner.cpp
+#include "board/TilesHolderSpawner.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "analytics/FirebaseManager.h"
+#include "board/TileController.h"
+#include "board/TilesHolder.h"
+#include "frontend/SoundController.h"
+#include "level/AddsCalling.h"
+#include "level/GameManager.h"
+#include "level/Tutorial.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+Tutorial* TutorialOfLevel() {
+    return GameManager::instance ? GameManager::instance->tutorial.get() : nullptr;
+}
+
+/// "Name " + time scale + a number 0–99: only there to tell offered stacks
+/// apart while debugging, but its draw is part of every seed's sequence.
+std::string DebugName() {
+    std::ostringstream name;
+    name << "Name " << engine::Time::timeScale() << engine::Random::Range(0, 100);
+    return name.str();
+}
+
+}  // namespace
+
+void TilesHolderSpawner::Start() {
+    SpawnTileHolders();
+    GameManager* gm = GameManager::instance.get();
+    if (gm) gm->OnNewLevelStart();
+    if (AddsCalling* adds = AddsCalling::Instance())
+        adds->LogLevelProgression(FirebaseManager::LevelStatus::LevelStart,
+                                  FirebaseManager::LevelType::Classic, gm ? gm->levelNo : 0,
+                                  FirebaseManager::LevelFailReason::NotApplicable);
+    if (TouchDisable) AddTileControllersLater();
+}
+
+void TilesHolderSpawner::SpawnTileHolders() {
+    Tutorial* tutorial = TutorialOfLevel();
+    const bool inTutorial = Tutorial::IsTutorial();
+    if (tutorial) tutorial->tilesHolders.clear();
+    for (size_t i = 0; i < spawnPoints.size(); ++i) {
+        const engine::Ref<engine::GameObject>& point = spawnPoints[i];
+        const engine::Vector3 at = point ? point->transform().position() : transform().position();
+        engine::GameObject* copy = engine::Instantiate(tilesHolderPrefab, at, engine::Quaternion{},
+                                                       tilesHolderParent.get());
+        copy->SetName(DebugName());
+        TilesHolder* stack = copy->GetComponent<TilesHolder>();
+        ++spawTilesHolCount;
+        offered_.emplace_back(stack);
+        if (!stack) continue;
+        if (!inTutorial) {
+            stack->SetTileHolder(true);
+        } else {
+            const int step = static_cast<int>(i) + (tutorial ? tutorial->stepCounter : 0);
+            if (tutorial && step < static_cast<int>(tutorial->tutorialSteps.size()))
+                stack->SetTutorialTileHolder(step);
+            else
+                copy->SetActive(false);  // still counted: the tutorial offers no further set
+        }
+        if (tutorial) tutorial->tilesHolders.emplace_back(stack);
+    }
+    if (SoundController::instance) SoundController::instance->NewTile2();
+    if (!TouchDisable) AddTileControllers();
+}
+
+void TilesHolderSpawner::AddTileControllers() {
+    for (const engine::Ref<TilesHolder>& stack : offered_) {
+        if (!stack || stack->enabled() || !stack->gameObject().activeInHierarchy()) continue;
+        if (!stack->gameObject().GetComponent<TileController>())
+            stack->gameObject().AddComponent<TileController>();
+    }
+}
+
+void TilesHolderSpawner::AddTileControllersLater() {
+    // A set replaced before its second is up (a reset) must not hand the
+    // new set its controllers early.
+    CancelInvoke(addControllers_);
+    addControllers_ =
+        Invoke([this] { AddTileControllers(); }, kTileControllerDelay, engine::TimeMode::Game);
+}
+
+void TilesHolderSpawner::DecreaseTileHolderCount() {
+    --spawTilesHolCount;
+    if (spawTilesHolCount != 0) return;
+    SpawnTileHolders();
+    if (TouchDisable) AddTileControllersLater();
+}
+
+bool TilesHolderSpawner::TakeFromOffer(const TilesHolder& stack) {
+    const auto found = std::find_if(offered_.begin(), offered_.end(),
+                                    [&](const auto& s) { return s.get() == &stack; });
+    if (found == offered_.end()) return false;
+    offered_.erase(found);
+    DecreaseTileHolderCount();
+    return true;
+}
+
+void TilesHolderSpawner::ResetTileHolders() {
+    if (Tutorial* tutorial = TutorialOfLevel()) tutorial->tilesHolders.clear();
+    // Only what is still on offer goes: a stack dropped a moment ago keeps
+    // its drag component for a little while but is already on the board.
+    // The last decrease offers the new set, which must not be thrown away.
+    const std::vector<engine::Ref<TilesHolder>> leaving = std::exchange(offered_, {});
+    for (const engine::Ref<TilesHolder>& stack : leaving) {
+        if (stack) engine::Destroy(&stack->gameObject());
+        DecreaseTileHolderCount();
+    }
+}

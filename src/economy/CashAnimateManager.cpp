@@ -1,0 +1,70 @@
+/// @file CashAnimateManager.cpp
+#include "economy/CashAnimateManager.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/World.h"
+
+CashAnimateManager* CashAnimateManager::Instance() {
+    if (!instance_)
+        if (engine::Engine* e = engine::Engine::TryCurrent())
+            instance_ = e->world().FindObjectOfType<CashAnimateManager>();
+    return instance_.get();
+}
+
+void CashAnimateManager::Awake() {
+    if (!instance_) instance_ = this;
+}
+
+void CashAnimateManager::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+void CashAnimateManager::AnimateCash(double Delay, engine::Ref<engine::GameObject> StartPos,
+                                     engine::Ref<engine::GameObject> EndPos) {
+    StartSequence(AnimateCashCo(Delay, std::move(StartPos), std::move(EndPos)));
+}
+
+void CashAnimateManager::PrepareCoins() {
+    if (!AnimatedCoin) return;
+    for (int i = 0; i < CoinsAmmount; ++i) {
+        engine::GameObject* coin = engine::Instantiate(AnimatedCoin, poolParent.get());
+        coin->transform().SetLocalPosition(engine::Vector3::zero());
+        coin->SetActive(false);
+        CoinsList.emplace_back(coin);
+    }
+}
+
+engine::Sequence CashAnimateManager::AnimateCashCo(double delay,
+                                                   engine::Ref<engine::GameObject> startPos,
+                                                   engine::Ref<engine::GameObject> endPos) {
+    co_await engine::WaitRealtime(delay);
+    if (CoinsList.empty()) PrepareCoins();
+    AnimationStartEvent.Invoke();
+    const int last = CoinsAmmount - 1;
+    for (int i = 0; i < CoinsAmmount; ++i) {
+        co_await engine::Wait(kCoinGap);
+        if (static_cast<size_t>(i) >= CoinsList.size() || !CoinsList[static_cast<size_t>(i)])
+            continue;
+        engine::GameObject& coin = *CoinsList[static_cast<size_t>(i)];
+        const engine::Vector3 from = startPos ? startPos->transform().position() : engine::Vector3{};
+        coin.transform().SetPosition(from + engine::Vector3{engine::Random::Range(0.f, Randomness),
+                                                            engine::Random::Range(0.f, Randomness),
+                                                            0});
+        coin.SetActive(true);
+        // The end is the end point's local position, whatever the coin's
+        // parent: the wheel's scene lays both out under the same parent.
+        const engine::Vector3 to = endPos ? endPos->transform().localPosition() : from;
+        engine::Ref<CashAnimateManager> self(this);
+        engine::Ref<engine::GameObject> flying(&coin);
+        engine::DOLocalMove(coin.transform(), to, AnimationTime)
+            .SetUpdate(true)
+            .SetEase(AnimationEase)
+            .OnComplete([self, flying, isLast = i == last] {
+                if (flying) flying->SetActive(false);
+                if (self && isLast) self->AnimationCompleteEvent.Invoke();
+            });
+    }
+}
