@@ -28,6 +28,12 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options o;
+    struct Pair {
+        Options::Screenshot shot;
+        bool hasFile = false;
+        bool hasAfter = false;
+    };
+    std::vector<Pair> pairs;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -44,6 +50,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--fixed-step") {
             o.fixedStep = true;
+        } else if (a == "--unpaced") {
+            o.unpaced = true;
         } else if (a == "--prefs-dump") {
             o.prefsDump = true;
         } else if (a == "--dev") {
@@ -56,21 +64,43 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--levels") {
             if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 1)
                 return {std::nullopt, "--levels needs a whole number of at least 1"};
+            o.levelsGiven = true;
         } else if (a == "--report") {
             if (!value(o.reportFile)) return {std::nullopt, "--report needs a file"};
         } else if (a == "--input-script") {
             if (!value(o.inputScript)) return {std::nullopt, "--input-script needs a file"};
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshotFile)) return {std::nullopt, "--screenshot needs a file"};
-        } else if (a == "--after") {
-            if (!value(v) || !ParseSeconds(v, o.screenshotAfter))
-                return {std::nullopt, "--after needs seconds"};
+        } else if (a == "--record-script") {
+            if (!value(o.recordScript)) return {std::nullopt, "--record-script needs a file"};
+        } else if (a == "--screenshot" || a == "--after") {
+            // --screenshot FILE and --after SECONDS pair up in either order;
+            // a repeated one starts the next pair.
+            Pair* open = pairs.empty() ? nullptr : &pairs.back();
+            if (a == "--screenshot") {
+                if (!value(v)) return {std::nullopt, "--screenshot needs a file"};
+                if (!open || open->hasFile) open = &pairs.emplace_back();
+                open->shot.file = v;
+                open->hasFile = true;
+            } else {
+                double after = 0;
+                if (!value(v) || !ParseSeconds(v, after)) return {std::nullopt, "--after needs seconds"};
+                if (!open || open->hasAfter) open = &pairs.emplace_back();
+                open->shot.after = after;
+                open->hasAfter = true;
+            }
         } else if (a == "--seconds") {
             if (!value(v) || !ParseSeconds(v, o.runSeconds))
                 return {std::nullopt, "--seconds needs seconds"};
+            o.secondsGiven = true;
         } else {
             return {std::nullopt, "unknown option: " + a};
         }
+    }
+    // An --after that times no picture has nothing to do.
+    for (const Pair& pair : pairs)
+        if (pair.hasFile) o.screenshots.push_back(pair.shot);
+    if (!o.screenshots.empty()) {
+        o.screenshotFile = o.screenshots.front().file;
+        o.screenshotAfter = o.screenshots.front().after;
     }
     return {o, {}};
 }
@@ -87,12 +117,16 @@ display it runs headless and prints a summary.
   --headless              no window, no audio device; fixed frame time, full speed
   --seconds S             game seconds a headless run lasts (default 10)
   --autoplay              the bot plays (with --levels N, --report FILE)
-  --levels N              levels the bot plays (default 1)
+  --levels N              levels the bot plays (default 1; 3 without a display)
   --report FILE           write the autoplay report as JSON
+  --record-script FILE    the bot also writes its pointer events as an input
+                          script for the 540 x 960 window
   --input-script FILE     replay timed pointer and key events (game time)
   --fixed-step            run the window on the fixed frame time
+  --unpaced               with --fixed-step: as fast as the machine allows
   --screenshot FILE       save a PNG of the window ...
-  --after SECONDS         ... after SECONDS of game time, then exit
+  --after SECONDS         ... after SECONDS of game time; repeat the pair for
+                          more pictures; the window closes after the last
   --prefs-dump            print the preference store as JSON and exit
   --dev                   developer keys and panels
   --help                  this text

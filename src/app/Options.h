@@ -18,8 +18,20 @@ struct Options {
     std::string reportFile;
     std::string inputScript;
     bool fixedStep = false;
-    std::string screenshotFile;
-    double screenshotAfter = 0;
+    std::string screenshotFile;  ///< the first --screenshot
+    double screenshotAfter = 0;  ///< its --after
+    /// Every --screenshot FILE with the --after SECONDS that follows it, in order.
+    struct Screenshot {
+        std::string file;
+        double after = 0;
+    };
+    std::vector<Screenshot> screenshots;
+    /// With --fixed-step: do not wait for the frame rate (tests replaying a script).
+    bool unpaced = false;
+    /// The bot also writes its pointer events as an input script for the window.
+    std::string recordScript;
+    bool levelsGiven = false;
+    bool secondsGiven = false;
     bool prefsDump = false;
     bool dev = false;
     bool help = false;

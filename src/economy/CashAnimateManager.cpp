@@ -49,7 +49,8 @@ engine::Sequence CashAnimateManager::AnimateCashCo(double delay,
         if (static_cast<size_t>(i) >= CoinsList.size() || !CoinsList[static_cast<size_t>(i)])
             continue;
         engine::GameObject& coin = *CoinsList[static_cast<size_t>(i)];
-        const engine::Vector3 from = startPos ? startPos->transform().position() : engine::Vector3{};
+        const engine::Vector3 from =
+            startPos ? startPos->transform().position() : engine::Vector3{};
         coin.transform().SetPosition(from + engine::Vector3{engine::Random::Range(0.f, Randomness),
                                                             engine::Random::Range(0.f, Randomness),
                                                             0});

@@ -45,7 +45,8 @@ Vector3 BurstDirection() {
 
 engine::Canvas* CanvasAbove(engine::GameObject* object) {
     for (engine::Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
-        if (auto* canvas = t->gameObject().GetComponent<engine::Canvas>()) return canvas->rootCanvas();
+        if (auto* canvas = t->gameObject().GetComponent<engine::Canvas>())
+            return canvas->rootCanvas();
     return nullptr;
 }
 
@@ -65,7 +66,8 @@ void CashFlight::SpawnCoins(int reward) {
     engine::Ref<CashFlight> self(this);
     for (int i = 0; i < numberOfCoins; ++i) {
         engine::GameObject* coin = MakeCoin(start);
-        if (auto* look = coin->GetComponent<engine::Image>()) engine::DOFade(*look, 1, kAppearSeconds);
+        if (auto* look = coin->GetComponent<engine::Image>())
+            engine::DOFade(*look, 1, kAppearSeconds);
         const float stagger = static_cast<float>(i) * delayBetweenCoins;
         engine::Ref<engine::GameObject> flying(coin);
         engine::DOMove(coin->transform(), start + BurstDirection() * spacing, kBurstSeconds)
@@ -89,8 +91,8 @@ void CashFlight::SpawnCoins(int reward) {
 engine::GameObject* CashFlight::MakeCoin(Vector3 at) {
     if (!coinPrefab) coinPrefab = DefaultCoinPrefab();
     if (!overlayCanvas) overlayCanvas = CanvasAbove(movingCashParent.get());
-    engine::GameObject* coin = engine::Instantiate(
-        coinPrefab, overlayCanvas ? &overlayCanvas->gameObject() : nullptr);
+    engine::GameObject* coin =
+        engine::Instantiate(coinPrefab, overlayCanvas ? &overlayCanvas->gameObject() : nullptr);
     if (movingCashParent) coin->transform().SetParent(&movingCashParent->transform());
     coin->transform().SetPosition(at);
     coin->transform().SetLocalScale(Vector3::one() * kCoinScale);

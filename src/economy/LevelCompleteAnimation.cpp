@@ -155,8 +155,10 @@ void LevelCompleteAnimation::AnimateWithoutLeaderBoard() {
     };
     timeline_ = engine::NewSequence(*this);
     if (blackBG) timeline_.Insert(0, engine::DOFade(*blackBG, kBlackAlpha, 0.4f));
-    const std::pair<float, engine::Ref<engine::GameObject>> steps[] = {
-        {0.4f, dialogBg}, {0.9f, starsWithoutLB}, {1.4f, collectedPiecesBg}, {1.9f, collectedCoinsBg}};
+    const std::pair<float, engine::Ref<engine::GameObject>> steps[] = {{0.4f, dialogBg},
+                                                                       {0.9f, starsWithoutLB},
+                                                                       {1.4f, collectedPiecesBg},
+                                                                       {1.9f, collectedCoinsBg}};
     for (const auto& [at, object] : steps) {
         timeline_.InsertCallback(at, PanelSound);
         if (object) timeline_.Insert(at, popIn(object));
@@ -175,13 +177,11 @@ void LevelCompleteAnimation::CountAndPay() {
         scrollingSound->loop = true;
         scrollingSound->Play();
     }
-    engine::Tweens::Value(*this, 0, target, kCountSeconds,
-                          [this](int shown) {
-                              if (collectedPiecesText) collectedPiecesText->text = std::to_string(shown);
-                          })
-        .OnComplete([this] {
-            if (scrollingSound) scrollingSound->Stop();
-        });
+    engine::Tweens::Value(*this, 0, target, kCountSeconds, [this](int shown) {
+        if (collectedPiecesText) collectedPiecesText->text = std::to_string(shown);
+    }).OnComplete([this] {
+        if (scrollingSound) scrollingSound->Stop();
+    });
     // A multiplied reward watched before the count starts is what it shows.
     coinsCount_ = engine::Tweens::Value(*this, 0, multipliedShown_.value_or(base), kCountSeconds,
                                         [this](int shown) {

@@ -14,7 +14,8 @@ void PanelSound() {
 }  // namespace
 
 void MovingCash::AfterSpawnCoins() {
-    if (!byteBrewConfig::Instance || !byteBrewConfig::Instance->GeneralData.ShowLeaderBoardLevelComplete)
+    if (!byteBrewConfig::Instance ||
+        !byteBrewConfig::Instance->GeneralData.ShowLeaderBoardLevelComplete)
         return;
     Invoke(
         [] {

@@ -34,7 +34,8 @@ int LevelEndLatch::TakeBaseReward(int base) {
 
 std::optional<int> LevelEndLatch::TakeMultipliedReward(int multiplier, int levelCash, int base) {
     if (!Take(LevelEndStep::MultipliedReward)) return std::nullopt;
-    const long long whole = static_cast<long long>(std::max(multiplier, 0)) * std::max(levelCash, 0);
+    const long long whole =
+        static_cast<long long>(std::max(multiplier, 0)) * std::max(levelCash, 0);
     // Cash granted during the level raised levelCash and is in the balance;
     // the base is there too once the panel paid it.
     const long long inBalance =

@@ -1,7 +1,6 @@
 /// @file PowerUps.cpp
 #include "powerups/PowerUps.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "board/TileController.h"
@@ -117,9 +116,9 @@ void PowerUps::SetPowerUpText(int powerNumber) {
     const int count = Count(powerNumber);
     const bool soldOut = count <= 0;
     if (entry.CountText)
-        entry.CountText->text = soldOut ? std::string(CanAfford(entry.Price) ? kBuyBadge
-                                                                            : kWatchAdBadge)
-                                        : std::to_string(count);
+        entry.CountText->text =
+            soldOut ? std::string(CanAfford(entry.Price) ? kBuyBadge : kWatchAdBadge)
+                    : std::to_string(count);
     if (entry.coinImage) entry.coinImage->gameObject().SetActive(soldOut && entry.isUnlocked);
 }
 
@@ -232,14 +231,16 @@ void PowerUps::Update() {
         return;
     }
     const engine::Input& input = engine::Input::Current();
-    if (isUseSwipe && input.GetPointerDown() && StackUnderPointer()) Show(SwipePowerUpHandSign, false);
+    if (isUseSwipe && input.GetPointerDown() && StackUnderPointer())
+        Show(SwipePowerUpHandSign, false);
     if (isUseHammer) HammerStep();
 }
 
 TilesHolder* PowerUps::StackUnderPointer() {
     if (!mainCamera) mainCamera = engine::Camera::main();
     if (!mainCamera) return nullptr;
-    const engine::Ray ray = mainCamera->ScreenPointToRay(engine::Input::Current().pointerPosition());
+    const engine::Ray ray =
+        mainCamera->ScreenPointToRay(engine::Input::Current().pointerPosition());
     if (!engine::Physics::Raycast(ray, hit, engine::Physics::kInfinity, engine::kAllLayers))
         return nullptr;
     TilesHolder* stack = hit.collider->gameObject().GetComponent<TilesHolder>();
@@ -501,8 +502,8 @@ void PowerUps::PowerUpAnimation(int powerUpNumber) {
     engine::Tween last;
     const Ref<GameObject> description =
         powerUpDescriptionText ? Ref<GameObject>(&powerUpDescriptionText->gameObject()) : nullptr;
-    for (const Ref<GameObject>& part : {description, rewardedButton, hexaBG, powerUpsBuyTEXT,
-                                        youWannaBuyText, x1Text, buyButton})
+    for (const Ref<GameObject>& part :
+         {description, rewardedButton, hexaBG, powerUpsBuyTEXT, youWannaBuyText, x1Text, buyButton})
         if (part)
             last = engine::DOScale(part->transform(), 0, kFlightStepSeconds).SetEase(Ease::OutBack);
     if (last)
@@ -516,8 +517,8 @@ void PowerUps::powerUpsPanelReset() {
     Show(crossButton, true);
     const Ref<GameObject> description =
         powerUpDescriptionText ? Ref<GameObject>(&powerUpDescriptionText->gameObject()) : nullptr;
-    for (const Ref<GameObject>& part : {description, rewardedButton, hexaBG, powerUpsBuyTEXT,
-                                        youWannaBuyText, x1Text, buyButton})
+    for (const Ref<GameObject>& part :
+         {description, rewardedButton, hexaBG, powerUpsBuyTEXT, youWannaBuyText, x1Text, buyButton})
         if (part) engine::DOScale(part->transform(), 1, kAtOnce);
     if (headerImage) engine::DOFade(*headerImage, 1, kAtOnce);
     if (buyPanelImage) engine::DOFade(*buyPanelImage, 1, kAtOnce);

@@ -30,6 +30,7 @@
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
+#include "scenes/TutorialScene.h"
 #include "services/Corvanta.h"
 
 namespace scenes {
@@ -268,6 +269,7 @@ void BuildGameScene() {
 
     BuildPowerUps(ui, *gm);
     BuildLevelEnd(ui, *gm, *cash, offer);
+    BuildTutorial(ui, *gm);
 }
 
 }  // namespace scenes

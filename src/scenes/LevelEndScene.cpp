@@ -73,7 +73,8 @@ void Place(GameObject& object, Vector2 offset, Vector2 size) {
 /// A button with a centred caption and a small icon at its left end.
 engine::Button* IconButton(std::string name, GameObject* parent, Vector2 offset, Vector2 size,
                            Color color, std::string_view sprite, std::string caption) {
-    engine::Button* button = MakeButton(name, parent, offset, size, color, "", std::move(caption), 48);
+    engine::Button* button =
+        MakeButton(name, parent, offset, size, color, "", std::move(caption), 48);
     const float side = size.y * 0.6f;
     AddImage(*Widget(name + "Icon", &button->gameObject(), {-size.x / 2 + side, 0}, {side, side}),
              Color::white(), sprite)
@@ -107,11 +108,12 @@ PlainPanel BuildPlainVariant(LevelScreen& ui, LevelCompleteAnimation& panel) {
     flare->transform().SetAsFirstSibling();
     panel.winPanelFlare = flare;
 
-    panel.LevelTextWinScreen =
-        Label("LevelTextWinScreen", card, {0, 420}, {700, 100}, "LEVEL 1", 64, Color::white(), true);
+    panel.LevelTextWinScreen = Label("LevelTextWinScreen", card, {0, 420}, {700, 100}, "LEVEL 1",
+                                     64, Color::white(), true);
     Label("WinTitle", card, {0, 325}, {760, 80}, "Level Complete!", 56, kGold, true);
     GameObject* stars = Widget("StarsWithoutLB", card, {0, 185}, {520, 170});
-    AddImage(*Widget("Star1", stars, {-170, -10}, {120, 120}), kGold, "star")->raycastTarget = false;
+    AddImage(*Widget("Star1", stars, {-170, -10}, {120, 120}), kGold, "star")->raycastTarget =
+        false;
     AddImage(*Widget("Star2", stars, {0, 20}, {160, 160}), kGold, "star")->raycastTarget = false;
     AddImage(*Widget("Star3", stars, {170, -10}, {120, 120}), kGold, "star")->raycastTarget = false;
     panel.starsWithoutLB = stars;
@@ -134,7 +136,8 @@ PlainPanel BuildPlainVariant(LevelScreen& ui, LevelCompleteAnimation& panel) {
     engine::Button* triple =
         IconButton("Reward2xButton", card, {0, -250}, {560, 130}, kOrange, "video", "Claim x3");
     panel.reward2xButton = &triple->gameObject();
-    engine::Button* next = MakeButton("NextButton", card, {0, -400}, {560, 120}, kGreen, "", "Next", 54);
+    engine::Button* next =
+        MakeButton("NextButton", card, {0, -400}, {560, 120}, kGreen, "", "Next", 54);
     panel.nextButton = &next->gameObject();
     return {&panel, next, triple};
 }
@@ -148,8 +151,8 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
     panel.levelCompleteLB = group;
     panel.bgImage = backdrop;
 
-    GameObject* banner = Widget("VictoryBanner", group, {0, LevelCompleteAnimation::kBannerEndY},
-                                {800, 200});
+    GameObject* banner =
+        Widget("VictoryBanner", group, {0, LevelCompleteAnimation::kBannerEndY}, {800, 200});
     AddImage(*banner, kGold);
     Label("VictoryText", banner, {0, 0}, {760, 180}, "VICTORY!", 84, kPanelColor, true);
     panel.victoryBanner = banner;
@@ -175,8 +178,8 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
     engine::Button* claim =
         IconButton("RewardXButton", bar, {0, -60}, {520, 110}, kOrange, "video", "");
     multiplier->RewardXButton = claim;
-    multiplier->buttonText =
-        Label("RewardXButtonText", &claim->gameObject(), {30, 0}, {400, 100}, "0", 52, Color::white(), true);
+    multiplier->buttonText = Label("RewardXButtonText", &claim->gameObject(), {30, 0}, {400, 100},
+                                   "0", 52, Color::white(), true);
     multiplier->rwardBarCashText =
         Label("RewardBarCashText", bar, {0, -140}, {500, 60}, "", 44, kGold, true);
     Bind(claim, *multiplier, &RewardBar::RewardXButtonPressed);
@@ -184,7 +187,8 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
     bar->SetActive(false);
     panel.rewardBar = bar;
 
-    next = MakeButton("LeaderBoardNextButton", group, {0, -330}, {460, 120}, kGreen, "", "Next", 54);
+    next =
+        MakeButton("LeaderBoardNextButton", group, {0, -330}, {460, 120}, kGreen, "", "Next", 54);
     group->SetActive(false);
     return multiplier;
 }
@@ -262,8 +266,8 @@ void BuildBoardDeparture(LevelScreen& ui, GameManager& gm, GameObject* offer) {
 
 void BindFailPanel(LevelScreen& ui, GameManager& gm) {
     GameObject* card = ui.retryPanel->FindChild("RetryPanelInside");
-    engine::Button* reviveAds = IconButton("ReviveAdButton", card ? card : ui.retryPanel,
-                                           {0, -20}, {560, 120}, kPurple, "video", "Revive");
+    engine::Button* reviveAds = IconButton("ReviveAdButton", card ? card : ui.retryPanel, {0, -20},
+                                           {560, 120}, kPurple, "video", "Revive");
     Place(ui.reviveButton->gameObject(), {0, -160}, {560, 120});
     Place(ui.skipButton->gameObject(), {0, -300}, {560, 120});
     Place(ui.restartButton->gameObject(), {0, -440}, {560, 120});

@@ -32,8 +32,8 @@ constexpr Vector2 kBarOffset{0, -850};
 constexpr Vector2 kBarSize{900, 180};
 constexpr Vector2 kDialogSize{820, 1080};
 
-engine::Image* Picture(std::string name, GameObject* parent, Vector2 at, Vector2 size,
-                       Color color, std::string_view sprite) {
+engine::Image* Picture(std::string name, GameObject* parent, Vector2 at, Vector2 size, Color color,
+                       std::string_view sprite) {
     engine::Image* image = AddImage(*Widget(std::move(name), parent, at, size), color, sprite);
     image->raycastTarget = false;
     return image;
@@ -81,8 +81,8 @@ void BuildDialog(const LevelScreen& ui, PowerUps& p) {
 
     GameObject* header = Widget("PowerUpHeader", card, {0, 465}, {820, 150});
     p.headerImage = AddImage(*header, kHeader);
-    p.powerUpNameText = Label("PowerUpNameText", header, {0, 0}, {600, 130}, "Hammer", 64,
-                              Color::white(), true);
+    p.powerUpNameText =
+        Label("PowerUpNameText", header, {0, 0}, {600, 130}, "Hammer", 64, Color::white(), true);
     engine::Button* cross =
         MakeButton("PowerUpCrossButton", card, {360, 480}, {96, 96}, kRed, "close");
     p.crossButton = &cross->gameObject();
@@ -92,32 +92,30 @@ void BuildDialog(const LevelScreen& ui, PowerUps& p) {
         if (auto* text = title->GetComponent<engine::Text>()) text->fontSize = 46;
         p.powerUpsBuyTEXT = title;
     }
-    GameObject* hexa = Widget("PowerUpHexaBG", card, {0, 150}, {340, 340});
+    GameObject* hexa = Widget("PowerUpHexaBG", card, {0, 125}, {310, 310});
     AddImage(*hexa, kHexaBG, "hexagon")->raycastTarget = false;
     p.hexaBG = hexa;
     p.powerUpImagePanel =
-        Picture("PowerUpImage", card, {0, 150}, {230, 230}, Color::white(), "hammer");
-    p.initialPos = Widget("PowerUpImageRest", card, {0, 150}, {10, 10});
+        Picture("PowerUpImage", card, {0, 125}, {210, 210}, Color::white(), "hammer");
+    p.initialPos = Widget("PowerUpImageRest", card, {0, 125}, {10, 10});
     p.powerUpStartingPos = Widget("PowerUpImageWait", card, {0, 0}, {10, 10});
-    p.x1Text = &Label("PowerUpX1Text", card, {150, 40}, {120, 80}, "x1", 56, kGold, true)
-                    ->gameObject();
+    p.x1Text =
+        &Label("PowerUpX1Text", card, {145, 20}, {120, 80}, "x1", 56, kGold, true)->gameObject();
     p.powerUpDescriptionText =
         Label("PowerUpDescriptionText", card, {0, -95}, {720, 130}, "", 40, kMuted);
-    p.youWannaBuyText =
-        &Label("YouWannaBuyText", card, {0, -215}, {720, 80}, "Do you want to buy one?", 44,
-               Color::white(), true)
-             ->gameObject();
+    p.youWannaBuyText = &Label("YouWannaBuyText", card, {0, -215}, {720, 80},
+                               "Do you want to buy one?", 44, Color::white(), true)
+                             ->gameObject();
 
-    engine::Button* buy = MakeButton("PowerUpBuyButton", card, {-185, -380}, {330, 140}, kGreen, "");
+    engine::Button* buy =
+        MakeButton("PowerUpBuyButton", card, {-185, -380}, {330, 140}, kGreen, "");
     Picture("PowerUpBuyCoin", &buy->gameObject(), {-90, 0}, {70, 70}, Color::white(), "coin");
-    p.powerUpBuyText =
-        Label("PowerUpBuyText", &buy->gameObject(), {35, 0}, {180, 120}, "0", 52, Color::white(),
-              true);
+    p.powerUpBuyText = Label("PowerUpBuyText", &buy->gameObject(), {35, 0}, {180, 120}, "0", 52,
+                             Color::white(), true);
     p.buyButton = &buy->gameObject();
     engine::Button* video =
         MakeButton("PowerUpRewardButton", card, {185, -380}, {330, 140}, kBlue, "");
-    Picture("PowerUpRewardIcon", &video->gameObject(), {-90, 0}, {76, 76}, Color::white(),
-            "video");
+    Picture("PowerUpRewardIcon", &video->gameObject(), {-90, 0}, {76, 76}, Color::white(), "video");
     Label("PowerUpRewardText", &video->gameObject(), {35, 0}, {180, 120}, "Free", 52,
           Color::white(), true);
     p.rewardedButton = &video->gameObject();
@@ -190,9 +188,9 @@ PowerUps* BuildPowerUps(const LevelScreen& ui, GameManager& gm) {
 
     // The pointing hands that show where to tap on the board the first time.
     for (auto* hand : {&p->HammerPowerUpHandSign, &p->SwipePowerUpHandSign}) {
-        GameObject* sign = Widget(hand == &p->HammerPowerUpHandSign ? "HammerHandSign"
-                                                                    : "SwipeHandSign",
-                                  ui.gamePanel, {0, 0}, {140, 140});
+        GameObject* sign =
+            Widget(hand == &p->HammerPowerUpHandSign ? "HammerHandSign" : "SwipeHandSign",
+                   ui.gamePanel, {0, 0}, {140, 140});
         AddImage(*sign, Color::white(), "hand")->raycastTarget = false;
         sign->SetActive(false);
         *hand = sign;

@@ -26,7 +26,9 @@ protected:
         Frames(1);  // the cash owner reads the stored balance
     }
     static int StoredCash() { return engine::PlayerPrefs::GetInt(Preferences::kCash.name); }
-    static int StoredLevel() { return engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name); }
+    static int StoredLevel() {
+        return engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name);
+    }
     static CurrencyManager& cash() { return *CurrencyManager::Instance; }
     static std::string CounterText() { return cash().coinText->text; }
 

@@ -86,6 +86,7 @@ TEST_F(Hammer, AHammeredStackIsOutOfPlayAndItsCellTakesADropAtOnce) {
     EXPECT_EQ(gm().GetTileHolders().size(), 1u);
 
     TilesHolder* dropped = Offered(0);
+    Refill(*dropped, {R, R});  // nothing to pass to the yellow neighbour
     DragOnto(dropped, cells[0]);
     EXPECT_EQ(dropped->groundTile, Cell(cells[0]));
     EXPECT_TRUE(Cell(cells[0])->CompareTag(engine::kUntagged));
@@ -145,8 +146,8 @@ TEST_F(Hammer, PointingHandShowsOnTheFirstUseOnlyOverAStartingStacksCell) {
     Tap("HammerButton");
     ASSERT_TRUE(Shown("HammerHandSign"));
     EXPECT_EQ(Stored("HammerHandPref"), 1);
-    const engine::Vector3 screen =
-        engine::Camera::main()->WorldToScreenPoint(gm().GettingRandomSpawnedTile()->transform().position());
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(
+        gm().GettingRandomSpawnedTile()->transform().position());
     const engine::Vector2 canvas =
         engine::CanvasMapping::Current().ScreenToCanvas({screen.x, screen.y});
     const engine::Vector3 hand = pu().HammerPowerUpHandSign->transform().position();
@@ -155,9 +156,11 @@ TEST_F(Hammer, PointingHandShowsOnTheFirstUseOnlyOverAStartingStacksCell) {
     Strike(*stack);
     EXPECT_FALSE(Shown("HammerHandSign"));
 
+    engine::PlayerPrefs::SetInt("Hammer", 1);
     PlayLevel(8);
     Place(CellsLike({{0, 0}})[0], {Y});
     Tap("HammerButton");
+    EXPECT_TRUE(PowerUps::isUseHammer);
     EXPECT_FALSE(Shown("HammerHandSign"));
 }
 

@@ -54,9 +54,9 @@ TEST_F(PowerUpInventory, BadgeShowsTheCountOrPlusWhenAffordableOrAdWhenNot) {
         const char* badge;
         bool coin;
     };
-    for (const Case& c : {Case{std::nullopt, 0, "1", false}, Case{3, 0, "3", false},
-                          Case{0, 150, "+", true}, Case{0, 149, "Ad", true},
-                          Case{-1, 500, "+", true}}) {
+    for (const Case& c :
+         {Case{std::nullopt, 0, "1", false}, Case{3, 0, "3", false}, Case{0, 150, "+", true},
+          Case{0, 149, "Ad", true}, Case{-1, 500, "+", true}}) {
         SCOPED_TRACE(c.badge);
         engine::PlayerPrefs::DeleteAll();
         if (c.count) engine::PlayerPrefs::SetInt("Hammer", *c.count);

@@ -103,15 +103,21 @@ TEST_F(PowerUpPurchase, CrossClosesTheDialogWithNothingBought) {
 }
 
 TEST_F(PowerUpPurchase, WithoutTheCashTheButtonAsksForAVideoAndOnlyAWatchedOneGrants) {
+    using Answer = Corvanta::TestRewardedAnswer;
     SoldOut("Hammer", 149);
     EXPECT_EQ(Badge(PowerUps::kHammer), "Ad");
+    Corvanta::Instance()->TestScriptRewardedVideos(Answer::ClosedEarly, 0.5);
     Tap("HammerButton");
+    Advance(1);
     EXPECT_FALSE(Shown("PowerUpsBuyPanel"));
     EXPECT_EQ(VideoRequests(), 1);
     EXPECT_EQ(Stored("Hammer"), 0);
     EXPECT_FALSE(pu().hammer);
 
-    pu().PowerUpRewarded(PowerUps::kHammer);  // what a watched video calls
+    Corvanta::Instance()->TestScriptRewardedVideos(Answer::Completed, 0.5);
+    Tap("HammerButton");
+    EXPECT_EQ(Stored("Hammer"), 0) << "granted only once the video was watched";
+    Advance(0.6);
     EXPECT_EQ(Stored("Hammer"), 1);
     EXPECT_EQ(Badge(PowerUps::kHammer), "1");
     EXPECT_FALSE(Shown("PowerUpsBuyPanel"));
@@ -119,12 +125,19 @@ TEST_F(PowerUpPurchase, WithoutTheCashTheButtonAsksForAVideoAndOnlyAWatchedOneGr
     EXPECT_EQ(Cash(), 149);
 }
 
-TEST_F(PowerUpPurchase, AVideoWatchedFromTheOpenDialogClosesItWithTheFlight) {
+TEST_F(PowerUpPurchase, AVideoWatchedFromTheOpenDialogGrantsItsItemAndClosesItWithTheFlight) {
+    using Answer = Corvanta::TestRewardedAnswer;
     SoldOut("Swipe", 500);
     Tap("SwipeButton");
+    Corvanta::Instance()->TestScriptRewardedVideos(Answer::ClosedEarly, 0.5);
     Tap("PowerUpRewardButton");
-    pu().PowerUpRewarded(PowerUps::kSwipe);
+    Advance(1);
+    EXPECT_TRUE(Shown("PowerUpsBuyPanel"));
+    Corvanta::Instance()->TestScriptRewardedVideos(Answer::Completed, 0.5);
+    Tap("PowerUpRewardButton");
+    Advance(0.6);
     EXPECT_EQ(Stored("Swipe"), 1);
+    EXPECT_EQ(Stored("Hammer"), 1);
     EXPECT_EQ(Cash(), 500);
     EXPECT_TRUE(pu().purchaseCompleting());
     EXPECT_FALSE(Shown("PowerUpCrossButton"));

@@ -34,7 +34,9 @@ protected:
     static int Stored(std::string_view key, int fallback = -99) {
         return engine::PlayerPrefs::GetInt(key, fallback);
     }
-    std::string Badge(int n) { return pu().powerUpsData.at(static_cast<size_t>(n)).CountText->text; }
+    std::string Badge(int n) {
+        return pu().powerUpsData.at(static_cast<size_t>(n)).CountText->text;
+    }
     int Cash() { return CurrencyManager::Instance->currentCash; }
 
     /// Level `level` with the intro over and the starting stacks removed.
@@ -65,7 +67,9 @@ protected:
     static engine::Vector2 ScreenOfStack(const TilesHolder& stack) {
         return ScreenOf(stack.transform().position() + engine::Vector3{0, 0.3f, 0});
     }
-    engine::Vector2 ScreenOfCell(scenes::Hex h) { return ScreenOf(Cell(h)->transform().position()); }
+    engine::Vector2 ScreenOfCell(scenes::Hex h) {
+        return ScreenOf(Cell(h)->transform().position());
+    }
 
     /// The first cells of the layout shaped like `offsets` (relative to the
     /// first), none of them lockable, so no level's locks get in the way.
@@ -89,14 +93,20 @@ protected:
     }
     /// Where the pointer must be for the held stack to float right above
     /// `cell` (read off the press the swipe component took).
-    static engine::Vector2 SwipeOver(const SwipePowerUpScript& swipe, const engine::GameObject& cell) {
+    static engine::Vector2 SwipeOver(const SwipePowerUpScript& swipe,
+                                     const engine::GameObject& cell) {
+        return SwipeOver(swipe.mOffset, swipe.mZCoord, cell);
+    }
+    /// The same for a press that left `offset` and `depth`.
+    static engine::Vector2 SwipeOver(engine::Vector3 offset, float depth,
+                                     const engine::GameObject& cell) {
         const engine::Camera& camera = *engine::Camera::main();
         const engine::Vector3 forward = camera.forward();
         const engine::Vector3 eye = camera.transform().position();
         const engine::Vector3 at = cell.transform().position();
-        engine::Vector3 p{at.x - swipe.mOffset.x, 0, at.z - swipe.mOffset.z};
-        p.y = eye.y +
-              (swipe.mZCoord - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
+        engine::Vector3 p{at.x - offset.x, 0, at.z - offset.z};
+        // The pointer's world point lies at the press's depth in front of the camera.
+        p.y = eye.y + (depth - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
         return ScreenOf(p);
     }
     /// Presses a board stack in the swipe mode and carries it over cell `h`.

@@ -1,0 +1,85 @@
+/// @file Autoplay.h
+/// The bot that plays the real game: it drags offered stacks onto free
+/// cells through the engine's pointer input, taps the level-end panels by
+/// name, and reports every level it played.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// How one level went.
+struct AutoplayLevel {
+    int level = 0;
+    std::string layout;
+    std::string result;  ///< "won", "failed" or "stuck"
+    std::string reason;  ///< "goal reached", "out of space", "out of time", "no result after …"
+    int drops = 0;
+    int merges = 0;  ///< runs passed from one stack to another
+    int tilesCleared = 0;
+    double seconds = 0;  ///< game seconds from the level's start to its result
+};
+
+/// Everything a run played. Built only from game time and game state, so
+/// the same seed and stored progress give the same report byte for byte.
+struct AutoplayReport {
+    std::uint64_t seed = 0;
+    std::vector<AutoplayLevel> levels;
+    /// Game seconds of the whole run, panels and loading included.
+    double gameSeconds = 0;
+    /// Why the run ended before playing every level; empty when it did not.
+    std::string stopped;
+
+    int Count(std::string_view result) const;
+    int Drops() const;
+    int Merges() const;
+    int TilesCleared() const;
+
+    /// "level 3  Flower     won     goal reached  drops 31 …"
+    static std::string LevelLine(const AutoplayLevel& level);
+    /// One line over the whole run.
+    std::string Summary() const;
+    /// The same as the lines and the summary, as a JSON document.
+    std::string Json() const;
+};
+
+struct AutoplaySettings {
+    int levels = 1;
+    /// Game seconds a level may take before the bot gives it up as stuck.
+    double levelTimeCap = 900;
+    /// Called with each level as soon as the bot has left it.
+    std::function<void(const AutoplayLevel&)> onLevel;
+    /// When set, every pointer event the bot makes is also written here as
+    /// input-script lines timed to replay the run from its first frame,
+    /// with comment lines marking moments worth a screenshot.
+    std::string* script = nullptr;
+};
+
+/// Plays on `engine`, whose first scene the caller has loaded, frame by
+/// fixed frame until `settings.levels` levels have ended (the panel after
+/// the last one is tapped too, so its progress is stored) or one is stuck.
+AutoplayReport PlayLevels(engine::Engine& engine, const AutoplaySettings& settings);
+
+/// The window size the recorded script is made for: the desktop window's
+/// default, so a replay there meets every stack where the bot met it.
+inline constexpr int kScriptScreenWidth = 540;
+inline constexpr int kScriptScreenHeight = 960;
+
+/// `--autoplay` (or the run without a display): a headless engine with the
+/// null renderer, `startGame` loads the first scene; prints one line per
+/// level and the summary, writes the JSON report and the recorded script
+/// when asked. Returns the process exit status.
+int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
+                const std::function<void(engine::Engine&)>& startGame);
+
+}  // namespace app
