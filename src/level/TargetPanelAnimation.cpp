@@ -3,6 +3,7 @@
 
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
+#include "powerups/PowerUps.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/UiTweens.h"
@@ -108,7 +109,8 @@ void TargetPanelAnimation::Finish() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     gm->touchActive = true;
-    // The power-up pointers of newly unlocked power-ups start here once the
-    // power-up bar has its behaviour; each may take the board's input back.
+    // The pointers of newly unlocked power-ups start here; each may take the
+    // board's input back until the player has tried it.
+    if (PowerUps* powerUps = gm->PowerUpss.get()) powerUps->ActivateUnlockedTutorials();
     if (Tutorial::IsTutorial() && gm->tutorial) gm->tutorial->CallNextStep();
 }

@@ -91,6 +91,11 @@ protected:
         Preferences::ResetInstance();
         FirebaseManager::Instance().Clear();
         DevMode::SetEnabled(false);
+        // The power-up bar's one-time pointers take the board's input at the
+        // end of the intro; board tests start with them already seen.
+        for (const IntPrefKey& seen :
+             {Preferences::kHammerPref, Preferences::kSwipePref, Preferences::kResetPref})
+            Preferences::Set(seen, 1);
     }
     void TearDown() override {
         engine_.reset();

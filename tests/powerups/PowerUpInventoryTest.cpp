@@ -110,9 +110,15 @@ TEST_F(PowerUpInventory, ResetWithNothingOnOfferCostsNothing) {
 }
 
 TEST_F(PowerUpInventory, UnlockPointerShowsOnceStoresItsFlagAndEndsWithTheButton) {
-    PlayLevel(2);
+    // A new player has seen no pointer yet; the end of the intro shows one.
+    for (const IntPrefKey& seen :
+         {Preferences::kHammerPref, Preferences::kSwipePref, Preferences::kResetPref})
+        Preferences::Set(seen, 0);
+    StartLevel(2);
+    const double introEnd = Now() + 12;
+    while (!Shown("HammerPointer") && Now() < introEnd) Frames(1);
+    EmptyCells();
     Place(CellsLike({{0, 0}})[0], {Y});
-    pu().ActivateUnlockedTutorials();
     EXPECT_TRUE(Shown("HammerPointer"));
     EXPECT_TRUE(Shown("PowerUpTutorialBG"));
     EXPECT_FALSE(gm().touchActive);
