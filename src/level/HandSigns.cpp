@@ -36,11 +36,12 @@ void HandSigns::MoveToNextTarget() {
     if (!target) return;
     const float duration = currentTargetIndex == 0 ? immediateDuration : regularDuration;
     const engine::Ref<HandSigns> self(this);
-    move_ = engine::DOMove(imageRectTransform->transform(), target->transform().position(), duration)
-                .SetEase(engine::Ease::Linear)
-                .OnComplete([self] {
-                    if (!self) return;
-                    ++self->currentTargetIndex;  // past the last: back to the first
-                    self->MoveToNextTarget();
-                });
+    move_ =
+        engine::DOMove(imageRectTransform->transform(), target->transform().position(), duration)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([self] {
+                if (!self) return;
+                ++self->currentTargetIndex;  // past the last: back to the first
+                self->MoveToNextTarget();
+            });
 }

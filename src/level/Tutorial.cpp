@@ -78,7 +78,8 @@ std::string Tutorial::MissingPartOf(int index) const {
 void Tutorial::ShowStep(const TutorialStep& step) {
     if (stepCounter > 0) {
         const int previous = tutorialSteps[static_cast<size_t>(stepCounter - 1)].dropArrowIndex;
-        if (InRange(previous, arrowImages)) arrowImages[static_cast<size_t>(previous)]->SetActive(false);
+        if (InRange(previous, arrowImages))
+            arrowImages[static_cast<size_t>(previous)]->SetActive(false);
     }
     TilesHolder& holder = *tilesHolders[static_cast<size_t>(step.holderToPlaceIndex)];
     if (auto* collider = holder.gameObject().GetComponent<engine::Collider>())

@@ -45,7 +45,8 @@ bool TutorialPointerTarget::AimScreenPoint(engine::Vector2& screen) const {
 
     // The drag's own arithmetic run backwards: the press fixes the depth of
     // the finger's world point and the stack's offset from it; the held
-    // stack hangs at a fixed height and its ray runs along the view.
+    // stack hangs at a fixed height and its ray runs along the view (from
+    // the stack's origin, where the template keeps its drag-ray marker).
     const float depth = camera->WorldToScreenPoint(place).z;
     const engine::Vector3 grabbed =
         camera->ScreenToWorldPoint({pressScreen.x, pressScreen.y, depth});

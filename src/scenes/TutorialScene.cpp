@@ -2,6 +2,8 @@
 #include "scenes/TutorialScene.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/TileBase.h"
 #include "board/TilesHolderSpawner.h"
@@ -23,22 +25,30 @@ using engine::Vector2;
 constexpr int kYellow = 0;
 constexpr int kBlue = 1;
 
-// The three cells of the script: the centre, its lower-left neighbour, and
-// the cell below the centre, which touches both.
-constexpr Hex kFirstCell{0, 0};
-constexpr Hex kMergeCell{-1, 0};
-constexpr Hex kClearCell{0, -1};
+// The three cells of the script, in the board's upper half: a held stack
+// hangs well above the finger, so for these cells the finger stays over the
+// board's lower half and the hand's drag reads as "up onto the board". The
+// second cell is the first one's lower-left neighbour; the third lies below
+// the first and touches both.
+constexpr Hex kFirstCell{0, 2};
+constexpr Hex kMergeCell{-1, 2};
+constexpr Hex kClearCell{0, 1};
 
 constexpr Color kArrowColor{1.0f, 0.84f, 0.18f, 1};
-constexpr Vector2 kArrowSize{130, 130};
+constexpr Vector2 kArrowSize{150, 150};
+/// The arrow drawing's shaft in shares of its size, measured from its centre
+/// along the pointing direction (here: up the screen).
+constexpr float kShaftCentre = 0.096f;
+constexpr float kShaftLength = 0.608f;
+constexpr float kShaftWidth = 0.16f;
 /// The arrow points down with its tip just above the cell and bobs up and
 /// down by this much every `kArrowBobSeconds`.
-constexpr float kArrowRestY = 78;
+constexpr float kArrowRestY = 70;
 constexpr float kArrowBob = 34;
 constexpr float kArrowBobSeconds = 0.45f;
 constexpr Vector2 kHandSize{150, 150};
 /// The fingertip of the hand drawing sits this far from the image's centre.
-constexpr Vector2 kFingertip{-0.05f * 150, 0.46f * 150};
+constexpr Vector2 kFingertip{-0.05f * kHandSize.x, 0.46f * kHandSize.y};
 /// Where on an offered stack the hand presses: a little above its foot.
 constexpr engine::Vector3 kPressLift{0, 0.5f, 0};
 /// The hand glides from the stack to the drop point in this time, then rests there as long.
@@ -77,10 +87,17 @@ GameObject* BuildStepPointer(int k, GameObject* parent, GameObject* place, GameO
     onCell->target = cell;
     GameObject* high = Marker("ArrowHigh" + n, arrowAnchor, {0, kArrowRestY + kArrowBob});
     GameObject* low = Marker("ArrowLow" + n, arrowAnchor, {0, kArrowRestY});
-    GameObject* arrow = Widget("Arrow" + n, pointer, {0, 0}, kArrowSize);
-    AddImage(*arrow, kArrowColor, "arrow")->raycastTarget = false;
+    GameObject* arrow = Marker("Arrow" + n, pointer);
+    GameObject* head = Widget("ArrowHead" + n, arrow, {0, 0}, kArrowSize);
+    AddImage(*head, kArrowColor, "arrow")->raycastTarget = false;
     // The arrow drawing points right; turned a quarter clockwise it points down.
-    arrow->transform().SetLocalEulerAngles({0, 0, -90});
+    head->transform().SetLocalEulerAngles({0, 0, -90});
+    // The drawing's shaft comes out a hairline on the desktop renderer; a
+    // plain bar of the drawing's proportions stands in for it.
+    AddImage(*Widget("ArrowShaft" + n, arrow, {0, kShaftCentre * kArrowSize.y},
+                     {kShaftWidth * kArrowSize.x, kShaftLength * kArrowSize.y}),
+             kArrowColor)
+        ->raycastTarget = false;
     Loop(*arrow, {high, low, high}, kArrowBobSeconds);
 
     GameObject* press = Marker("HandPress" + n, pointer);

@@ -206,7 +206,7 @@ void ArrowShape(CanvasPainter& p, const Frame& f, float dirDeg, float length, fl
     const Vector2 o = f(offset.x, offset.y);
     auto at = [&](float along, float across) { return o + (d * along + n * across) * f.s; };
     const float half = length * 0.5f;
-    p.Stroke(at(-half, 0), at(half - width * 1.2f, 0), width, c);
+    p.Stroke(at(-half, 0), at(half - width * 1.2f, 0), width * f.s, c);
     const Vector2 tip[3] = {at(half, 0), at(half - width * 2.2f, width * 1.4f),
                             at(half - width * 2.2f, -width * 1.4f)};
     p.FillPolygon(tip, c);
