@@ -1,6 +1,8 @@
 /// @file Runner.cpp
 #include "app/Runner.h"
 
+#include "app/Autoplay.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -97,8 +99,9 @@ int RunWindowed(const Options& options, std::uint64_t seed) {
     window.fixedStep = options.fixedStep;
     window.inputScript = options.inputScript;
     window.music = true;
-    if (!options.screenshotFile.empty())
-        window.screenshots.push_back({options.screenshotFile, options.screenshotAfter});
+    window.unpaced = options.unpaced;
+    for (const Options::Screenshot& shot : options.screenshots)
+        window.screenshots.push_back({shot.file, shot.after});
     return desktop::RunWindow(engine, window);
 #else
     (void)seed;
@@ -137,8 +140,14 @@ int Run(const Options& options) {
     DevMode::SetEnabled(options.dev);
     const std::uint64_t seed = ChooseSeed(options);
 
+    if (options.autoplay) return RunAutoplay(options, seed, options.levels, StartGame);
     if (!options.headless && HasDisplay()) return RunWindowed(options, seed);
-    if (!options.headless) std::printf("tilecairn: no display found, running headless\n");
+    if (!options.headless) {
+        std::printf("tilecairn: no display found, running headless\n");
+        // Asked for nothing in particular: show the game playing a few levels.
+        if (options.inputScript.empty() && !options.secondsGiven)
+            return RunAutoplay(options, seed, options.levelsGiven ? options.levels : 3, StartGame);
+    }
     return RunHeadless(options, seed);
 }
 

@@ -105,10 +105,12 @@ void TileController::Update() {
 void TileController::UpdateHighlight() {
     const GameManager* gm = GameManager::instance.get();
     if (!cam) cam = engine::Camera::main();
-    if (gm && cam && raypos) {
+    // Only a held stack looks for a cell: the ray of a resting one could
+    // only lead to clearing a highlight it does not have.
+    if (gm && cam && raypos && isMouseDown) {
         const engine::Ray ray(raypos->transform().position(), cam->forward());
         if (engine::Physics::Raycast(ray, hit, kRayLength, gm->groundTileLayerMask) &&
-            isMouseDown && hit.collider->gameObject().CompareTag(kGroundTileTag)) {
+            hit.collider->gameObject().CompareTag(kGroundTileTag)) {
             Highlight(*hit.collider);
             return;
         }

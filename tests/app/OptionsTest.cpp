@@ -22,6 +22,21 @@ TEST(OptionsTest, ParsesEveryOptionTheToolsRelyOn) {
     EXPECT_EQ(o.inputScript, "in.txt");
 }
 
+TEST(OptionsTest, ScreenshotsPairWithTheirTimesInEitherOrder) {
+    auto r = ParseOptions({"--screenshot", "a.png", "--after", "1", "--after", "2.5", "--screenshot",
+                           "b.png", "--screenshot", "c.png", "--after", "4"});
+    ASSERT_TRUE(r.options) << r.error;
+    const auto& shots = r.options->screenshots;
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0].file, "a.png");
+    EXPECT_DOUBLE_EQ(shots[0].after, 1);
+    EXPECT_EQ(shots[1].file, "b.png");
+    EXPECT_DOUBLE_EQ(shots[1].after, 2.5);
+    EXPECT_EQ(shots[2].file, "c.png");
+    EXPECT_DOUBLE_EQ(shots[2].after, 4);
+    EXPECT_EQ(r.options->screenshotFile, "a.png");
+}
+
 TEST(OptionsTest, RejectsMalformedValuesWithAReason) {
     for (std::vector<std::string> bad :
          {std::vector<std::string>{"--levels", "0"}, {"--levels", "x"}, {"--seed"}, {"--after", "-1"},

@@ -51,6 +51,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    /// The world visits only components whose class has its own Update or
+    /// LateUpdate (GameObject::AddComponent tells from the class).
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -94,6 +96,8 @@ private:
     bool enabledCalled_ = false;  ///< OnEnable ran without a matching OnDisable
     bool destroyPending_ = false;
     bool startQueued_ = false;
+    bool hasUpdate_ = true;      ///< its class overrides Update
+    bool hasLateUpdate_ = true;  ///< its class overrides LateUpdate
 };
 
 }  // namespace engine

@@ -18,16 +18,20 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return Engine::Current().world().CreateObject(std::move(name), parent);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* up = transform_.parent();
+    const bool now = activeSelf_ && (!up || up->gameObject().activeInHierarchy_);
+    // Children follow this object only: unchanged here means unchanged there.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     world_.OnActiveChanged(*this, was);
 }
 

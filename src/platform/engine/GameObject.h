@@ -34,7 +34,9 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Active itself and under active parents. Kept up to date by SetActive
+    /// and re-parenting, so the per-frame passes read it without walking up.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -55,6 +57,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        // A class that declares no Update of its own inherits the empty one:
+        // the world then need not visit it every frame.
+        raw->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        raw->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         Attach(std::move(component));
         return raw;
     }
@@ -108,12 +114,15 @@ private:
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
+    /// Recomputes activeInHierarchy from the parent's and passes a change down.
+    void RefreshActiveInHierarchy();
 
     World& world_;
     std::string name_;
     std::string tag_ = kUntagged;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool persistent_ = false;
     Transform transform_;

@@ -62,11 +62,17 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-void Transform::DetachFromParent() {
+void Transform::Unlink() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    Unlink();
+    owner_.RefreshActiveInHierarchy();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -77,9 +83,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
-    DetachFromParent();
+    Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    owner_.RefreshActiveInHierarchy();
     MarkDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);

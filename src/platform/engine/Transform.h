@@ -79,6 +79,8 @@ private:
     friend class World;
     void MarkDirty();
     void DetachFromParent();
+    /// Leaves the parent's children without refreshing the active state.
+    void Unlink();
 
     GameObject& owner_;
     Transform* parent_ = nullptr;

@@ -2,7 +2,9 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -81,6 +83,7 @@ void World::EndBatch() {
 }
 
 void World::OnComponentAttached(Component& component) {
+    AddUpdater(component);
     if (component.gameObject().activeInHierarchy()) AwakeAndEnable(component);
 }
 
@@ -175,23 +178,67 @@ void World::RunStarts() {
     pendingStart_ = std::move(waiting);
 }
 
-void World::RunUpdates() { CallOnLive(&Component::Update); }
+void World::RunUpdates() { CallOnLive(&Component::Update, &Component::hasUpdate_); }
 
-void World::RunLateUpdates() { CallOnLive(&Component::LateUpdate); }
+void World::RunLateUpdates() { CallOnLive(&Component::LateUpdate, &Component::hasLateUpdate_); }
 
-void World::CallOnLive(void (Component::*hook)()) {
+void World::CallOnLive(void (Component::*hook)(), bool Component::*has) {
     // Objects and components added during the pass wait for the next frame.
-    const size_t count = objects_.size();
+    ++passDepth_;
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        GameObject& o = *objects_[i];
+        Component* c = updaters_[i];
+        if (!c || !(c->*has)) continue;
+        // Checked for every component: one may switch its own object off.
+        const GameObject& o = *c->owner_;
         if (o.destroyPending_ || !o.activeInHierarchy()) continue;
-        const size_t n = o.components_.size();
-        for (size_t k = 0; k < n; ++k) {
-            Component& c = *o.components_[k];
-            if (c.enabled_ && c.started_ && !c.destroyPending_) (c.*hook)();
-            if (!o.activeInHierarchy()) break;
-        }
+        if (c->enabled_ && c->started_ && !c->destroyPending_) (c->*hook)();
     }
+    if (--passDepth_ == 0) JoinUpdaters();
+}
+
+namespace {
+
+/// The order the frame visits components in.
+bool CalledBefore(const Component* a, const Component* b) {
+    const std::uint64_t ownerA = a->gameObject().InstanceId();
+    const std::uint64_t ownerB = b->gameObject().InstanceId();
+    return ownerA != ownerB ? ownerA < ownerB : a->InstanceId() < b->InstanceId();
+}
+
+}  // namespace
+
+void World::AddUpdater(Component& component) {
+    if (!component.hasUpdate_ && !component.hasLateUpdate_) return;
+    if (passDepth_ > 0) {
+        newUpdaters_.push_back(&component);
+        return;
+    }
+    updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &component, CalledBefore),
+                     &component);
+}
+
+void World::ForgetUpdater(Component& component) {
+    if (!component.hasUpdate_ && !component.hasLateUpdate_) return;
+    std::erase(newUpdaters_, &component);
+    if (passDepth_ > 0) {
+        // The pass walking the list keeps its places; the gap closes after it.
+        const auto at = std::find(updaters_.begin(), updaters_.end(), &component);
+        if (at == updaters_.end()) return;
+        *at = nullptr;
+        updaterGaps_ = true;
+        return;
+    }
+    const auto at = std::lower_bound(updaters_.begin(), updaters_.end(), &component, CalledBefore);
+    if (at != updaters_.end() && *at == &component) updaters_.erase(at);
+}
+
+void World::JoinUpdaters() {
+    if (updaterGaps_) {
+        std::erase(updaters_, nullptr);
+        updaterGaps_ = false;
+    }
+    for (Component* c : std::exchange(newUpdaters_, {})) AddUpdater(*c);
 }
 
 void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const {
@@ -223,6 +270,7 @@ void World::FlushDestroyed(double gameTime) {
                 scheduler_->StopAllOwnedBy(*c);
                 scheduler_->CancelAllOwnedBy(*c);
             }
+            ForgetUpdater(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
         std::vector<GameObject*> roots;
@@ -260,6 +308,7 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* o : doomed) {
         Transform* parent = o->transform().parent();
         if (parent && !seen.count(&parent->gameObject())) o->transform().DetachFromParent();
+        for (auto& c : o->components_) ForgetUpdater(*c);
     }
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return seen.count(p.get()) > 0; });
 }
@@ -276,6 +325,8 @@ void World::DestroySceneObjects() {
 void World::Clear() {
     DestroyNow(RootObjects());
     objects_.clear();
+    updaters_.clear();
+    newUpdaters_.clear();
     pendingAwake_.clear();
     pendingStart_.clear();
     pendingDestroy_.clear();

@@ -88,7 +88,11 @@ private:
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void AwakeAndEnable(Component& component);
-    void CallOnLive(void (Component::*hook)());
+    void CallOnLive(void (Component::*hook)(), bool Component::*has);
+    /// Keeps `updaters_` in step with the components that come and go.
+    void AddUpdater(Component& component);
+    void ForgetUpdater(Component& component);
+    void JoinUpdaters();
     void DisableComponent(Component& component);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const;
     void DestroyNow(std::vector<GameObject*> roots);
@@ -101,6 +105,16 @@ private:
     std::vector<Ref<GameObject>> pendingDestroy_;
     Scheduler* scheduler_ = nullptr;
     int batchDepth_ = 0;
+    /// The components with an Update or LateUpdate of their own, in the
+    /// order the frame calls them: their objects' creation order, then the
+    /// order they were added. Most components (images, texts, colliders,
+    /// cells) have none, and are never visited.
+    std::vector<Component*> updaters_;
+    /// Added while a pass walks `updaters_`; they join after it (they have
+    /// not started yet, so they would not have been called anyway).
+    std::vector<Component*> newUpdaters_;
+    int passDepth_ = 0;
+    bool updaterGaps_ = false;
 };
 
 // Game-code conveniences acting on the running engine's world.

@@ -85,6 +85,34 @@ TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenOnceAndReenables) {
         << "a child switched off on its own stays untouched";
 }
 
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsReparentingUnderDeepAncestors) {
+    GameObject* off = GameObject::Create("Off");
+    GameObject* middle = GameObject::Create("Middle", off);
+    GameObject* on = GameObject::Create("On");
+    GameObject* leaf = GameObject::Create("Leaf");
+    GameObject* below = GameObject::Create("Below", leaf);
+    off->SetActive(false);
+    EXPECT_FALSE(middle->activeInHierarchy());
+
+    leaf->transform().SetParent(&middle->transform());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(below->activeInHierarchy()) << "a grandchild follows its new ancestors";
+    off->SetActive(true);
+    EXPECT_TRUE(below->activeInHierarchy());
+    middle->SetActive(false);
+    EXPECT_FALSE(below->activeInHierarchy());
+    leaf->transform().SetParent(&on->transform());
+    EXPECT_TRUE(below->activeInHierarchy()) << "moved out from under the inactive one";
+    below->SetActive(false);
+    leaf->transform().SetParent(&middle->transform());
+    middle->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_FALSE(below->activeInHierarchy()) << "switched off on its own, it stays off";
+    Destroy(middle);
+    engine.StepFrames(1);
+    EXPECT_TRUE(off->activeInHierarchy());
+}
+
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartUntilEnabled) {
     GameObject* go = GameObject::Create("A");
     auto* r = go->AddComponent<Recorder>("a");

@@ -1,0 +1,176 @@
+/// @file AutoplayTest.cpp
+/// The bot playing the real game: the executable's autoplay replays a seed
+/// byte for byte, merges, clears and wins; without a display the game shows
+/// the same autoplay; a lost level is restarted from its panel; a level that
+/// never ends is given up as stuck.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/FirebaseManager.h"
+#include "app/Autoplay.h"
+#include "board/GameFixture.h"
+#include "economy/Preferences.h"
+#include "level/DevMode.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+RunResult RunTilecairn(const std::string& args) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + TILECAIRN_EXE + " " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tilecairn-autoplay-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "a");
+        fs::create_directories(dir / "b");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+// A seed whose first three levels (the tutorial, 1 and 2) the bot plays
+// through with merges, clearings and wins.
+constexpr const char* kSeed = "20261222";
+
+TEST_F(AutoplayTest, SameSeedReplaysByteForByteWithMergesClearingsAndAWin) {
+    // Once asked for, once as the game's own show when there is no display:
+    // fresh data folders, the same seed, the same three levels.
+    const RunResult asked = RunTilecairn("--headless --autoplay --levels 3 --seed " +
+                                         std::string(kSeed) + " --data-dir " + (dir / "a").string() +
+                                         " --report " + (dir / "a.json").string());
+    const RunResult shown = RunTilecairn(std::string("--seed ") + kSeed + " --data-dir " +
+                                         (dir / "b").string() + " --report " +
+                                         (dir / "b.json").string());
+    ASSERT_EQ(asked.status, 0) << asked.out;
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("no display found, running headless"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find(std::string("autoplay seed ") + kSeed + ": 3 levels"),
+              std::string::npos)
+        << shown.out;
+
+    const std::string report = ReadFile(dir / "a.json");
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report, ReadFile(dir / "b.json")) << "the same seed played differently";
+
+    const nlohmann::json doc = nlohmann::json::parse(report);
+    const nlohmann::json& levels = doc.at("levels");
+    ASSERT_EQ(levels.size(), 3u) << report;
+    const nlohmann::json& summary = doc.at("summary");
+    EXPECT_GT(summary.at("merges").get<int>(), 0) << report;
+    EXPECT_GT(summary.at("tilesCleared").get<int>(), 0) << report;
+    EXPECT_GE(summary.at("won").get<int>(), 1) << report;
+    EXPECT_EQ(summary.at("stopped").get<std::string>(), "") << report;
+    // A won level is followed by the next one, as the game stores it.
+    for (size_t k = 0; k + 1 < levels.size(); ++k) {
+        if (levels[k].at("result") != "won") continue;
+        EXPECT_EQ(levels[k + 1].at("level").get<int>(), levels[k].at("level").get<int>() + 1)
+            << report;
+    }
+    // Every level printed its line, with the numbers the report holds.
+    EXPECT_NE(asked.out.find(app::AutoplayReport::LevelLine(
+                  {levels[1].at("level").get<int>(), levels[1].at("layout").get<std::string>(),
+                   levels[1].at("result").get<std::string>(),
+                   levels[1].at("reason").get<std::string>(), levels[1].at("drops").get<int>(),
+                   levels[1].at("merges").get<int>(), levels[1].at("tilesCleared").get<int>(),
+                   levels[1].at("seconds").get<double>()})),
+              std::string::npos)
+        << asked.out;
+}
+
+class AutoplayLevelEndTest : public fixture::GameFixture {};
+
+TEST_F(AutoplayLevelEndTest, ALostLevelIsReportedOutOfSpaceAndRestartedFromItsPanel) {
+    StartLevel(1, 7);
+    OpenBoard();
+    EmptyCells();
+    // Every cell but the last holds white, a colour level 1 never offers:
+    // the bot's first drop fills the board without a merge.
+    const auto& cells = Layout().cells;
+    for (size_t k = 0; k + 1 < cells.size(); ++k)
+        if (Cell(cells[k])->CompareTag(kGroundTileTag)) Place(cells[k], {fixture::W, fixture::W, fixture::W});
+
+    app::AutoplaySettings settings;
+    settings.levels = 2;
+    const app::AutoplayReport report = app::PlayLevels(engine(), settings);
+
+    ASSERT_EQ(report.levels.size(), 2u) << report.Summary();
+    EXPECT_EQ(report.levels[0].level, 1);
+    EXPECT_EQ(report.levels[0].result, "failed");
+    EXPECT_EQ(report.levels[0].reason, "out of space");
+    EXPECT_EQ(report.levels[0].drops, 1);
+    EXPECT_EQ(report.levels[0].merges, 0);
+    EXPECT_EQ(report.levels[1].level, 1) << "the restart plays the same level again";
+    EXPECT_EQ(report.stopped, "");
+}
+
+TEST(AutoplayStuckTest, ALevelWithoutAResultWithinTheCapEndsTheRunAsStuck) {
+    engine::Log::SetConsole(false);
+    engine::ScopedMemoryPrefs prefs;
+    Preferences::ResetInstance();
+    FirebaseManager::Instance().Clear();
+    DevMode::SetEnabled(false);
+    engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
+    {
+        engine::EngineOptions options;
+        options.seed = 7;
+        engine::Engine engine(options);
+        RegisterGameScenes(engine.scenes());
+        ASSERT_TRUE(engine.scenes().LoadSceneImmediate("Game"));
+
+        app::AutoplaySettings settings;
+        settings.levels = 3;
+        settings.levelTimeCap = 4;  // far too short to fill a goal of 100 tiles
+        const app::AutoplayReport report = app::PlayLevels(engine, settings);
+
+        ASSERT_EQ(report.levels.size(), 1u);
+        EXPECT_EQ(report.levels[0].level, 1);
+        EXPECT_EQ(report.levels[0].result, "stuck");
+        EXPECT_EQ(report.levels[0].reason, "no result after 4 s");
+        EXPECT_EQ(report.levels[0].drops, 0);
+        EXPECT_EQ(report.stopped, "level 1 was stuck");
+        EXPECT_LT(report.gameSeconds, 5);
+    }
+    Preferences::ResetInstance();
+}
+
+}  // namespace
