@@ -192,7 +192,7 @@ void LevelCompleteAnimation::CountAndPay() {
 
 // The tripled reward -----------------------------------------------------------
 
-void LevelCompleteAnimation::RewardXButtonPressed() {
+void LevelCompleteAnimation::RequestMultipliedRewardVideo(std::function<void()> onWatched) {
     GameManager* gm = GameManager::instance.get();
     if (gm && (!gm->levelEndLatch.IsOpen(LevelEndStep::MultipliedReward) ||
                !gm->levelEndLatch.IsOpen(LevelEndStep::Leave)))
@@ -202,14 +202,15 @@ void LevelCompleteAnimation::RewardXButtonPressed() {
     if (services->isRewardedVideoAvailable(Corvanta::Placeholders::Reward) &&
         ByteBrewController::Instance)
         ByteBrewController::Instance->CurrentOpenedScreen = CurrentScreen::LevelCompletePanel;
+    services->showRewardedVideoAds(Corvanta::Placeholders::Reward, std::move(onWatched), nullptr);
+}
+
+void LevelCompleteAnimation::RewardXButtonPressed() {
     // The video reports back later; the panel may be gone by then.
     engine::Ref<LevelCompleteAnimation> self(this);
-    services->showRewardedVideoAds(
-        Corvanta::Placeholders::Reward,
-        [self] {
-            if (self) self->RewardComplete();
-        },
-        nullptr);
+    RequestMultipliedRewardVideo([self] {
+        if (self) self->RewardComplete();
+    });
 }
 
 void LevelCompleteAnimation::RewardComplete() {

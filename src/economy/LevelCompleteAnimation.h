@@ -4,6 +4,8 @@
 /// tripled reward for a rewarded video.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string_view>
 
@@ -85,6 +87,9 @@ public:
     static void PayLevelReward(int amount, MovingCash* flight);
     /// The level's cash reward as the cash owner holds it.
     static int LevelCash();
+    /// Asks for the rewarded video of a multiplied reward while the level
+    /// still owes one; `onWatched` runs only when it was watched to the end.
+    static void RequestMultipliedRewardVideo(std::function<void()> onWatched);
 
 private:
     void AnimateWithLeaderBoard();

@@ -64,22 +64,10 @@ void RewardBar::RewardXButtonPressed() {
     isAnimRunning = false;
     if (run_) StopSequence(run_);
     run_ = {};
-    GameManager* gm = GameManager::instance.get();
-    if (gm && (!gm->levelEndLatch.IsOpen(LevelEndStep::MultipliedReward) ||
-               !gm->levelEndLatch.IsOpen(LevelEndStep::Leave)))
-        return;
-    Corvanta* services = Corvanta::Instance();
-    if (!services) return;
-    if (services->isRewardedVideoAvailable(Corvanta::Placeholders::Reward) &&
-        ByteBrewController::Instance)
-        ByteBrewController::Instance->CurrentOpenedScreen = CurrentScreen::LevelCompletePanel;
     engine::Ref<RewardBar> self(this);
-    services->showRewardedVideoAds(
-        Corvanta::Placeholders::Reward,
-        [self] {
-            if (self) self->RewardComplete();
-        },
-        nullptr);
+    LevelCompleteAnimation::RequestMultipliedRewardVideo([self] {
+        if (self) self->RewardComplete();
+    });
 }
 
 void RewardBar::RewardComplete() {
