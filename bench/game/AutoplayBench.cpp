@@ -46,8 +46,7 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
     }
     // Game seconds played per second of wall time.
     state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["game_s"] =
-        benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
     state.SetLabel("20 levels, seed 11");
 }

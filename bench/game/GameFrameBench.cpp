@@ -35,14 +35,14 @@ constexpr double kFrameBudgetMicros = 1e6 / 60.0;
 
 /// A stack of `colours` (bottom first) standing on `cell`, as a drop leaves it.
 void PlaceStack(engine::GameObject& cell, const std::vector<int>& colours) {
-    engine::GameObject* object =
-        engine::Instantiate(scenes::StackTemplate(), cell.transform().position() + engine::Vector3{0, 0.25f, 0},
-                            engine::Quaternion{}, &cell);
+    engine::GameObject* object = engine::Instantiate(
+        scenes::StackTemplate(), cell.transform().position() + engine::Vector3{0, 0.25f, 0},
+        engine::Quaternion{}, &cell);
     auto* stack = object->GetComponent<TilesHolder>();
     for (int c : colours) {
-        engine::GameObject* tile =
-            engine::Instantiate(stack->tilesPrefabs[static_cast<size_t>(c)],
-                                stack->spawnPoint->transform().position(), engine::Quaternion{}, object);
+        engine::GameObject* tile = engine::Instantiate(stack->tilesPrefabs[static_cast<size_t>(c)],
+                                                       stack->spawnPoint->transform().position(),
+                                                       engine::Quaternion{}, object);
         stack->tiles.emplace_back(tile->GetComponent<Tile>());
         stack->IncreaseYSpawnPointYPos();
     }
@@ -94,7 +94,8 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
     for (size_t k = 0; k < gm.Tiles.size(); ++k) {
         const int size = 6 + static_cast<int>(k % 4);
         std::vector<int> colours;
-        for (int t = 0; t < size; ++t) colours.push_back(t < size / 2 ? int(k % 5) : int((k + 2) % 6));
+        for (int t = 0; t < size; ++t)
+            colours.push_back(t < size / 2 ? int(k % 5) : int((k + 2) % 6));
         PlaceStack(*gm.Tiles[k], colours);
     }
     SendFlights(gm, 0);
@@ -107,22 +108,28 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         engine->Step(kFrame);
         micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
         if (++frames % 100 == 0) {
             state.PauseTiming();
             SendFlights(gm, frames / 100);
             state.ResumeTiming();
         }
     }
-    std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
+    std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2),
+                     micros.end());
     const double median = micros[micros.size() / 2];
     state.counters["median_us"] = median;
     state.counters["share_of_16.7ms_%"] = 100 * median / kFrameBudgetMicros;
-    state.counters["stacks"] = static_cast<double>(engine->world().FindObjectsOfType<TilesHolder>().size());
+    state.counters["stacks"] =
+        static_cast<double>(engine->world().FindObjectsOfType<TilesHolder>().size());
     state.SetLabel("37 cells with 6-9 tiles each, 3 on offer, flights in the air");
     engine.reset();
     Preferences::ResetInstance();
 }
-BENCHMARK(BM_GameFrameFullBoard)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrameFullBoard)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

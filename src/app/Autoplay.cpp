@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/AlreadyTilesSpawner.h"
 #include "board/BoardInput.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
@@ -20,19 +21,17 @@
 #include "board/TileController.h"
 #include "board/TilesHolder.h"
 #include "board/TilesHolderSpawner.h"
-#include "board/AlreadyTilesSpawner.h"
 #include "level/GameManager.h"
 #include "level/TargetPanelAnimation.h"
-#include "powerups/PowerUps.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Graphic.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Graphic.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Rect.h"
@@ -42,6 +41,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/UiQueries.h"
 #include "platform/engine/World.h"
+#include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
 
 namespace app {
@@ -181,9 +181,9 @@ int Resolve(Board& board, const std::vector<std::vector<int>>& near, int cell) {
 }
 
 /// How good a board at rest is for the game to come: cleared tiles first,
-/// then room to move, few colour changes inside stacks, tall single-colour
-/// tops that are close to clearing, and free cells next to stacks whose
-/// top colours could meet there.
+/// then room to move (a board close to full costs more with every cell),
+/// few colour changes inside stacks, tall top runs that are close to
+/// clearing, and top runs that still have a free cell beside them.
 double Value(const Board& board, const std::vector<std::vector<int>>& near, int cleared) {
     double value = 12.0 * cleared;
     int free = 0;
@@ -278,7 +278,8 @@ public:
     void Event(double now, double frame, const char* action, Vector2 at) {
         if (!out_) return;
         char line[96];
-        std::snprintf(line, sizeof line, "%.4f %s %.2f %.2f\n", now + frame / 2, action, at.x, at.y);
+        std::snprintf(line, sizeof line, "%.4f %s %.2f %.2f\n", now + frame / 2, action, at.x,
+                      at.y);
         *out_ += line;
     }
     /// A moment worth a screenshot, seen in the frame that ended at `now`:
@@ -288,8 +289,8 @@ public:
         taken_.insert(std::string(name));
         char time[32];
         std::snprintf(time, sizeof time, "%.4f", now - frame / 4);
-        *out_ += "# moment " + std::string(name) + " " + time + (detail.empty() ? "" : " ") + detail +
-                 "\n";
+        *out_ += "# moment " + std::string(name) + " " + time + (detail.empty() ? "" : " ") +
+                 detail + "\n";
     }
     bool Has(std::string_view name) const { return taken_.count(std::string(name)) != 0; }
 
@@ -364,7 +365,9 @@ engine::Color DrawnColour(const GameObject& widget) {
 }
 
 std::string Rgb(const engine::Color& c) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
     return std::to_string(byte(c.r)) + " " + std::to_string(byte(c.g)) + " " +
            std::to_string(byte(c.b));
 }
@@ -412,7 +415,7 @@ private:
     void Leave(GameManager& gm);
     void Stop(std::string why);
     void Inject(const Planned& event);
-    void NoteMoments(GameManager& gm);
+    void NoteMoments();
 
     engine::Engine& engine_;
     AutoplaySettings settings_;
@@ -429,6 +432,11 @@ private:
     double nextTap_ = 0;
     std::vector<std::vector<int>> near_;
     std::vector<std::uint64_t> throwing_;
+    struct CellStacks {
+        int children = -1;
+        std::vector<engine::Ref<TilesHolder>> stacks;
+    };
+    std::vector<CellStacks> cells_;
     size_t flightsSeen_ = 0;
 
     // The drag in progress.
@@ -477,6 +485,7 @@ void Bot::StartLevel(GameManager& gm) {
     phase_ = Phase::Playing;
     levelStart_ = Now();
     throwing_.clear();
+    cells_.clear();
     flightsSeen_ = 0;
     plan_.clear();
     planNext_ = 0;
@@ -512,7 +521,7 @@ void Bot::Frame() {
     if (done_ || !gm || !level_) return;
 
     Observe(*gm);
-    if (script_.on()) NoteMoments(*gm);
+    if (script_.on()) NoteMoments();
     if (level_->result.empty()) DecideResult(*gm);
 
     if (planNext_ < plan_.size()) {
@@ -548,7 +557,6 @@ void Bot::Frame() {
         phase_ = Phase::Leaving;
         return;
     }
-    if (AnswerPowerUp(*gm)) return;
     if (Now() - levelStart_ > settings_.levelTimeCap) {
         char why[64];
         std::snprintf(why, sizeof why, "no result after %.0f s", settings_.levelTimeCap);
@@ -559,6 +567,7 @@ void Bot::Frame() {
         Stop("level " + std::to_string(gm->levelNo) + " was stuck");
         return;
     }
+    if (AnswerPowerUp(*gm)) return;
     TryDrop(*gm);
 }
 
@@ -571,16 +580,30 @@ void Bot::Observe(GameManager& gm) {
     const bool resolving = !gm.TileControlEnabled || !offer || !offer->TouchDisable ||
                            !throwing_.empty() || gm.win || gm.fail;
     std::vector<std::uint64_t> now;
-    for (const auto& cell : gm.Tiles) {
-        if (!resolving) break;
-        if (!cell) continue;
-        for (int c = 0; c < cell->childCount(); ++c) {
-            const GameObject* child = cell->GetChild(c);
-            const TilesHolder* stack = child ? child->GetComponent<TilesHolder>() : nullptr;
-            if (!stack || !stack->isThrowing || stack->isMerging) continue;
-            now.push_back(stack->InstanceId());
-            if (std::find(throwing_.begin(), throwing_.end(), stack->InstanceId()) == throwing_.end())
-                ++level_->merges;
+    if (resolving) {
+        if (cells_.size() != gm.Tiles.size()) cells_.assign(gm.Tiles.size(), {});
+        for (size_t k = 0; k < gm.Tiles.size(); ++k) {
+            const GameObject* cell = gm.Tiles[k].get();
+            if (!cell) continue;
+            // The stacks of a cell change only with its children.
+            CellStacks& known = cells_[k];
+            const bool gone = std::any_of(known.stacks.begin(), known.stacks.end(),
+                                          [](const auto& s) { return !s; });
+            if (gone || known.children != cell->childCount()) {
+                known.children = cell->childCount();
+                known.stacks.clear();
+                for (int c = 0; c < cell->childCount(); ++c)
+                    if (TilesHolder* stack = cell->GetChild(c)->GetComponent<TilesHolder>())
+                        known.stacks.emplace_back(stack);
+            }
+            for (const auto& ref : known.stacks) {
+                const TilesHolder* stack = ref.get();
+                if (!stack || !stack->isThrowing || stack->isMerging) continue;
+                now.push_back(stack->InstanceId());
+                if (std::find(throwing_.begin(), throwing_.end(), stack->InstanceId()) ==
+                    throwing_.end())
+                    ++level_->merges;
+            }
         }
     }
     throwing_ = std::move(now);
@@ -620,6 +643,8 @@ void Bot::Leave(GameManager& gm) {
         return;
     }
     if (Now() < nextTap_) return;
+    // A player glances at the panel now and then, not every frame.
+    nextTap_ = Now() + 0.25;
     static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
     static constexpr std::string_view kAfterFail[] = {"RestartButton"};
     const bool won = level_->result == kWon;
@@ -640,7 +665,8 @@ void Bot::Leave(GameManager& gm) {
             const Rect rect = engine::CanvasFrameOf(*widget).rect();
             const Vector2 plain = engine::CanvasMapping::Current().CanvasToScreen(
                 {rect.xMin() + 0.08f * rect.width, rect.center().y});
-            script_.Moment("win", Now(), FrameTime(), Pixels(plain) + " " + Rgb(DrawnColour(*widget)));
+            script_.Moment("win", Now(), FrameTime(),
+                           Pixels(plain) + " " + Rgb(DrawnColour(*widget)));
         }
         if (!Tap(*name)) continue;
         // A tap that something else swallowed is tried again, once the
@@ -835,15 +861,15 @@ void Bot::TryDrop(GameManager& gm) {
     planNext_ = 0;
     plan_.push_back({Planned::Kind::Down, press});
     for (int k = 1; k <= kSteps; ++k)
-        plan_.push_back({Planned::Kind::Move,
-                         Vector2::Lerp(press, hold, static_cast<float>(k) / kSteps)});
+        plan_.push_back(
+            {Planned::Kind::Move, Vector2::Lerp(press, hold, static_cast<float>(k) / kSteps)});
     plan_.push_back({Planned::Kind::Up, hold});
     carried_ = chosen.stack;
     target_ = cell;
     Inject(plan_[planNext_++]);
 }
 
-void Bot::NoteMoments(GameManager& gm) {
+void Bot::NoteMoments() {
     const double now = Now();
     const double frame = FrameTime();
     // The intro card once it has come down and rests in the middle.
@@ -878,8 +904,8 @@ void Bot::NoteMoments(GameManager& gm) {
             for (int k = 0; k <= 12; ++k) {
                 const float angle = static_cast<float>(k) * 6.2831853f / 12;
                 const float r = k == 0 ? 0.f : 0.3f;
-                const Vector2 at = ScreenOf(*camera, middle + Vector3{r * std::cos(angle), 0,
-                                                                      r * std::sin(angle)});
+                const Vector2 at = ScreenOf(
+                    *camera, middle + Vector3{r * std::cos(angle), 0, r * std::sin(angle)});
                 if (std::none_of(covers.begin(), covers.end(),
                                  [&](const auto& hull) { return Covers(hull, at, 3); })) {
                     script_.Moment("highlight", now, frame, Pixels(at) + " " + Rgb(look->color));
@@ -900,14 +926,14 @@ void Bot::NoteMoments(GameManager& gm) {
         if (image && engine::ui::WidgetScreenCenter(*image, centre)) {
             if (!flightFrom_) flightFrom_ = centre;
             if ((centre - *flightFrom_).Length() > 150)
-                script_.Moment("flight", now, frame, Pixels(centre) + " " + Rgb(DrawnColour(*image)));
+                script_.Moment("flight", now, frame,
+                               Pixels(centre) + " " + Rgb(DrawnColour(*image)));
         }
     }
     if (nextShot_ > 0 && now >= nextShot_) {
         script_.Moment("next", now, frame, "");
         nextShot_ = 0;
     }
-    (void)gm;
 }
 
 }  // namespace
@@ -915,8 +941,8 @@ void Bot::NoteMoments(GameManager& gm) {
 // Report ------------------------------------------------------------------------------
 
 int AutoplayReport::Count(std::string_view result) const {
-    return static_cast<int>(std::count_if(levels.begin(), levels.end(),
-                                          [&](const AutoplayLevel& l) { return l.result == result; }));
+    return static_cast<int>(std::count_if(
+        levels.begin(), levels.end(), [&](const AutoplayLevel& l) { return l.result == result; }));
 }
 
 int AutoplayReport::Drops() const {
@@ -940,19 +966,20 @@ int AutoplayReport::TilesCleared() const {
 std::string AutoplayReport::LevelLine(const AutoplayLevel& l) {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "level %-3d %-10s %-7s %-22s drops %-4d merges %-4d cleared %-5d %8.2f s", l.level,
-                  l.layout.c_str(), l.result.c_str(), l.reason.c_str(), l.drops, l.merges,
+                  "level %-3d %-10s %-7s %-22s drops %-4d merges %-4d cleared %-5d %8.2f s",
+                  l.level, l.layout.c_str(), l.result.c_str(), l.reason.c_str(), l.drops, l.merges,
                   l.tilesCleared, l.seconds);
     return line;
 }
 
 std::string AutoplayReport::Summary() const {
     char line[320];
-    std::snprintf(line, sizeof line,
-                  "autoplay seed %llu: %zu levels, %d won, %d failed, %d stuck; %d drops, %d merges, "
-                  "%d tiles cleared, %.2f game seconds",
-                  static_cast<unsigned long long>(seed), levels.size(), Count(kWon), Count(kFailed),
-                  Count(kStuck), Drops(), Merges(), TilesCleared(), gameSeconds);
+    std::snprintf(
+        line, sizeof line,
+        "autoplay seed %llu: %zu levels, %d won, %d failed, %d stuck; %d drops, %d merges, "
+        "%d tiles cleared, %.2f game seconds",
+        static_cast<unsigned long long>(seed), levels.size(), Count(kWon), Count(kFailed),
+        Count(kStuck), Drops(), Merges(), TilesCleared(), gameSeconds);
     std::string text = line;
     if (!stopped.empty()) text += " (stopped: " + stopped + ")";
     return text;
@@ -1047,7 +1074,8 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
         std::ofstream out(options.reportFile, std::ios::binary | std::ios::trunc);
         out << report.Json();
         if (!out) {
-            std::fprintf(stderr, "tilecairn: cannot write the report %s\n", options.reportFile.c_str());
+            std::fprintf(stderr, "tilecairn: cannot write the report %s\n",
+                         options.reportFile.c_str());
             status = 1;
         }
     }

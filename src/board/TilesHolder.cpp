@@ -41,9 +41,29 @@ void TilesHolder::Update() {
         auto& scenes = engine::Engine::Current().scenes();
         scenes.LoadScene(scenes.activeScene().name);
     }
-    const auto found =
-        engine::Physics::OverlapBox(transform().position(), boxSize * 0.5f, layerMask);
-    colliders = FilterOutSelfColliders(found);
+    // Asked by every stack every frame, so it reuses what it can: the query
+    // fills a kept list, and the neighbours' components are looked up again
+    // only when the colliders found change; `colliders` is rebuilt only when
+    // its contents would differ.
+    engine::Physics::OverlapBox(transform().position(), boxSize * 0.5f, layerMask, found_);
+    // A collider made or destroyed since may sit where an old one was.
+    if (found_ != foundBefore_ || registryBefore_ != engine::Collider::RegistryChanges()) {
+        foundBefore_ = found_;
+        registryBefore_ = engine::Collider::RegistryChanges();
+        foundStacks_.clear();
+        for (engine::Collider* collider : found_)
+            foundStacks_.emplace_back(collider->gameObject().GetComponent<TilesHolder>());
+    }
+    size_t kept = 0;
+    bool same = true;
+    for (size_t k = 0; k < found_.size(); ++k) {
+        if (&found_[k]->gameObject() == &gameObject()) continue;
+        const TilesHolder* other = foundStacks_[k].get();
+        if (!other || other->destroyPending() || other->IsBusy()) continue;
+        same = same && kept < colliders.size() && colliders[kept].get() == found_[k];
+        ++kept;
+    }
+    if (!same || kept != colliders.size()) colliders = FilterOutSelfColliders(found_);
 }
 
 std::vector<Ref<engine::Collider>> TilesHolder::FilterOutSelfColliders(

@@ -3,6 +3,7 @@
 /// finds its neighbours, and the throws and clearings that move its tiles.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -108,4 +109,8 @@ private:
                        int color, int sameNum, bool allTilesSameColor);
 
     bool hammered_ = false;
+    /// The neighbour query's last answer and the stacks of its colliders.
+    std::vector<engine::Collider*> found_, foundBefore_;
+    std::vector<engine::Ref<TilesHolder>> foundStacks_;
+    std::uint64_t registryBefore_ = 0;
 };

@@ -75,12 +75,12 @@ constexpr const char* kSeed = "20261222";
 TEST_F(AutoplayTest, SameSeedReplaysByteForByteWithMergesClearingsAndAWin) {
     // Once asked for, once as the game's own show when there is no display:
     // fresh data folders, the same seed, the same three levels.
-    const RunResult asked = RunTilecairn("--headless --autoplay --levels 3 --seed " +
-                                         std::string(kSeed) + " --data-dir " + (dir / "a").string() +
-                                         " --report " + (dir / "a.json").string());
-    const RunResult shown = RunTilecairn(std::string("--seed ") + kSeed + " --data-dir " +
-                                         (dir / "b").string() + " --report " +
-                                         (dir / "b.json").string());
+    const RunResult asked = RunTilecairn(
+        "--headless --autoplay --levels 3 --seed " + std::string(kSeed) + " --data-dir " +
+        (dir / "a").string() + " --report " + (dir / "a.json").string());
+    const RunResult shown =
+        RunTilecairn(std::string("--seed ") + kSeed + " --data-dir " + (dir / "b").string() +
+                     " --report " + (dir / "b.json").string());
     ASSERT_EQ(asked.status, 0) << asked.out;
     ASSERT_EQ(shown.status, 0) << shown.out;
     EXPECT_NE(shown.out.find("no display found, running headless"), std::string::npos) << shown.out;
@@ -107,13 +107,13 @@ TEST_F(AutoplayTest, SameSeedReplaysByteForByteWithMergesClearingsAndAWin) {
             << report;
     }
     // Every level printed its line, with the numbers the report holds.
-    EXPECT_NE(asked.out.find(app::AutoplayReport::LevelLine(
-                  {levels[1].at("level").get<int>(), levels[1].at("layout").get<std::string>(),
-                   levels[1].at("result").get<std::string>(),
-                   levels[1].at("reason").get<std::string>(), levels[1].at("drops").get<int>(),
-                   levels[1].at("merges").get<int>(), levels[1].at("tilesCleared").get<int>(),
-                   levels[1].at("seconds").get<double>()})),
-              std::string::npos)
+    EXPECT_NE(
+        asked.out.find(app::AutoplayReport::LevelLine(
+            {levels[1].at("level").get<int>(), levels[1].at("layout").get<std::string>(),
+             levels[1].at("result").get<std::string>(), levels[1].at("reason").get<std::string>(),
+             levels[1].at("drops").get<int>(), levels[1].at("merges").get<int>(),
+             levels[1].at("tilesCleared").get<int>(), levels[1].at("seconds").get<double>()})),
+        std::string::npos)
         << asked.out;
 }
 
@@ -127,7 +127,8 @@ TEST_F(AutoplayLevelEndTest, ALostLevelIsReportedOutOfSpaceAndRestartedFromItsPa
     // the bot's first drop fills the board without a merge.
     const auto& cells = Layout().cells;
     for (size_t k = 0; k + 1 < cells.size(); ++k)
-        if (Cell(cells[k])->CompareTag(kGroundTileTag)) Place(cells[k], {fixture::W, fixture::W, fixture::W});
+        if (Cell(cells[k])->CompareTag(kGroundTileTag))
+            Place(cells[k], {fixture::W, fixture::W, fixture::W});
 
     app::AutoplaySettings settings;
     settings.levels = 2;

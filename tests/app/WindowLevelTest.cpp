@@ -65,8 +65,8 @@ int StoredLevel(const fs::path& dir) {
 
 /// Runs `args`, DISPLAY set when given; the exit code, or −1 when it had to
 /// be killed after `timeoutSeconds`.
-int RunProgram(const std::vector<std::string>& args, const std::string& display, double timeoutSeconds,
-        const fs::path& log) {
+int RunProgram(const std::vector<std::string>& args, const std::string& display,
+               double timeoutSeconds, const fs::path& log) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (display.empty()) {
@@ -179,10 +179,10 @@ protected:
 TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScreen) {
     if (std::getenv("TILECAIRN_WRITE_LEVEL_SCRIPT")) {
         StoreLevel(dir_ / "solver", 1);
-        ASSERT_EQ(RunProgram({TILECAIRN_EXE, "--headless", "--autoplay", "--levels", "1", "--seed", kSeed,
-                       "--data-dir", (dir_ / "solver").string(), "--record-script",
-                       ScriptPath().string()},
-                      "", 120, dir_ / "solver.log"),
+        ASSERT_EQ(RunProgram({TILECAIRN_EXE, "--headless", "--autoplay", "--levels", "1", "--seed",
+                              kSeed, "--data-dir", (dir_ / "solver").string(), "--record-script",
+                              ScriptPath().string()},
+                             "", 120, dir_ / "solver.log"),
                   0)
             << "the bot could not record the level; see " << (dir_ / "solver.log");
     }
@@ -194,9 +194,9 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
     StoreLevel(data, 1);
     auto display = desktop::VirtualDisplay::Start();
     ASSERT_TRUE(display) << "Xvfb did not start";
-    std::vector<std::string> args = {TILECAIRN_EXE,  "--data-dir",     data.string(),
-                                     "--seed",       kSeed,            "--fixed-step",
-                                     "--unpaced",    "--input-script", ScriptPath().string()};
+    std::vector<std::string> args = {
+        TILECAIRN_EXE, "--data-dir",     data.string(),        "--seed", kSeed, "--fixed-step",
+        "--unpaced",   "--input-script", ScriptPath().string()};
     for (const char* name : {"intro", "highlight", "flight", "win", "next"}) {
         args.push_back("--screenshot");
         args.push_back((dir_ / (std::string(name) + ".png")).string());
@@ -213,7 +213,8 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
     EXPECT_TRUE(Shows(intro, moments.at("intro"), moments.at("intro").colour)) << "intro card";
     // The cell is a prism drawn lit from above: its top shows the lit colour.
     const Moment& cell = moments.at("highlight");
-    EXPECT_TRUE(Shows(highlight, cell, desktop::TopFaceCentreColour(desktop::Lighting{}, cell.colour)))
+    EXPECT_TRUE(
+        Shows(highlight, cell, desktop::TopFaceCentreColour(desktop::Lighting{}, cell.colour)))
         << "highlighted cell under the held stack";
     EXPECT_TRUE(Shows(flight, moments.at("flight"), moments.at("flight").colour, kSpriteTolerance))
         << "cleared tile in flight";

@@ -14,6 +14,7 @@ Collider* Collider::first_ = nullptr;
 Collider* Collider::last_ = nullptr;
 
 Collider::Collider() : prev_(last_) {
+    ++registryChanges_;
     if (last_) {
         last_->next_ = this;
     } else {
@@ -23,6 +24,7 @@ Collider::Collider() : prev_(last_) {
 }
 
 Collider::~Collider() {
+    ++registryChanges_;
     if (prev_) {
         prev_->next_ = next_;
     } else {
@@ -143,9 +145,43 @@ OrientedBox BoxCollider::WorldBox() const {
     return box;
 }
 
+const OrientedBox& BoxCollider::CachedWorldBox() const {
+    const std::uint64_t version = transform().matrixVersion();
+    if (!boxKnown_ || version != boxVersion_ || !(center == boxCenter_) || !(size == boxSize_)) {
+        box_ = WorldBox();
+        for (int j = 0; j < 3; ++j)
+            boxReach_[j] = std::fabs(box_.axis[0][j]) * box_.halfExtents.x +
+                           std::fabs(box_.axis[1][j]) * box_.halfExtents.y +
+                           std::fabs(box_.axis[2][j]) * box_.halfExtents.z;
+        boxAxisAligned_ = true;
+        for (int i = 0; i < 3; ++i)
+            boxAxisAligned_ = boxAxisAligned_ && box_.axis[i] == kWorldAxes[i];
+        boxVersion_ = version;
+        boxCenter_ = center;
+        boxSize_ = size;
+        boxKnown_ = true;
+    }
+    return box_;
+}
+
 bool BoxCollider::OverlapsBox(Vector3 queryCenter, Vector3 halfExtents) const {
     const Vector3 half{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
-    return AabbOverlapsBox(queryCenter, half, WorldBox());
+    const OrientedBox& box = CachedWorldBox();
+    const Vector3 apart = box.center - queryCenter;
+    if (boxAxisAligned_) {
+        // Two axis-aligned boxes: the world axes decide alone (with the
+        // general test's allowance for boxes that just touch).
+        constexpr float kEps = 1e-6f;
+        const float touch = kEps * (box.halfExtents.x + box.halfExtents.y + box.halfExtents.z);
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(apart[j]) > half[j] + box.halfExtents[j] + touch) return false;
+        return true;
+    }
+    // Apart along a world axis beyond both reaches: no need for the full test.
+    constexpr float kSlack = 1e-4f;
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(apart[j]) > boxReach_[j] + half[j] + kSlack) return false;
+    return AabbOverlapsBox(queryCenter, half, box);
 }
 
 bool BoxCollider::OverlapsSphere(Vector3 sphereCenter, float radius) const {

@@ -3,6 +3,8 @@
 /// space of their object.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -45,12 +47,15 @@ public:
     /// game thread creates, destroys and queries colliders).
     static Collider* First() { return first_; }
     Collider* Next() const { return next_; }
+    /// Changes whenever a collider is made or destroyed.
+    static std::uint64_t RegistryChanges() { return registryChanges_; }
 
 private:
     // An intrusive list lets the queries walk the colliders without looking
     // at every component of every object, and without allocating.
     static Collider* first_;
     static Collider* last_;
+    static inline std::uint64_t registryChanges_ = 0;
     Collider* prev_ = nullptr;
     Collider* next_ = nullptr;
 };
@@ -65,6 +70,19 @@ public:
     OrientedBox WorldBox() const;
 
     bool OverlapsBox(Vector3 queryCenter, Vector3 halfExtents) const override;
+
+private:
+    /// The world box, kept while the transform, centre and size stay: most
+    /// colliders stand still while every stack asks for its neighbours.
+    const OrientedBox& CachedWorldBox() const;
+    mutable OrientedBox box_;
+    mutable float boxReach_[3] = {};  ///< half size of the world box's axis-aligned bounds
+    mutable std::uint64_t boxVersion_ = 0;
+    mutable Vector3 boxCenter_, boxSize_;
+    mutable bool boxKnown_ = false;
+    mutable bool boxAxisAligned_ = false;  ///< its axes are the world's
+
+public:
     bool OverlapsSphere(Vector3 sphereCenter, float radius) const override;
     bool IntersectRay(const Ray& unitRay, float maxDistance, RaycastHit& hit) const override;
 };

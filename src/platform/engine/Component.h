@@ -2,7 +2,11 @@
 /// Behaviour attached to a GameObject, with the engine's lifecycle hooks.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <typeinfo>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -99,5 +103,43 @@ private:
     bool hasUpdate_ = true;      ///< its class overrides Update
     bool hasLateUpdate_ = true;  ///< its class overrides LateUpdate
 };
+
+/// `dynamic_cast<T*>(component)`, remembered per concrete class: the cast
+/// is worked out once for each class of component met and then read from a
+/// small table, because GetComponent and the UI passes ask the same few
+/// questions about the same few classes many times a frame.
+template <class T>
+T* ComponentCast(Component* component) {
+    if (!component) return nullptr;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    static constexpr size_t kSlots = 64;
+    thread_local std::array<Entry, kSlots> table{};
+    const std::type_info* type = &typeid(*component);
+    const size_t start = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    for (size_t k = 0; k < kSlots; ++k) {
+        Entry& e = table[(start + k) % kSlots];
+        if (e.type == type) {
+            if (!e.is) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + e.offset);
+        }
+        if (e.type) continue;
+        // First meeting with this class: ask the language, keep the answer.
+        T* cast = dynamic_cast<T*>(component);
+        e.type = type;
+        e.is = cast != nullptr;
+        if (cast) e.offset = reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
+        return cast;
+    }
+    return dynamic_cast<T*>(component);
+}
+
+template <class T>
+const T* ComponentCast(const Component* component) {
+    return ComponentCast<T>(const_cast<Component*>(component));
+}
 
 }  // namespace engine

@@ -119,10 +119,7 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
 
 void NullRenderBackend::RenderFrame(Engine& engine) {
     ++frames_;
-    std::uint64_t active = 0;
-    for (const auto& o : engine.world().objects())
-        if (o->activeInHierarchy()) ++active;
-    lastActiveObjects_ = active;
+    lastActiveObjects_ = engine.world().ActiveObjectCount();
 }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ void GameObject::RefreshActiveInHierarchy() {
     // Children follow this object only: unchanged here means unchanged there.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now)
+        ++world_.activeObjects_;
+    else
+        --world_.activeObjects_;
     for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 

@@ -2,6 +2,8 @@
 /// A scene object: name, tag, layer, active flag, transform, components.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,7 +33,14 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerChanges_;
+    }
+    /// Counts SetLayer calls that changed a layer, in every world: the
+    /// physics queries keep their per-layer lists of colliders until it moves.
+    static std::uint64_t LayerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and under active parents. Kept up to date by SetActive
@@ -69,14 +78,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
         return out;
     }
     /// Depth first, this object first.
@@ -121,9 +130,11 @@ private:
     std::string name_;
     std::string tag_ = kUntagged;
     int layer_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool doomed_ = false;  ///< going in the destroy World::DestroyNow is making
     bool persistent_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -2,11 +2,13 @@
 #include "platform/engine/Physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <tuple>
 
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 namespace engine {
 
@@ -33,6 +35,48 @@ bool NearerOrFirst(const RaycastHit& a, const RaycastHit& b) {
 /// after the shape test, since it costs a component lookup.
 bool PendingDestroy(const Collider& collider) { return collider.destroyPending(); }
 
+/// The colliders on the layers of one mask, oldest first, as they were when
+/// no collider had been made or destroyed and no layer changed since.
+struct LayerList {
+    int layerMask = 0;
+    std::uint64_t registry = 0;
+    std::uint64_t layers = 0;
+    bool known = false;
+    std::vector<Collider*> colliders;
+};
+
+/// The few masks a game queries with (its stacks' neighbours, its cells, the
+/// pointer's everything) each keep their list; an unknown mask takes the
+/// place of the one used longest ago.
+const std::vector<Collider*>& CollidersOnLayers(int layerMask) {
+    static std::array<LayerList, 4> lists;
+    static std::array<std::uint64_t, 4> lastUse{};
+    static std::uint64_t uses = 0;
+    const std::uint64_t registry = Collider::RegistryChanges();
+    const std::uint64_t layers = GameObject::LayerChanges();
+    size_t slot = 0;
+    for (size_t k = 0; k < lists.size(); ++k) {
+        if (lists[k].known && lists[k].layerMask == layerMask) {
+            slot = k;
+            break;
+        }
+        if (lastUse[k] < lastUse[slot]) slot = k;
+    }
+    LayerList& list = lists[slot];
+    lastUse[slot] = ++uses;
+    if (!list.known || list.layerMask != layerMask || list.registry != registry ||
+        list.layers != layers) {
+        list.colliders.clear();
+        for (Collider* c = Collider::First(); c; c = c->Next())
+            if (Physics::LayerInMask(c->gameObject().layer(), layerMask)) list.colliders.push_back(c);
+        list.layerMask = layerMask;
+        list.registry = registry;
+        list.layers = layers;
+        list.known = true;
+    }
+    return list.colliders;
+}
+
 /// Colliders of the running world that take part in a query with `layerMask`.
 class Candidates {
 public:
@@ -43,7 +87,7 @@ public:
     /// Calls `found` for every collider that takes part and passes `test`.
     template <class Test, class Found>
     void ForEach(Test&& test, Found&& found) const {
-        for (Collider* c = Collider::First(); c; c = c->Next())
+        for (Collider* c : CollidersOnLayers(layerMask_))
             if (TakesPart(*c) && test(*c) && !PendingDestroy(*c)) found(*c);
     }
 
@@ -52,11 +96,11 @@ private:
         if (!c.enabled()) return false;
         const GameObject& object = c.gameObject();
         if (world_ && &object.world() != world_) return false;
-        if (!Physics::LayerInMask(object.layer(), layerMask_)) return false;
+        if (!object.activeInHierarchy()) return false;
         // Destroying an object marks only that object until the end of the
         // frame, so its children are checked through the parent chain.
         for (const GameObject* o = &object; o; o = o->parent())
-            if (!o->activeSelf() || o->destroyPending()) return false;
+            if (o->destroyPending()) return false;
         return true;
     }
 
@@ -103,11 +147,17 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask) {
     std::vector<Collider*> found;
+    OverlapBox(center, halfExtents, layerMask, found);
+    return found;
+}
+
+void Physics::OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
+                         std::vector<Collider*>& found) {
+    found.clear();
     Candidates(layerMask).ForEach(
         [&](const Collider& c) { return c.OverlapsBox(center, halfExtents); },
         [&](Collider& c) { found.push_back(&c); });
     std::sort(found.begin(), found.end(), ComesFirst);
-    return found;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask) {

@@ -68,6 +68,9 @@ public:
     /// Colliders touching the axis-aligned box of `center` ± `halfExtents`.
     static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
                                              int layerMask = kAllLayers);
+    /// The same into `found` (emptied first), for a caller asking every frame.
+    static void OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
+                           std::vector<Collider*>& found);
     /// Colliders touching the sphere.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
                                                 int layerMask = kAllLayers);

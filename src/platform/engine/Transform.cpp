@@ -131,6 +131,7 @@ const Matrix4& Transform::localToWorldMatrix() const {
             worldRotation_ = localRotation_;
         }
         dirty_ = false;
+        ++matrixVersion_;
     }
     return world_;
 }

@@ -3,6 +3,8 @@
 /// hierarchy (parent and ordered children).
 #pragma once
 
+#include <cstdint>
+
 #include <string_view>
 #include <vector>
 
@@ -64,6 +66,12 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     const Matrix4& localToWorldMatrix() const;
+    /// Changes whenever localToWorldMatrix is worked out anew, so what is
+    /// derived from it (a collider's world box) can be kept until then.
+    std::uint64_t matrixVersion() const {
+        localToWorldMatrix();
+        return matrixVersion_;
+    }
     Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -91,6 +99,7 @@ private:
     mutable Matrix4 world_{};
     mutable Quaternion worldRotation_{};
     mutable bool dirty_ = true;
+    mutable std::uint64_t matrixVersion_ = 0;
 };
 
 }  // namespace engine

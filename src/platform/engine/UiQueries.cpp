@@ -79,7 +79,7 @@ class DrawListBuilder {
             if (nested->overrideSorting) layer = NewLayer(nested->sortingOrder);
         }
         for (const auto& component : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(component.get());
+            auto* g = ComponentCast<Graphic>(component.get());
             if (g && g->enabled()) {
                 DrawItem item;
                 item.graphic = g;
@@ -92,9 +92,9 @@ class DrawListBuilder {
                 item.clip = clip.rect;
                 layers_[layer].items.push_back(item);
             }
-            if (auto* s = dynamic_cast<Selectable*>(component.get()); s && s->enabled())
+            if (auto* s = ComponentCast<Selectable>(component.get()); s && s->enabled())
                 selectables_.push_back(s);
-            if (auto* scroll = dynamic_cast<ScrollRect*>(component.get());
+            if (auto* scroll = ComponentCast<ScrollRect>(component.get());
                 scroll && scroll->enabled()) {
                 const Rect view = scroll->ViewportCanvasRect();
                 clip.rect = clip.on ? Rect::Intersect(clip.rect, view) : view;

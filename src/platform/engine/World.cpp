@@ -17,6 +17,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     objects_.push_back(std::move(object));
+    ++activeObjects_;  // a new object is active and has no parent yet
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }
@@ -310,7 +311,12 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
         if (parent && !seen.count(&parent->gameObject())) o->transform().DetachFromParent();
         for (auto& c : o->components_) ForgetUpdater(*c);
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return seen.count(p.get()) > 0; });
+    for (GameObject* o : doomed) {
+        if (o->activeInHierarchy()) --activeObjects_;
+        o->doomed_ = true;
+    }
+    // Marked rather than looked up: the world holds far more objects than go.
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->doomed_; });
 }
 
 void World::DestroySceneObjects() {
@@ -325,6 +331,7 @@ void World::DestroySceneObjects() {
 void World::Clear() {
     DestroyNow(RootObjects());
     objects_.clear();
+    activeObjects_ = 0;
     updaters_.clear();
     newUpdaters_.clear();
     pendingAwake_.clear();

@@ -55,6 +55,9 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const { return objects_.size(); }
+    /// How many of them are active in the hierarchy (those waiting for the
+    /// end of the frame to be destroyed included), kept as they change.
+    size_t ActiveObjectCount() const { return activeObjects_; }
 
     /// Defers Awake/OnEnable of everything created until the outermost End.
     void BeginBatch() { ++batchDepth_; }
@@ -115,6 +118,8 @@ private:
     std::vector<Component*> newUpdaters_;
     int passDepth_ = 0;
     bool updaterGaps_ = false;
+    size_t activeObjects_ = 0;
+    friend class GameObject;
 };
 
 // Game-code conveniences acting on the running engine's world.

@@ -108,9 +108,16 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsReparentingUnderDeepAncestors) {
     middle->SetActive(true);
     EXPECT_TRUE(leaf->activeInHierarchy());
     EXPECT_FALSE(below->activeInHierarchy()) << "switched off on its own, it stays off";
+    auto counted = [&] {
+        size_t n = 0;
+        for (const auto& o : engine.world().objects()) n += o->activeInHierarchy();
+        return n;
+    };
+    EXPECT_EQ(engine.world().ActiveObjectCount(), counted());
     Destroy(middle);
     engine.StepFrames(1);
     EXPECT_TRUE(off->activeInHierarchy());
+    EXPECT_EQ(engine.world().ActiveObjectCount(), counted()) << "the count follows every change";
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartUntilEnabled) {
