@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "support/WindowProcess.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,43 +65,6 @@ int StoredLevel(const fs::path& dir) {
     return opened.ok() ? opened.store->GetInt(Preferences::kCurrentLevel.name, -1) : -1;
 }
 
-/// Runs `args`, DISPLAY set when given; the exit code, or −1 when it had to
-/// be killed after `timeoutSeconds`.
-int RunProgram(const std::vector<std::string>& args, const std::string& display,
-               double timeoutSeconds, const fs::path& log) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (display.empty()) {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-        } else {
-            setenv("DISPLAY", display.c_str(), 1);
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The window process leaks a few bytes inside the X11 and D-Bus
-        // libraries SDL loads; not ours to fix (see the desktop window test).
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-        if (FILE* f = std::freopen(log.c_str(), "w", stdout)) (void)f;
-        dup2(fileno(stdout), fileno(stderr));
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
 
 /// A "# moment NAME TIME [X Y [R G B]]" line the bot wrote: when to take a
 /// screenshot, where to look and the colour expected there.
@@ -179,7 +144,7 @@ protected:
 TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScreen) {
     if (std::getenv("TILECAIRN_WRITE_LEVEL_SCRIPT")) {
         StoreLevel(dir_ / "solver", 1);
-        ASSERT_EQ(RunProgram({TILECAIRN_EXE, "--headless", "--autoplay", "--levels", "1", "--seed",
+        ASSERT_EQ(testsupport::RunWindowProgram({TILECAIRN_EXE, "--headless", "--autoplay", "--levels", "1", "--seed",
                               kSeed, "--data-dir", (dir_ / "solver").string(), "--record-script",
                               ScriptPath().string()},
                              "", 120, dir_ / "solver.log"),
@@ -203,7 +168,7 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
         args.push_back("--after");
         args.push_back(std::to_string(moments.at(name).at));
     }
-    const int code = RunProgram(args, display->name(), 110, dir_ / "window.log");
+    const int code = testsupport::RunWindowProgram(args, display->name(), 110, dir_ / "window.log");
     ASSERT_EQ(code, 0) << "the window run failed; its log is in " << (dir_ / "window.log");
 
     const Png intro(dir_ / "intro.png"), highlight(dir_ / "highlight.png"),

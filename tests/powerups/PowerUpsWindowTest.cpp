@@ -6,6 +6,8 @@
 /// script or the window went wrong.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "support/WindowProcess.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,35 +110,6 @@ private:
     std::string name_;
 };
 
-/// Runs `args` on `display`; the exit code, or −1 when it had to be killed.
-int RunOnDisplay(const std::vector<std::string>& args, const std::string& display,
-                 const fs::path& log) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // SDL's X11 and D-Bus libraries keep a few bytes to the end.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-        if (FILE* f = std::freopen(log.c_str(), "w", stderr)) (void)f;
-        if (FILE* f = std::freopen(log.c_str(), "a", stdout)) (void)f;
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
 
 /// What the player does, and where its effects show.
 struct Plan {
@@ -297,10 +270,10 @@ TEST_F(PowerUpsWindow, HammerAndSwipeUsedThroughTheWindowShowInTheStoreAndTheScr
         for (const auto& [key, value] : kStartingPrefs) opened.store->SetInt(key, value);
     };
     auto play = [&](const fs::path& data, const fs::path& shot, double after) {
-        return RunOnDisplay({exe, "--data-dir", data.string(), "--seed", std::to_string(kSeed),
+        return testsupport::RunWindowProgram({exe, "--data-dir", data.string(), "--seed", std::to_string(kSeed),
                              "--fixed-step", "--input-script", scriptFile.string(), "--screenshot",
                              shot.string(), "--after", std::to_string(after)},
-                            display_->name(), dir / (shot.stem().string() + ".log"));
+                            display_->name(), 90, dir / (shot.stem().string() + ".log"));
     };
     display_ = Xvfb::Start();
     ASSERT_TRUE(display_) << "Xvfb did not start";

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "support/WindowProcess.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,38 +51,6 @@ std::string DemoPath() {
 #endif
 }
 
-/// Runs `args` with DISPLAY set; the exit code, or -1 when it had to be
-/// killed after `timeoutSeconds`.
-int RunWithTimeout(const std::vector<std::string>& args, const std::string& display,
-                   double timeoutSeconds, const fs::path& log) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // A window process leaks a few bytes inside D-Bus and the X11
-        // libraries SDL loads, which are not ours to fix; our own code's
-        // leaks are caught in-process by the off-screen renderer tests.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-        if (FILE* f = std::freopen(log.c_str(), "w", stderr)) (void)f;
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
 
 struct Png {
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
@@ -184,7 +154,7 @@ TEST_F(DesktopWindow, DraggedStackAppearsOnItsNewCellAndPrismsShowTheirColours) 
         out << "1.50 up " << e.targetTop.x << " " << e.targetTop.y << "\n";
     }
     const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
-    const int code = RunWithTimeout(
+    const int code = testsupport::RunWindowProgram(
         {demo_, "--fixed-step", "--unpaced", "--no-audio", "--driver", "software", "--size",
          "540x960", "--input-script", script.string(), "--screenshot", before.string(), "--after",
          "0.4", "--screenshot", after.string(), "--after", "2.2"},
