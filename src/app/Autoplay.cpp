@@ -18,6 +18,7 @@
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
 #include "board/MovingTileAnimation.h"
+#include "economy/CurrencyManager.h"
 #include "board/TileController.h"
 #include "board/TilesHolder.h"
 #include "board/TilesHolderSpawner.h"
@@ -453,6 +454,8 @@ private:
     bool flightWatch_ = false;
     std::optional<Vector2> flightFrom_;
     double nextShot_ = 0;
+    /// What the cash counter showed when the level was won.
+    std::optional<std::string> cashAtWin_;
 
     Board board_;
 };
@@ -648,6 +651,11 @@ void Bot::Leave(GameManager& gm) {
     static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
     static constexpr std::string_view kAfterFail[] = {"RestartButton"};
     const bool won = level_->result == kWon;
+    // A player watches the reward's coins land and the counter count up first.
+    if (const CurrencyManager* cash = CurrencyManager::Instance.get();
+        won && cash && cash->coinText &&
+        cash->coinText->text != std::to_string(cash->GetCurrentCash()))
+        return;
     const auto* begin = won ? std::begin(kAfterWin) : std::begin(kAfterFail);
     const auto* end = won ? std::end(kAfterWin) : std::end(kAfterFail);
     for (const auto* name = begin; name != end; ++name) {
@@ -660,12 +668,12 @@ void Bot::Leave(GameManager& gm) {
         if (scale.x < 0.99f || scale.y < 0.99f) continue;
         Vector2 at;
         if (!engine::ui::WidgetScreenCenter(*widget, at)) continue;
-        if (won && script_.on()) {
+        if (script_.on()) {
             // Near its left end, clear of its label.
             const Rect rect = engine::CanvasFrameOf(*widget).rect();
             const Vector2 plain = engine::CanvasMapping::Current().CanvasToScreen(
                 {rect.xMin() + 0.08f * rect.width, rect.center().y});
-            script_.Moment("win", Now(), FrameTime(),
+            script_.Moment(won ? "win" : "fail", Now(), FrameTime(),
                            Pixels(plain) + " " + Rgb(DrawnColour(*widget)));
         }
         if (!Tap(*name)) continue;
@@ -818,7 +826,8 @@ void Bot::TryDrop(GameManager& gm) {
     if (pickable.empty()) return;
 
     ReadBoard(gm);
-    // The best drop by what the board looks like once it comes to rest.
+    // The best drop by what the board looks like once it comes to rest (the
+    // worst when asked to lose).
     double best = -std::numeric_limits<double>::infinity();
     int bestStack = -1;
     int bestCell = -1;
@@ -831,7 +840,8 @@ void Bot::TryDrop(GameManager& gm) {
             trial.stacks[c] = pickable[s].colours;
             trial.open[c] = 0;
             const int cleared = Resolve(trial, near_, static_cast<int>(c));
-            const double value = Value(trial, near_, cleared);
+            const double value =
+                settings_.lose ? -Value(trial, near_, cleared) : Value(trial, near_, cleared);
             if (value > best) {
                 best = value;
                 bestStack = static_cast<int>(s);
@@ -928,6 +938,18 @@ void Bot::NoteMoments() {
             if ((centre - *flightFrom_).Length() > 150)
                 script_.Moment("flight", now, frame,
                                Pixels(centre) + " " + Rgb(DrawnColour(*image)));
+        }
+    }
+    // The cash counter's first step up after the win, where it shows.
+    if (level_ && level_->result == kWon && !script_.Has("countup")) {
+        const CurrencyManager* cash = CurrencyManager::Instance.get();
+        const engine::Text* counter = cash ? cash->coinText.get() : nullptr;
+        Vector2 centre;
+        if (counter && engine::ui::WidgetScreenCenter(counter->gameObject(), centre)) {
+            if (!cashAtWin_)
+                cashAtWin_ = counter->text;
+            else if (counter->text != *cashAtWin_)
+                script_.Moment("countup", now, frame, Pixels(centre));
         }
     }
     if (nextShot_ > 0 && now >= nextShot_) {
@@ -1054,6 +1076,7 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
 
     AutoplaySettings settings;
     settings.levels = levels;
+    settings.lose = options.lose;
     settings.onLevel = [](const AutoplayLevel& level) {
         std::printf("%s\n", AutoplayReport::LevelLine(level).c_str());
         std::fflush(stdout);

@@ -57,6 +57,9 @@ struct AutoplaySettings {
     int levels = 1;
     /// Game seconds a level may take before the bot gives it up as stuck.
     double levelTimeCap = 900;
+    /// Plays the worst drop it sees instead of the best, so levels end on
+    /// the fail panel (the bot then restarts them).
+    bool lose = false;
     /// Called with each level as soon as the bot has left it.
     std::function<void(const AutoplayLevel&)> onLevel;
     /// When set, every pointer event the bot makes is also written here as

@@ -56,6 +56,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.prefsDump = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--lose") {
+            o.lose = true;
+        } else if (a == "--sound-report") {
+            if (!value(o.soundReport)) return {std::nullopt, "--sound-report needs a file"};
+        } else if (a == "--trace-text") {
+            if (!value(v) || v.empty()) return {std::nullopt, "--trace-text needs a widget name"};
+            o.traceTexts.push_back(v);
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--seed") {
@@ -118,6 +125,7 @@ display it runs headless and prints a summary.
   --seconds S             game seconds a headless run lasts (default 10)
   --autoplay              the bot plays (with --levels N, --report FILE)
   --levels N              levels the bot plays (default 1; 3 without a display)
+  --lose                  the bot plays its worst drop each time (fail panels)
   --report FILE           write the autoplay report as JSON
   --record-script FILE    the bot also writes its pointer events as an input
                           script for the 540 x 960 window
@@ -127,6 +135,10 @@ display it runs headless and prints a summary.
   --screenshot FILE       save a PNG of the window ...
   --after SECONDS         ... after SECONDS of game time; repeat the pair for
                           more pictures; the window closes after the last
+  --sound-report FILE     when the window closes, write each clip played and
+                          how much of it reached the sound device
+  --trace-text NAME       log every change of the named label's text with the
+                          game time (repeatable; e.g. CashText)
   --prefs-dump            print the preference store as JSON and exit
   --dev                   developer keys and panels
   --help                  this text

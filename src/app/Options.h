@@ -32,6 +32,13 @@ struct Options {
     std::string recordScript;
     bool levelsGiven = false;
     bool secondsGiven = false;
+    /// The window writes what each clip played and how much of it reached
+    /// the sound device here when it closes.
+    std::string soundReport;
+    /// Labels whose every change of text is logged (--trace-text, repeatable).
+    std::vector<std::string> traceTexts;
+    /// The bot plays the worst drop it sees each time, to reach the fail panel.
+    bool lose = false;
     bool prefsDump = false;
     bool dev = false;
     bool help = false;

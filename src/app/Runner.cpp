@@ -2,6 +2,7 @@
 #include "app/Runner.h"
 
 #include "app/Autoplay.h"
+#include "app/TextTrace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,8 @@ std::uint64_t ChooseSeed(const Options& options) {
 
 /// Registers the scenes and opens the first one. Until the main menu
 /// exists, the game opens straight into the level at the stored progress.
-void StartGame(engine::Engine& engine) {
+void StartGame(engine::Engine& engine, const Options& options) {
+    TextTrace::Install(engine.world(), options.traceTexts);
     RegisterGameScenes(engine.scenes());
     engine.scenes().LoadSceneImmediate("Game");
 }
@@ -60,7 +62,7 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     engine::Engine engine(engineOptions);
     engine::NullRenderBackend renderer;
     engine.SetRenderer(&renderer);
-    StartGame(engine);
+    StartGame(engine, options);
     if (!options.inputScript.empty()) {
         engine::InputScriptResult script = engine::LoadInputScript(options.inputScript);
         if (!script.ok()) {
@@ -94,12 +96,13 @@ int RunWindowed(const Options& options, std::uint64_t seed) {
     engine::EngineOptions engineOptions;
     engineOptions.seed = seed;
     engine::Engine engine(engineOptions);
-    StartGame(engine);
+    StartGame(engine, options);
     desktop::WindowOptions window;
     window.fixedStep = options.fixedStep;
     window.inputScript = options.inputScript;
     window.music = true;
     window.unpaced = options.unpaced;
+    window.soundReport = options.soundReport;
     for (const Options::Screenshot& shot : options.screenshots)
         window.screenshots.push_back({shot.file, shot.after});
     return desktop::RunWindow(engine, window);
@@ -140,13 +143,16 @@ int Run(const Options& options) {
     DevMode::SetEnabled(options.dev);
     const std::uint64_t seed = ChooseSeed(options);
 
-    if (options.autoplay) return RunAutoplay(options, seed, options.levels, StartGame);
+    const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
+    if (!options.soundReport.empty() && (options.autoplay || options.headless || !HasDisplay()))
+        std::fprintf(stderr, "tilecairn: --sound-report needs the window; no report is written\n");
+    if (options.autoplay) return RunAutoplay(options, seed, options.levels, start);
     if (!options.headless && HasDisplay()) return RunWindowed(options, seed);
     if (!options.headless) {
         std::printf("tilecairn: no display found, running headless\n");
         // Asked for nothing in particular: show the game playing a few levels.
         if (options.inputScript.empty() && !options.secondsGiven)
-            return RunAutoplay(options, seed, options.levelsGiven ? options.levels : 3, StartGame);
+            return RunAutoplay(options, seed, options.levelsGiven ? options.levels : 3, start);
     }
     return RunHeadless(options, seed);
 }

@@ -144,6 +144,35 @@ TEST_F(AutoplayLevelEndTest, ALostLevelIsReportedOutOfSpaceAndRestartedFromItsPa
     EXPECT_EQ(report.stopped, "");
 }
 
+TEST(AutoplayLoseTest, PlayingTheWorstDropsLosesALevelTheBestDropsWin) {
+    engine::Log::SetConsole(false);
+    for (const bool lose : {false, true}) {
+        SCOPED_TRACE(lose ? "worst drops" : "best drops");
+        engine::ScopedMemoryPrefs prefs;
+        Preferences::ResetInstance();
+        FirebaseManager::Instance().Clear();
+        DevMode::SetEnabled(false);
+        engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
+        {
+            engine::EngineOptions options;
+            options.seed = 2;
+            engine::Engine engine(options);
+            RegisterGameScenes(engine.scenes());
+            ASSERT_TRUE(engine.scenes().LoadSceneImmediate("Game"));
+            app::AutoplaySettings settings;
+            settings.lose = lose;
+            const app::AutoplayReport report = app::PlayLevels(engine, settings);
+            ASSERT_EQ(report.levels.size(), 1u) << report.Summary();
+            EXPECT_EQ(report.levels[0].result, lose ? "failed" : "won") << report.Summary();
+            EXPECT_EQ(report.stopped, "");
+            // The fail panel's restart keeps the level; a win moves on.
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name, -1),
+                      lose ? 1 : 2);
+        }
+        Preferences::ResetInstance();
+    }
+}
+
 TEST(AutoplayStuckTest, ALevelWithoutAResultWithinTheCapEndsTheRunAsStuck) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;

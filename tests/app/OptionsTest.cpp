@@ -9,10 +9,12 @@ namespace {
 TEST(OptionsTest, ParsesEveryOptionTheToolsRelyOn) {
     auto r = ParseOptions({"--headless", "--autoplay", "--levels", "3", "--seed", "42", "--report",
                            "r.json", "--data-dir", "/tmp/d", "--dev", "--screenshot", "s.png",
-                           "--after", "2.5", "--fixed-step", "--input-script", "in.txt"});
+                           "--after", "2.5", "--fixed-step", "--input-script", "in.txt", "--lose",
+                           "--sound-report", "sound.txt", "--trace-text", "CashText",
+                           "--trace-text", "LevelText"});
     ASSERT_TRUE(r.options) << r.error;
     const Options& o = *r.options;
-    EXPECT_TRUE(o.headless && o.autoplay && o.dev && o.fixedStep && o.seedGiven);
+    EXPECT_TRUE(o.headless && o.autoplay && o.dev && o.fixedStep && o.seedGiven && o.lose);
     EXPECT_EQ(o.levels, 3);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.reportFile, "r.json");
@@ -20,6 +22,8 @@ TEST(OptionsTest, ParsesEveryOptionTheToolsRelyOn) {
     EXPECT_EQ(o.screenshotFile, "s.png");
     EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
     EXPECT_EQ(o.inputScript, "in.txt");
+    EXPECT_EQ(o.soundReport, "sound.txt");
+    EXPECT_EQ(o.traceTexts, (std::vector<std::string>{"CashText", "LevelText"}));
 }
 
 TEST(OptionsTest, ScreenshotsPairWithTheirTimesInEitherOrder) {
@@ -40,7 +44,7 @@ TEST(OptionsTest, ScreenshotsPairWithTheirTimesInEitherOrder) {
 TEST(OptionsTest, RejectsMalformedValuesWithAReason) {
     for (std::vector<std::string> bad :
          {std::vector<std::string>{"--levels", "0"}, {"--levels", "x"}, {"--seed"}, {"--after", "-1"},
-          {"--bogus"}, {"--seed", "12abc"}}) {
+          {"--bogus"}, {"--seed", "12abc"}, {"--sound-report"}, {"--trace-text", ""}}) {
         auto r = ParseOptions(bad);
         EXPECT_FALSE(r.options) << bad[0];
         EXPECT_FALSE(r.error.empty());

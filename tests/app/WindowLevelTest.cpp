@@ -1,13 +1,16 @@
 /// @file WindowLevelTest.cpp
-/// The real executable in its window under Xvfb wins level 1: it replays
-/// the input script our bot recorded for this seed (tests/app/data), and
-/// its screenshots show the intro card, a held stack over its highlighted
-/// cell, a cleared tile flying to the goal bar and the level-complete panel;
-/// afterwards the store holds level 2.
+/// The real executable in its window under Xvfb plays level 1 twice from
+/// input scripts our bot recorded (tests/app/data). Won: its screenshots
+/// show the intro card, a held stack over its highlighted cell, a cleared
+/// tile flying to the goal bar, the level-complete panel and the cash
+/// counter counting up; afterwards the store holds level 2 and the reward.
+/// Lost: the fail panel shows and the restart keeps level 1. Both runs write
+/// the sound report, which must show every sound of the level reaching the
+/// sound device.
 ///
-/// The script is made ahead of time by the bot itself, headless on a
-/// 540 x 960 screen: run this test with TILECAIRN_WRITE_LEVEL_SCRIPT=1 to
-/// make it again (after a change to the level's rules or timings).
+/// The scripts are made ahead of time by the bot itself, headless on a
+/// 540 x 960 screen: run these tests with TILECAIRN_WRITE_LEVEL_SCRIPT=1 to
+/// make them again (after a change to the level's rules or timings).
 #if __has_include(<SDL_image.h>)
 
 #include <SDL.h>
@@ -48,8 +51,8 @@ constexpr int kTolerance = 16;  // per channel, out of 255
 /// The flying hexagons are shaded sprites: lighter inside than their colour.
 constexpr int kSpriteTolerance = 40;
 
-fs::path ScriptPath() {
-    return fs::path(__FILE__).parent_path() / "data" / "level1-seed36.script";
+fs::path ScriptPath(const std::string& name) {
+    return fs::path(__FILE__).parent_path() / "data" / name;
 }
 
 /// A fresh data folder whose store says the player is on `level`.
@@ -60,9 +63,67 @@ void StoreLevel(const fs::path& dir, int level) {
     ASSERT_TRUE(opened.store->SetInt(Preferences::kCurrentLevel.name, level));
 }
 
-int StoredLevel(const fs::path& dir) {
+int StoredInt(const fs::path& dir, const IntPrefKey& key) {
     auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(dir));
-    return opened.ok() ? opened.store->GetInt(Preferences::kCurrentLevel.name, -1) : -1;
+    return opened.ok() ? opened.store->GetInt(key.name, -1) : -1;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// One clip's line of the sound report.
+struct Heard {
+    int plays = 0;
+    double seconds = 0;
+    double peak = 0;
+};
+
+std::map<std::string, Heard> ReadSoundReport(const fs::path& path) {
+    std::map<std::string, Heard> clips;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        Heard h;
+        std::istringstream(line.substr(tab + 1)) >> h.plays >> h.seconds >> h.peak;
+        clips[line.substr(0, tab)] = h;
+    }
+    return clips;
+}
+
+/// Every clip named was started and reached the device audibly.
+void ExpectHeard(const fs::path& report, std::initializer_list<const char*> clips) {
+    const std::map<std::string, Heard> heard = ReadSoundReport(report);
+    for (const char* clip : clips) {
+        SCOPED_TRACE(clip);
+        ASSERT_TRUE(heard.count(clip)) << "never played; report:\n" << ReadFile(report);
+        EXPECT_GE(heard.at(clip).plays, 1);
+        EXPECT_GT(heard.at(clip).seconds, 0.02) << "played but not heard";
+        EXPECT_GT(heard.at(clip).peak, 0.02) << "played but not heard";
+    }
+}
+
+/// The values a label showed, in order, from the window's "Trace:" lines.
+std::vector<std::pair<double, std::string>> TracedTexts(const std::string& log,
+                                                         const std::string& name) {
+    std::vector<std::pair<double, std::string>> shown;
+    const std::string prefix = "Trace: " + name + " \"";
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        const size_t close = line.find("\" at ", prefix.size());
+        if (close == std::string::npos) continue;
+        shown.emplace_back(std::stod(line.substr(close + 5)),
+                           line.substr(prefix.size(), close - prefix.size()));
+    }
+    return shown;
 }
 
 
@@ -112,6 +173,17 @@ struct Png {
     }
 };
 
+/// Pixels within `half` of a point whose colour differs between two shots.
+int DifferingPixels(const Png& a, const Png& b, float x, float y, float halfW, float halfH) {
+    int differing = 0;
+    for (float dy = -halfH; dy <= halfH; dy += 1)
+        for (float dx = -halfW; dx <= halfW; dx += 1) {
+            const SDL_Color p = a.At(x + dx, y + dy), q = b.At(x + dx, y + dy);
+            differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+        }
+    return differing;
+}
+
 ::testing::AssertionResult Shows(const Png& png, const Moment& m, const engine::Color& want,
                                  int tolerance = kTolerance) {
     const SDL_Color got = png.At(m.x, m.y);
@@ -138,42 +210,74 @@ protected:
         if (!dir_.empty() && !HasFailure() && !std::getenv("TILECAIRN_KEEP_SHOTS"))
             fs::remove_all(dir_, ec);
     }
+
+    /// With TILECAIRN_WRITE_LEVEL_SCRIPT set, the bot plays level 1 headless
+    /// (to win, or with `lose` to fail) and writes `script` afresh.
+    void RecordIfAsked(const fs::path& script, const char* seed, bool lose) {
+        if (!std::getenv("TILECAIRN_WRITE_LEVEL_SCRIPT")) return;
+        StoreLevel(dir_ / "solver", 1);
+        std::vector<std::string> args = {TILECAIRN_EXE, "--headless", "--autoplay", "--levels",
+                                         "1",           "--seed",     seed,         "--data-dir",
+                                         (dir_ / "solver").string(), "--record-script",
+                                         script.string()};
+        if (lose) args.push_back("--lose");
+        ASSERT_EQ(testsupport::RunWindowProgram(args, "", 120, dir_ / "solver.log"), 0)
+            << "the bot could not record the level; see " << (dir_ / "solver.log");
+    }
+
+    /// Replays `script` in the window on the virtual display with the sound
+    /// report and the cash counter's trace on, taking `shots` (name, game
+    /// time) as dir_/NAME.png; returns the window's log.
+    std::string RunWindow(const fs::path& data, const char* seed, const fs::path& script,
+                          const std::vector<std::pair<std::string, double>>& shots) {
+        auto display = desktop::VirtualDisplay::Start();
+        EXPECT_TRUE(display) << "Xvfb did not start";
+        if (!display) return {};
+        std::vector<std::string> args = {TILECAIRN_EXE,   "--data-dir",   data.string(),
+                                         "--seed",        seed,           "--fixed-step",
+                                         "--unpaced",     "--input-script", script.string(),
+                                         "--sound-report", (dir_ / "sound.txt").string(),
+                                         "--trace-text",  "CashText"};
+        for (const auto& [name, at] : shots) {
+            args.push_back("--screenshot");
+            args.push_back((dir_ / (name + ".png")).string());
+            args.push_back("--after");
+            args.push_back(std::to_string(at));
+        }
+        const int code = testsupport::RunWindowProgram(args, display->name(), 110,
+                                                       dir_ / "window.log");
+        EXPECT_EQ(code, 0) << "the window run failed; its log is in " << (dir_ / "window.log");
+        return ReadFile(dir_ / "window.log");
+    }
+
     fs::path dir_;
 };
 
 TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScreen) {
-    if (std::getenv("TILECAIRN_WRITE_LEVEL_SCRIPT")) {
-        StoreLevel(dir_ / "solver", 1);
-        ASSERT_EQ(testsupport::RunWindowProgram({TILECAIRN_EXE, "--headless", "--autoplay", "--levels", "1", "--seed",
-                              kSeed, "--data-dir", (dir_ / "solver").string(), "--record-script",
-                              ScriptPath().string()},
-                             "", 120, dir_ / "solver.log"),
-                  0)
-            << "the bot could not record the level; see " << (dir_ / "solver.log");
-    }
-    const std::map<std::string, Moment> moments = ReadMoments(ScriptPath());
-    for (const char* name : {"intro", "highlight", "flight", "win", "next"})
+    const fs::path script = ScriptPath("level1-seed36.script");
+    RecordIfAsked(script, kSeed, false);
+    const std::map<std::string, Moment> moments = ReadMoments(script);
+    for (const char* name : {"intro", "highlight", "flight", "win", "countup", "next"})
         ASSERT_TRUE(moments.count(name)) << "the script names no " << name << " moment";
+    const Moment& countup = moments.at("countup");
 
     const fs::path data = dir_ / "data";
     StoreLevel(data, 1);
-    auto display = desktop::VirtualDisplay::Start();
-    ASSERT_TRUE(display) << "Xvfb did not start";
-    std::vector<std::string> args = {
-        TILECAIRN_EXE, "--data-dir",     data.string(),        "--seed", kSeed, "--fixed-step",
-        "--unpaced",   "--input-script", ScriptPath().string()};
-    for (const char* name : {"intro", "highlight", "flight", "win", "next"}) {
-        args.push_back("--screenshot");
-        args.push_back((dir_ / (std::string(name) + ".png")).string());
-        args.push_back("--after");
-        args.push_back(std::to_string(moments.at(name).at));
-    }
-    const int code = testsupport::RunWindowProgram(args, display->name(), 110, dir_ / "window.log");
-    ASSERT_EQ(code, 0) << "the window run failed; its log is in " << (dir_ / "window.log");
+    // In order of time; the counter counts up on the level-complete panel
+    // before the bot taps its next button.
+    const std::vector<std::pair<std::string, double>> shots = {
+        {"intro", moments.at("intro").at},   {"highlight", moments.at("highlight").at},
+        {"flight", moments.at("flight").at}, {"countup1", countup.at + 0.1},
+        {"countup2", countup.at + 0.4},      {"win", moments.at("win").at},
+        {"next", moments.at("next").at}};
+    const std::string log = RunWindow(data, kSeed, script, shots);
+    ASSERT_FALSE(HasFatalFailure());
 
     const Png intro(dir_ / "intro.png"), highlight(dir_ / "highlight.png"),
-        flight(dir_ / "flight.png"), win(dir_ / "win.png");
-    ASSERT_TRUE(intro.ok() && highlight.ok() && flight.ok() && win.ok())
+        flight(dir_ / "flight.png"), win(dir_ / "win.png"), counting(dir_ / "countup1.png"),
+        counted(dir_ / "countup2.png");
+    ASSERT_TRUE(intro.ok() && highlight.ok() && flight.ok() && win.ok() && counting.ok() &&
+                counted.ok())
         << "screenshots missing or not 540 x 960 in " << dir_;
     EXPECT_TRUE(Shows(intro, moments.at("intro"), moments.at("intro").colour)) << "intro card";
     // The cell is a prism drawn lit from above: its top shows the lit colour.
@@ -185,7 +289,57 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
         << "cleared tile in flight";
     EXPECT_TRUE(Shows(win, moments.at("win"), moments.at("win").colour))
         << "level-complete panel's next button";
-    EXPECT_EQ(StoredLevel(data), 2) << "winning level 1 stores level 2";
+    EXPECT_EQ(StoredInt(data, Preferences::kCurrentLevel), 2) << "winning level 1 stores level 2";
+
+    // The reward is stored when granted; the counter then counts up to it
+    // in small steps, and the window shows different numbers on the way.
+    const int reward = StoredInt(data, Preferences::kCash) - Preferences::kGameplayStartingCash;
+    EXPECT_GT(reward, 0) << "level 1 pays a reward";
+    std::vector<std::pair<double, std::string>> traced = TracedTexts(log, "CashText");
+    ASSERT_FALSE(traced.empty()) << "no trace of the cash counter in " << (dir_ / "window.log");
+    while (!traced.empty() && traced.front().second != std::to_string(Preferences::kGameplayStartingCash))
+        traced.erase(traced.begin());
+    ASSERT_GE(traced.size(), 10u) << "the counter did not count up";
+    int previous = Preferences::kGameplayStartingCash;
+    for (size_t k = 1; k < traced.size(); ++k) {
+        const int value = std::stoi(traced[k].second);
+        EXPECT_GT(value, previous) << "at " << traced[k].first << " s";
+        EXPECT_LE(value - previous, reward / 5) << "a step, not a jump, at " << traced[k].first;
+        EXPECT_LE(value, Preferences::kGameplayStartingCash + reward);
+        previous = value;
+    }
+    EXPECT_EQ(previous, Preferences::kGameplayStartingCash + reward) << "ends on the balance";
+    EXPECT_GE(traced.back().first - traced[1].first, 0.5) << "counted over time";
+    EXPECT_GT(DifferingPixels(counting, counted, countup.x, countup.y, 45, 18), 20)
+        << "the counter looks the same at two moments of its count-up";
+    EXPECT_GT(DifferingPixels(counted, win, countup.x, countup.y, 45, 18), 20)
+        << "the counter looks the same while counting and once it has counted";
+
+    // Every sound of a won level (the triple-reward scatter needs a rewarded
+    // video, which no network serves here).
+    ExpectHeard(dir_ / "sound.txt", {"whoosh", "TilePlace", "Click", "TileDestroy", "SliderUp",
+                                     "Win", "scrollingsfx2", "CashPick"});
+    EXPECT_NE(log.find("Vibrate: 50 ms"), std::string::npos) << "a pick-up vibrates";
+}
+
+TEST_F(WindowLevelTest, RecordedDropsLoseLevelOneAndTheFailPanelRestartsIt) {
+    const fs::path script = ScriptPath("level1-lose-seed2.script");
+    RecordIfAsked(script, "2", true);
+    const std::map<std::string, Moment> moments = ReadMoments(script);
+    ASSERT_TRUE(moments.count("fail")) << "the script names no fail moment";
+
+    const fs::path data = dir_ / "data";
+    StoreLevel(data, 1);
+    const double fail = moments.at("fail").at;
+    RunWindow(data, "2", script, {{"fail", fail}, {"restarted", fail + 1.5}});
+    ASSERT_FALSE(HasFatalFailure());
+
+    const Png panel(dir_ / "fail.png");
+    ASSERT_TRUE(panel.ok()) << "screenshot missing in " << dir_;
+    EXPECT_TRUE(Shows(panel, moments.at("fail"), moments.at("fail").colour))
+        << "fail panel's restart button";
+    EXPECT_EQ(StoredInt(data, Preferences::kCurrentLevel), 1) << "a lost level is played again";
+    ExpectHeard(dir_ / "sound.txt", {"whoosh", "TilePlace", "Click", "TileDestroy", "Retry"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -213,6 +214,16 @@ void Pace(Uint64 frameStart, int targetFps) {
     }
 }
 
+/// Without a sound device the report says so and lists nothing as heard.
+bool WriteSoundReport(const MixerAudio* mixer, const std::string& file) {
+    std::ofstream out(file, std::ios::trunc);
+    out << (mixer ? mixer->HeardReport() : std::string("# no sound device: nothing was heard\n"));
+    out.close();
+    if (out) return true;
+    engine::Log::Error("Window: cannot write the sound report " + file);
+    return false;
+}
+
 }  // namespace
 
 ViewportRect LetterboxViewport(int width, int height) {
@@ -328,6 +339,8 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             Pace(frameStart, engine.time().targetFrameRate);
     }
     engine::Audio::StopMusic();
+    if (!options.soundReport.empty() && !WriteSoundReport(mixer.get(), options.soundReport))
+        result = kWindowFailed;
     return result;
 }
 

@@ -42,6 +42,9 @@ struct WindowOptions {
     std::string inputScript;
     /// Saved in order; the window closes after the last one.
     std::vector<TimedScreenshot> screenshots;
+    /// When set, the sound report (see MixerAudio::HeardReport) is written
+    /// here as the window closes.
+    std::string soundReport;
     /// Game seconds after which the window closes by itself; negative = never.
     double quitAfter = -1;
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/desktop/ClipRecipes.h"
 #include "platform/desktop/ClipSynth.h"
@@ -22,8 +24,25 @@ constexpr float kPitchStep = 0.05f;
 constexpr std::size_t kMaxVariants = 48;
 constexpr std::size_t kBytesPerFrame = 4;  // 16-bit stereo
 
+/// Samples below this (about -60 dB) count as silence in the output.
+constexpr int kAudibleSample = 33;
+
 int PitchStep(float pitch) {
     return static_cast<int>(std::lround(pitch / kPitchStep));
+}
+
+/// The loudest absolute sample of a 16-bit buffer.
+int PeakOf(const void* stream, int length) {
+    const auto* samples = static_cast<const std::int16_t*>(stream);
+    int peak = 0;
+    for (int k = 0, n = length / 2; k < n; ++k) peak = std::max(peak, std::abs(int{samples[k]}));
+    return peak;
+}
+
+void RaisePeak(std::atomic<int>& peak, int value) {
+    int seen = peak.load(std::memory_order_relaxed);
+    while (value > seen && !peak.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
 }
 
 }  // namespace
@@ -50,13 +69,18 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
     Mix_ReserveChannels(1);
     audio->channelVoice_.assign(kChannels, 0);
     audio->channelVolume_.assign(kChannels, 1.f);
-    for (std::string_view name : ClipNames()) audio->Load(name);
+    audio->taps_ = std::make_unique<ChannelTap[]>(kChannels);
+    const auto names = ClipNames();
+    audio->tallies_ = std::make_unique<Tally[]>(names.size());
+    for (std::string_view name : names) audio->Load(name);
+    Mix_RegisterEffect(MIX_CHANNEL_POST, &MixerAudio::TapOutput, nullptr, audio.get());
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
     if (!opened_) return;
     Mix_HaltChannel(-1);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
     variants_.clear();
     sounds_.clear();
     Mix_CloseAudio();
@@ -74,7 +98,75 @@ void MixerAudio::Load(std::string_view name) {
                              Mix_GetError() + ")");
         return;
     }
+    sound.index = static_cast<int>(clipNames_.size());
+    clipNames_.emplace_back(name);
+    plays_.push_back(0);
     sounds_.emplace(std::string(name), std::move(sound));
+}
+
+void MixerAudio::Listen(int channel, int clip) {
+    taps_[static_cast<std::size_t>(channel)].clip.store(clip, std::memory_order_relaxed);
+    // A channel's effects are dropped when its chunk ends, so each play registers again.
+    Mix_RegisterEffect(channel, &MixerAudio::TapChannel, nullptr, this);
+    if (clip >= 0) ++plays_[static_cast<std::size_t>(clip)];
+}
+
+void MixerAudio::TapChannel(int channel, void* stream, int length, void* self) {
+    auto& audio = *static_cast<MixerAudio*>(self);
+    if (channel < 0 || channel >= kChannels) return;
+    const ChannelTap& tap = audio.taps_[static_cast<std::size_t>(channel)];
+    const int clip = tap.clip.load(std::memory_order_relaxed);
+    const float gain = tap.gain.load(std::memory_order_relaxed);
+    if (clip < 0 || gain <= 0) return;
+    const int peak = static_cast<int>(static_cast<float>(PeakOf(stream, length)) * gain);
+    if (peak < kAudibleSample) return;
+    Tally& tally = audio.tallies_[static_cast<std::size_t>(clip)];
+    tally.frames.fetch_add(static_cast<std::uint64_t>(length) / kBytesPerFrame,
+                           std::memory_order_relaxed);
+    RaisePeak(tally.peak, peak);
+}
+
+void MixerAudio::TapOutput(int, void* stream, int length, void* self) {
+    auto& audio = *static_cast<MixerAudio*>(self);
+    const std::uint64_t frames = static_cast<std::uint64_t>(length) / kBytesPerFrame;
+    audio.output_.frames.fetch_add(frames, std::memory_order_relaxed);
+    const int peak = PeakOf(stream, length);
+    if (peak >= kAudibleSample) audio.audibleFrames_.fetch_add(frames, std::memory_order_relaxed);
+    RaisePeak(audio.output_.peak, peak);
+}
+
+std::map<std::string, HeardClip, std::less<>> MixerAudio::Heard() const {
+    std::map<std::string, HeardClip, std::less<>> heard;
+    for (std::size_t k = 0; k < clipNames_.size(); ++k) {
+        if (plays_[k] == 0) continue;
+        HeardClip& clip = heard[clipNames_[k]];
+        clip.plays = plays_[k];
+        clip.seconds = static_cast<double>(tallies_[k].frames.load()) / kClipSampleRate;
+        clip.peak = static_cast<float>(tallies_[k].peak.load()) / 32767.f;
+    }
+    return heard;
+}
+
+HeardOutput MixerAudio::Output() const {
+    HeardOutput out;
+    out.seconds = static_cast<double>(output_.frames.load()) / kClipSampleRate;
+    out.audibleSeconds = static_cast<double>(audibleFrames_.load()) / kClipSampleRate;
+    out.peak = static_cast<float>(output_.peak.load()) / 32767.f;
+    return out;
+}
+
+std::string MixerAudio::HeardReport() const {
+    std::string report = "# clip\tplays\theard seconds\tpeak\n";
+    char line[160];
+    for (const auto& [name, clip] : Heard()) {
+        std::snprintf(line, sizeof line, "\t%d\t%.3f\t%.3f\n", clip.plays, clip.seconds,
+                      static_cast<double>(clip.peak));
+        report += name + line;
+    }
+    const HeardOutput out = Output();
+    std::snprintf(line, sizeof line, "# output\t%.3f\t%.3f\t%.3f\n", out.seconds,
+                  out.audibleSeconds, static_cast<double>(out.peak));
+    return report + line;
 }
 
 bool MixerAudio::HasClip(std::string_view clip) const {
@@ -141,13 +233,17 @@ engine::VoiceHandle MixerAudio::Play(std::string_view clip, const engine::ClipPl
     channelVoice_[static_cast<std::size_t>(channel)] = voice.id;
     channelVolume_[static_cast<std::size_t>(channel)] = std::clamp(playback.volume, 0.f, 1.f);
     ApplyChannelVolume(channel);
+    Listen(channel, it->second.index);
     return voice;
 }
 
 void MixerAudio::ApplyChannelVolume(int channel) {
     float v = channelVolume_[static_cast<std::size_t>(channel)] * masterVolume_;
     if (channel == kMusicChannel && musicMuted_) v = 0;
-    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    const int volume = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+    Mix_Volume(channel, volume);
+    taps_[static_cast<std::size_t>(channel)].gain.store(static_cast<float>(volume) / MIX_MAX_VOLUME,
+                                                        std::memory_order_relaxed);
 }
 
 void MixerAudio::Stop(engine::VoiceHandle voice) {
@@ -179,6 +275,8 @@ void MixerAudio::PlayMusic(std::string_view clip, float volume) {
     ApplyChannelVolume(kMusicChannel);
     if (Mix_PlayChannel(kMusicChannel, it->second.chunk.get(), -1) < 0)
         engine::Log::Warning(std::string("Audio: cannot start the music (") + Mix_GetError() + ")");
+    else
+        Listen(kMusicChannel, it->second.index);
     channelVoice_[kMusicChannel] = 0;
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/desktop/ClipRecipes.h"
 #include "platform/engine/Log.h"
@@ -60,6 +62,41 @@ TEST_F(MixerAudioTest, LoopPlaysUntilStoppedAndMusicKeepsItsChannel) {
     EXPECT_TRUE(audio_->IsPlaying(scrolling));
     audio_->Stop(scrolling);
     EXPECT_FALSE(audio_->IsPlaying(scrolling));
+}
+
+TEST_F(MixerAudioTest, TheReportCountsWhatReachedTheDeviceAndNotWhatWasSilent) {
+    audio_->Play("Click", {});
+    engine::ClipPlayback silent;
+    silent.volume = 0;
+    audio_->Play("whoosh", silent);
+    audio_->PlayMusic(desktop::kBackgroundMusicClip, 0.5f);
+    audio_->SetMusicMuted(true);
+
+    // The device pulls on its own thread, in real time.
+    const double click = audio_->ClipSeconds("Click");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (audio_->Heard()["Click"].seconds < click * 0.5 || audio_->Output().seconds < click))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    const auto heard = audio_->Heard();
+    ASSERT_TRUE(heard.contains("Click"));
+    EXPECT_EQ(heard.at("Click").plays, 1);
+    EXPECT_GE(heard.at("Click").seconds, click * 0.5);
+    EXPECT_LE(heard.at("Click").seconds, click + 0.05);
+    EXPECT_GT(heard.at("Click").peak, 0.05f);
+    // Played at volume 0, or muted: started, never heard.
+    EXPECT_EQ(heard.at("whoosh").plays, 1);
+    EXPECT_EQ(heard.at("whoosh").seconds, 0);
+    EXPECT_EQ(heard.at(std::string(desktop::kBackgroundMusicClip)).seconds, 0);
+    EXPECT_FALSE(heard.contains("TilePlace"));
+    EXPECT_GT(audio_->Output().audibleSeconds, 0);
+    EXPECT_GT(audio_->Output().peak, 0.05f);
+
+    const std::string report = audio_->HeardReport();
+    EXPECT_EQ(report.rfind("# clip\tplays\theard seconds\tpeak\n", 0), 0u) << report;
+    EXPECT_NE(report.find("\nClick\t1\t"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n# output\t"), std::string::npos) << report;
 }
 
 }  // namespace
