@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "economy/CurrencyManager.h"
@@ -107,7 +108,10 @@ TEST(SavedProgressKillTest, RestartAfterSigkillIsNeverBehindFinishedPlayAndNever
     engine::Log::SetConsole(false);
     engine::testing::TempFolder folder;
     const fs::path path = folder / "prefs.sqlite";
-    const unsigned seed = std::random_device{}();
+    // TILECAIRN_KILL_SEED replays the moments of a printed seed.
+    const char* given = std::getenv("TILECAIRN_KILL_SEED");
+    const unsigned seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
 
@@ -143,9 +147,13 @@ TEST(SavedProgressKillTest, RestartAfterSigkillIsNeverBehindFinishedPlayAndNever
 
         auto reopened = engine::SqlitePreferenceStore::Open(path);
         ASSERT_EQ(reopened.status, Status::Opened) << reopened.message;
-        const Progress stored{0, reopened.store->GetInt("Cash", -1),
-                              reopened.store->GetInt("_clevel", -1),
-                              reopened.store->GetInt("Hammer", -1)};
+        // Read as the game reads them: a key never written yet (the level
+        // before the first level-up) holds its default.
+        auto read = [&](const IntPrefKey& key) {
+            return reopened.store->GetInt(key.name, key.defaultValue);
+        };
+        const Progress stored{0, read(Preferences::kCash), read(Preferences::kCurrentLevel),
+                              read(Preferences::kHammer)};
         // The kill may land inside the operation after the last report: its
         // writes are then either all there or (for a purchase) partly there.
         const Progress inFlight = Next(last);
@@ -153,7 +161,7 @@ TEST(SavedProgressKillTest, RestartAfterSigkillIsNeverBehindFinishedPlayAndNever
         EXPECT_TRUE(stored.level == last.level || stored.level == inFlight.level) << stored.level;
         EXPECT_TRUE(stored.hammer == last.hammer || stored.hammer == inFlight.hammer)
             << stored.hammer;
-        EXPECT_EQ(reopened.store->GetInt("coins", -1), 0);
+        EXPECT_EQ(read(Preferences::kCoins), 0);
         // Go on from what was stored, as the next launch does.
         confirmed = last;
         if (stored.cash != last.cash || stored.level != last.level ||
