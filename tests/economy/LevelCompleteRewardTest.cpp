@@ -9,6 +9,7 @@
 #include "economy/LevelCompleteAnimation.h"
 #include "economy/RewardBar.h"
 #include "level/LevelEndFixture.h"
+#include "platform/engine/Audio.h"
 
 namespace {
 
@@ -71,11 +72,14 @@ TEST_F(LevelCompleteReward, TripledRewardIsStoredOnceWhenTheVideoCompletesEvenBe
         ScriptVideos(Answer::Completed);
         const double opened = WinToPanel();
         AdvanceTo(opened + c.tapAt);
+        const int scattered = engine::Audio::fallback().CountPlayed("CashScattering");
         ASSERT_EQ(Click("Reward2xButton"), engine::ui::UiActionResult::Done);
         ASSERT_EQ(Click("Reward2xButton"), engine::ui::UiActionResult::Done);
         Frames(1);  // both videos report back
         EXPECT_EQ(StoredCash(), kStart + 3 * kBase);
         EXPECT_EQ(panel().coinsText->text, "180");
+        EXPECT_EQ(engine::Audio::fallback().CountPlayed("CashScattering") - scattered, 1)
+            << "the paid claim scatters its cash once";
         AdvanceTo(opened + 3.0);  // the base's moment has passed either way
         EXPECT_EQ(StoredCash(), kStart + 3 * kBase);
         EXPECT_EQ(panel().coinsText->text, "180");
@@ -215,9 +219,11 @@ TEST_F(MultiplierBar, ClaimStopsTheBarAndPaysTheLevelCashTimesTheHighlightedMult
         ScriptVideos(Answer::Completed);
         Frames(5 * c.steps);
         log_.Clear();
+        const int scattered = engine::Audio::fallback().CountPlayed("CashScattering");
         ASSERT_EQ(Click("RewardXButton"), engine::ui::UiActionResult::Done);
         const int stoppedAt = bar.XReward;
         Frames(1);
+        EXPECT_EQ(engine::Audio::fallback().CountPlayed("CashScattering") - scattered, 1);
         EXPECT_EQ(StoredCash(), kStart + c.multiplier * kBase);
         EXPECT_EQ(bar.rwardBarCashText->text, std::to_string(c.multiplier * kBase));
         EXPECT_TRUE(log_.Contains("RewardXValue    " + std::to_string(c.multiplier)));
