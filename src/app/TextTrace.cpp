@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/UiQueries.h"
 #include "platform/engine/World.h"
 
@@ -21,17 +21,20 @@ void TextTrace::LateUpdate() {
     for (Watched& w : watched_) {
         const engine::GameObject* widget = engine::ui::FindWidget(w.name);
         const engine::Text* label = widget ? widget->GetComponent<engine::Text>() : nullptr;
-        char at[48];
-        std::snprintf(at, sizeof at, " at %.3f s", engine::Time::time());
+        const auto log = [&w](const std::string& what) {
+            char at[48];
+            std::snprintf(at, sizeof at, " at %.3f s", engine::Time::time());
+            engine::Log::Info("Trace: " + w.name + " " + what + at);
+        };
         if (!label) {
-            if (w.present) engine::Log::Info("Trace: " + w.name + " gone" + at);
+            if (w.present) log("gone");
             w.present = false;
             continue;
         }
         if (w.present && label->text == w.shown) continue;
         w.present = true;
         w.shown = label->text;
-        engine::Log::Info("Trace: " + w.name + " \"" + w.shown + "\"" + at);
+        log("\"" + w.shown + "\"");
     }
 }
 
