@@ -144,63 +144,58 @@ TEST_F(AutoplayLevelEndTest, ALostLevelIsReportedOutOfSpaceAndRestartedFromItsPa
     EXPECT_EQ(report.stopped, "");
 }
 
-TEST(AutoplayLoseTest, PlayingTheWorstDropsLosesALevelTheBestDropsWin) {
-    engine::Log::SetConsole(false);
-    for (const bool lose : {false, true}) {
-        SCOPED_TRACE(lose ? "worst drops" : "best drops");
-        engine::ScopedMemoryPrefs prefs;
-        Preferences::ResetInstance();
-        FirebaseManager::Instance().Clear();
-        DevMode::SetEnabled(false);
-        engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
-        {
-            engine::EngineOptions options;
-            options.seed = 2;
-            engine::Engine engine(options);
-            RegisterGameScenes(engine.scenes());
-            ASSERT_TRUE(engine.scenes().LoadSceneImmediate("Game"));
-            app::AutoplaySettings settings;
-            settings.lose = lose;
-            const app::AutoplayReport report = app::PlayLevels(engine, settings);
-            ASSERT_EQ(report.levels.size(), 1u) << report.Summary();
-            EXPECT_EQ(report.levels[0].result, lose ? "failed" : "won") << report.Summary();
-            EXPECT_EQ(report.stopped, "");
-            // The fail panel's restart keeps the level; a win moves on.
-            EXPECT_EQ(engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name, -1),
-                      lose ? 1 : 2);
-        }
-        Preferences::ResetInstance();
-    }
-}
-
-TEST(AutoplayStuckTest, ALevelWithoutAResultWithinTheCapEndsTheRunAsStuck) {
+/// The bot's run with `settings` on level 1 of the Game scene, in a fresh
+/// memory store on an engine seeded with `seed`; returns its report and the
+/// level stored afterwards.
+std::pair<app::AutoplayReport, int> PlayLevelOne(std::uint64_t seed,
+                                                 const app::AutoplaySettings& settings) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;
     Preferences::ResetInstance();
     FirebaseManager::Instance().Clear();
     DevMode::SetEnabled(false);
     engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
+    std::pair<app::AutoplayReport, int> result;
     {
         engine::EngineOptions options;
-        options.seed = 7;
+        options.seed = seed;
         engine::Engine engine(options);
         RegisterGameScenes(engine.scenes());
-        ASSERT_TRUE(engine.scenes().LoadSceneImmediate("Game"));
-
-        app::AutoplaySettings settings;
-        settings.levels = 3;
-        settings.levelTimeCap = 4;  // far too short to fill a goal of 100 tiles
-        const app::AutoplayReport report = app::PlayLevels(engine, settings);
-
-        ASSERT_EQ(report.levels.size(), 1u);
-        EXPECT_EQ(report.levels[0].level, 1);
-        EXPECT_EQ(report.levels[0].result, "stuck");
-        EXPECT_EQ(report.levels[0].reason, "no result after 4 s");
-        EXPECT_EQ(report.levels[0].drops, 0);
-        EXPECT_EQ(report.stopped, "level 1 was stuck");
-        EXPECT_LT(report.gameSeconds, 5);
+        EXPECT_TRUE(engine.scenes().LoadSceneImmediate("Game"));
+        result.first = app::PlayLevels(engine, settings);
+        result.second = engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name, -1);
     }
     Preferences::ResetInstance();
+    return result;
+}
+
+TEST(AutoplayLoseTest, PlayingTheWorstDropsLosesALevelTheBestDropsWin) {
+    for (const bool lose : {false, true}) {
+        SCOPED_TRACE(lose ? "worst drops" : "best drops");
+        app::AutoplaySettings settings;
+        settings.lose = lose;
+        const auto [report, storedLevel] = PlayLevelOne(2, settings);
+        ASSERT_EQ(report.levels.size(), 1u) << report.Summary();
+        EXPECT_EQ(report.levels[0].result, lose ? "failed" : "won") << report.Summary();
+        EXPECT_EQ(report.stopped, "");
+        // The fail panel's restart keeps the level; a win moves on.
+        EXPECT_EQ(storedLevel, lose ? 1 : 2);
+    }
+}
+
+TEST(AutoplayStuckTest, ALevelWithoutAResultWithinTheCapEndsTheRunAsStuck) {
+    app::AutoplaySettings settings;
+    settings.levels = 3;
+    settings.levelTimeCap = 4;  // far too short to fill a goal of 100 tiles
+    const app::AutoplayReport report = PlayLevelOne(7, settings).first;
+
+    ASSERT_EQ(report.levels.size(), 1u);
+    EXPECT_EQ(report.levels[0].level, 1);
+    EXPECT_EQ(report.levels[0].result, "stuck");
+    EXPECT_EQ(report.levels[0].reason, "no result after 4 s");
+    EXPECT_EQ(report.levels[0].drops, 0);
+    EXPECT_EQ(report.stopped, "level 1 was stuck");
+    EXPECT_LT(report.gameSeconds, 5);
 }
 
 }  // namespace
