@@ -5,11 +5,7 @@
 /// never ends is given up as stuck.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,36 +19,15 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
+#include "support/AppProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult RunTilecairn(const std::string& args) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + TILECAIRN_EXE + " " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
+using testsupport::RunResult;
+using testsupport::RunTilecairn;
 
 class AutoplayTest : public ::testing::Test {
 protected:

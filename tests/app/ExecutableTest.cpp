@@ -2,33 +2,18 @@
 /// The real tilecairn executable: headless run, store dump, damaged store.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/AppProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult RunTilecairn(const std::string& args) {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + TILECAIRN_EXE + " " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using testsupport::RunResult;
+using testsupport::RunTilecairn;
 
 class ExecutableTest : public ::testing::Test {
 protected:

@@ -8,15 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "support/AppProcess.h"
 
 namespace {
 
@@ -32,14 +32,9 @@ struct Progress {
 Progress Dump(const fs::path& dir) {
     const std::string command =
         std::string(TILECAIRN_EXE) + " --prefs-dump --data-dir " + dir.string() + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {};
-    std::string text;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) text.append(buffer.data(), n);
-    if (pclose(pipe) != 0) return {};
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const testsupport::RunResult dump = testsupport::RunCommand(command);
+    if (dump.status != 0) return {};
+    const auto json = nlohmann::json::parse(dump.out, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return {};
     Progress p;
     p.ok = true;

@@ -17,6 +17,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/AppProcess.h"
 #include "support/WindowProcess.h"
 #include <signal.h>
 #include <sys/wait.h>
@@ -68,12 +69,7 @@ int StoredInt(const fs::path& dir, const IntPrefKey& key) {
     return opened.ok() ? opened.store->GetInt(key.name, -1) : -1;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFile;
 
 /// One clip's line of the sound report.
 struct Heard {
