@@ -2,30 +2,18 @@
 #include "platform/desktop/VirtualDisplay.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <vector>
 
 #include "platform/engine/Log.h"
 
 namespace desktop {
 namespace {
-
-constexpr int kFirstDisplay = 90;
-constexpr int kLastDisplay = 160;
-
-bool DisplayInUse(int n) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    return fs::exists("/tmp/.X11-unix/X" + std::to_string(n), ec) ||
-           fs::exists("/tmp/.X" + std::to_string(n) + "-lock", ec);
-}
 
 void SleepMs(int ms) {
     usleep(static_cast<useconds_t>(ms) * 1000);
@@ -61,37 +49,58 @@ bool VirtualDisplay::Available() {
 
 std::unique_ptr<VirtualDisplay> VirtualDisplay::Start(const std::string& screen,
                                                       double timeoutSeconds) {
+    // Xvfb picks a free display number itself and writes it to the pipe once
+    // it accepts clients, so servers started side by side by parallel tests
+    // never share a number.
+    int ready[2];
+    if (pipe(ready) != 0) {
+        engine::Log::Error("VirtualDisplay: no pipe for Xvfb");
+        return nullptr;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(ready[0]);
+        close(ready[1]);
+        engine::Log::Error("VirtualDisplay: cannot start Xvfb");
+        return nullptr;
+    }
+    if (pid == 0) {
+        close(ready[0]);
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
+        const std::string fd = std::to_string(ready[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000));
-    for (int n = kFirstDisplay; n <= kLastDisplay && std::chrono::steady_clock::now() < deadline;
-         ++n) {
-        if (DisplayInUse(n)) continue;
-        const std::string name = ":" + std::to_string(n);
-        const pid_t pid = fork();
-        if (pid < 0) break;
-        if (pid == 0) {
-            const int devnull = open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                dup2(devnull, STDOUT_FILENO);
-                dup2(devnull, STDERR_FILENO);
-            }
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // lost the race for this number
-            if (access(socket.c_str(), F_OK) == 0) {
-                SleepMs(100);  // the socket appears just before the server listens
-                return std::unique_ptr<VirtualDisplay>(new VirtualDisplay(pid, name));
-            }
-            SleepMs(20);
-        }
-        if (waitpid(pid, nullptr, WNOHANG) == 0) Stop(pid);
+    std::string number;
+    bool done = false;
+    while (!done) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wait{ready[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1) break;  // the server ended before it was ready
+        if (c == '\n')
+            done = !number.empty();
+        else if (c >= '0' && c <= '9')
+            number += c;
     }
-    engine::Log::Error("VirtualDisplay: no Xvfb server came up");
-    return nullptr;
+    close(ready[0]);
+    if (!done) {
+        if (waitpid(pid, nullptr, WNOHANG) == 0) Stop(pid);
+        engine::Log::Error("VirtualDisplay: no Xvfb server came up");
+        return nullptr;
+    }
+    return std::unique_ptr<VirtualDisplay>(new VirtualDisplay(pid, ":" + number));
 }
 
 VirtualDisplay::~VirtualDisplay() {

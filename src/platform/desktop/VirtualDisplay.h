@@ -1,6 +1,6 @@
 /// @file VirtualDisplay.h
-/// A private Xvfb server for window tests and benchmarks, started on a free
-/// display number and stopped with its owner.
+/// A private Xvfb server for window tests and benchmarks, on a free display
+/// number the server picks itself, stopped with its owner.
 #pragma once
 
 #include <sys/types.h>
@@ -14,9 +14,9 @@ class VirtualDisplay {
 public:
     /// True when an Xvfb executable is on the PATH.
     static bool Available();
-    /// Starts `Xvfb :N -screen 0 <screen>` on the first free N from 90 up and
-    /// waits (at most `timeoutSeconds`) for it to accept clients. Null, with
-    /// a log line, when no server came up.
+    /// Starts `Xvfb -screen 0 <screen>` on a display number it finds free and
+    /// waits (at most `timeoutSeconds`) until it accepts clients. Null, with a
+    /// log line, when no server came up.
     static std::unique_ptr<VirtualDisplay> Start(const std::string& screen = "1024x1280x24",
                                                  double timeoutSeconds = 10);
     ~VirtualDisplay();
