@@ -214,8 +214,14 @@ void Pace(Uint64 frameStart, int targetFps) {
     }
 }
 
+/// Longest tail of effects the sound report waits for (the longest effect
+/// clip is a few seconds; a looping one would never end).
+constexpr double kSoundReportDrainSeconds = 3;
+
 /// Without a sound device the report says so and lists nothing as heard.
 bool WriteSoundReport(const MixerAudio* mixer, const std::string& file) {
+    // Clips started in the last frames are still being mixed: let them end.
+    if (mixer) mixer->WaitForEffects(kSoundReportDrainSeconds);
     std::ofstream out(file, std::ios::trunc);
     out << (mixer ? mixer->HeardReport() : std::string("# no sound device: nothing was heard\n"));
     out.close();

@@ -155,6 +155,16 @@ HeardOutput MixerAudio::Output() const {
     return out;
 }
 
+void MixerAudio::WaitForEffects(double maxSeconds) const {
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(0.0, maxSeconds) * 1000);
+    auto playing = [] {
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (ch != kMusicChannel && Mix_Playing(ch)) return true;
+        return false;
+    };
+    while (playing() && SDL_GetTicks64() < end) SDL_Delay(10);
+}
+
 std::string MixerAudio::HeardReport() const {
     std::string report = "# clip\tplays\theard seconds\tpeak\n";
     char line[160];

@@ -61,6 +61,9 @@ public:
     /// Every clip played so far and what of it was heard, by name.
     std::map<std::string, HeardClip, std::less<>> Heard() const;
     HeardOutput Output() const;
+    /// Waits (at most `maxSeconds` of real time) until no effect is playing
+    /// any more, so a report written next counts every clip to its end.
+    void WaitForEffects(double maxSeconds) const;
     /// The sound report: a header, one tab-separated line per clip played
     /// (name, plays, heard seconds, peak), then the output's line.
     std::string HeardReport() const;
