@@ -10,9 +10,9 @@
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/VirtualDisplay.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Screen.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Tween.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/tween/Tween.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -25,8 +25,8 @@ struct Board {
         for (int i = 0; i < 90; ++i) {
             const int q = i % 10 - 5, r = i / 10 - 4;
             GameObject* go = GameObject::Create("Cell", board);
-            go->transform().SetLocalPosition({0.75f * q, i < 40 ? 0.f : 0.25f,
-                                              std::sqrt(3.f) * 0.5f * (r + q * 0.5f)});
+            go->transform().SetLocalPosition(
+                {0.75f * q, i < 40 ? 0.f : 0.25f, std::sqrt(3.f) * 0.5f * (r + q * 0.5f)});
             go->SetLayer(i < 40 ? 9 : 15);
             go->AddComponent<BoxCollider>()->size = {0.8f, 0.2f, 0.8f};
             if (i >= 40) {
@@ -57,8 +57,7 @@ void BM_CameraRayThroughScreenCentre(benchmark::State& state) {
     Board b;
     for (auto _ : state) {
         RaycastHit hit;
-        benchmark::DoNotOptimize(
-            Physics::Raycast(b.camera->ScreenPointToRay({540, 960}), hit));
+        benchmark::DoNotOptimize(Physics::Raycast(b.camera->ScreenPointToRay({540, 960}), hit));
     }
 }
 BENCHMARK(BM_CameraRayThroughScreenCentre);

@@ -8,9 +8,9 @@
 #include "app/Autoplay.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/RenderBackend.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
 

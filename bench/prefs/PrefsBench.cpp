@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
@@ -20,7 +20,7 @@ constexpr int kKeys = 64;
 
 /// A file store in a scratch folder that is removed afterwards.
 class ScratchStore {
-  public:
+public:
     ScratchStore() {
         engine::Log::SetConsole(false);
         std::string pattern = (fs::temp_directory_path() / "tc-prefs-bench-XXXXXX").string();
@@ -37,7 +37,7 @@ class ScratchStore {
 
     PreferenceStore* get() const { return store_.get(); }
 
-  private:
+private:
     fs::path folder_;
     std::unique_ptr<engine::SqlitePreferenceStore> store_;
 };

@@ -5,9 +5,9 @@
 
 #include "analytics/StaticVariableClass.h"
 #include "level/GameManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/time/Time.h"
 
 namespace {
 constexpr std::string_view kEnvironment = "LVL";

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analytics/CurrentScreen.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 
 /// One per process: it survives scene loads, and a later copy removes its object.
 class ByteBrewController : public engine::Component {

@@ -1,7 +1,7 @@
 /// @file FirebaseManager.cpp
 #include "analytics/FirebaseManager.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 FirebaseManager& FirebaseManager::Instance() {
     static FirebaseManager instance;

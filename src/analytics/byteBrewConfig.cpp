@@ -1,8 +1,8 @@
 /// @file byteBrewConfig.cpp
 #include "analytics/byteBrewConfig.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
 
 void byteBrewConfig::Awake() {
     if (Instance && Instance.get() != this) {

@@ -9,8 +9,8 @@
 #include "analytics/AdsStrategy.h"
 #include "analytics/GeneralData.h"
 #include "analytics/LevelData.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 
 /// One per process: it survives scene loads, and a later copy removes its object.
 class byteBrewConfig : public engine::Component {

@@ -66,7 +66,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed)) return {std::nullopt, "--seed needs a whole number"};
+            if (!value(v) || !ParseNumber(v, o.seed))
+                return {std::nullopt, "--seed needs a whole number"};
             o.seedGiven = true;
         } else if (a == "--levels") {
             if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 1)
@@ -89,7 +90,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 open->hasFile = true;
             } else {
                 double after = 0;
-                if (!value(v) || !ParseSeconds(v, after)) return {std::nullopt, "--after needs seconds"};
+                if (!value(v) || !ParseSeconds(v, after))
+                    return {std::nullopt, "--after needs seconds"};
                 if (!open || open->hasAfter) open = &pairs.emplace_back();
                 open->shot.after = after;
                 open->hasAfter = true;

@@ -13,11 +13,11 @@
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
 #include "level/GameManager.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/InputScript.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/RenderBackend.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/InputScript.h"
+#include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
@@ -42,8 +42,7 @@ namespace {
 /// game a player starts is different.
 std::uint64_t ChooseSeed(const Options& options) {
     if (options.seedGiven) return options.seed;
-    return static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
 /// Registers the scenes and opens the first one. Until the main menu
@@ -80,7 +79,8 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     std::printf("  scene       %s\n", engine.scenes().activeScene().name.c_str());
     if (GameManager* game = GameManager::instance.get()) {
         const char* state = game->win ? "won" : (game->fail ? "failed" : "in play");
-        std::printf("  level       %d, goal %d tiles, %s\n", game->levelNo, game->levelTarget, state);
+        std::printf("  level       %d, goal %d tiles, %s\n", game->levelNo, game->levelTarget,
+                    state);
         std::printf("  board       %zu cells, %zu stacks standing\n", game->Tiles.size(),
                     engine.world().FindObjectsOfType<TilesHolder>().size());
     }

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/UiQueries.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/time/Time.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiQueries.h"
 
 namespace app {
 

@@ -8,9 +8,9 @@
 #include "board/TileController.h"
 #include "board/TilesHolder.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/World.h"
 
 void AlreadyTilesSpawner::Start() {
     if (Tutorial::IsTutorial()) return;

@@ -1,10 +1,10 @@
 /// @file DragToRotate.cpp
 #include "board/DragToRotate.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Screen.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Screen.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/input/Input.h"
 
 void DragToRotate::Update() {
     engine::Input& input = engine::Input::Current();

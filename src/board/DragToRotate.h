@@ -4,7 +4,7 @@
 /// world space; never on the UI or on an offered stack).
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class DragToRotate : public engine::Component {
 public:

@@ -4,7 +4,7 @@
 #include "analytics/ByteBrewController.h"
 #include "economy/Preferences.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "services/Corvanta.h"
 
 void GroundTile::Start() {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Easing.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Prefab.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Prefab.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/tween/Easing.h"
+#include "platform/engine/ui/Canvas.h"
 
 class MovingTileAnimation : public engine::Component {
 public:

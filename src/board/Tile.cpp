@@ -3,9 +3,9 @@
 
 #include "board/TilesHolder.h"
 #include "frontend/SoundController.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/tween/Tween.h"
 
 void Tile::GotoTarget(TilesHolder* tilesHolder) {
     if (!tilesHolder || !tilesHolder->spawnPoint) return;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Easing.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/media/MeshRenderer.h"
+#include "platform/engine/tween/Easing.h"
 
 class TilesHolder;
 

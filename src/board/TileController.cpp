@@ -13,10 +13,10 @@
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/tween/Tween.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Easing.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/TweenHandle.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/tween/Easing.h"
+#include "platform/engine/tween/TweenHandle.h"
 
 class TilesHolder;
 

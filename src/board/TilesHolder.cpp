@@ -11,13 +11,13 @@
 #include "level/DevMode.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/Physics.h"
 
 using engine::Ref;
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "board/Tile.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Prefab.h"
-#include "platform/engine/Sequence.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Prefab.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/time/Sequence.h"
 
 class TilesHolder : public engine::Component {
 public:

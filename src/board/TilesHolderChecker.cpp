@@ -8,10 +8,10 @@
 #include "board/TilesHolderSpawner.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/World.h"
 
 using engine::Ref;
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "board/TilesHolder.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Sequence.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/time/Sequence.h"
 
 class TilesHolderChecker : public engine::Component {
 public:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/TilesHolder.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 
 struct TilesHolderComparer {
     bool operator()(const engine::Ref<TilesHolder>& a, const engine::Ref<TilesHolder>& b) const {

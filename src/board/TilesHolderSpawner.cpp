@@ -13,9 +13,9 @@
 #include "level/AddsCalling.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/time/Time.h"
 
 namespace {
 

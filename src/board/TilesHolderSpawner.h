@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Prefab.h"
-#include "platform/engine/Scheduler.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Prefab.h"
+#include "platform/engine/time/Scheduler.h"
 
 class TilesHolder;
 

@@ -4,11 +4,11 @@
 #include "board/BoardInput.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 void TouchHandler::Start() {
     mainCamera = engine::Camera::main();

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "board/GroundTile.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/physics/Camera.h"
 
 class TouchHandler : public engine::Component {
 public:

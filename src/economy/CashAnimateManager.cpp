@@ -1,11 +1,11 @@
 /// @file CashAnimateManager.cpp
 #include "economy/CashAnimateManager.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/tween/Tween.h"
 
 CashAnimateManager* CashAnimateManager::Instance() {
     if (!instance_)

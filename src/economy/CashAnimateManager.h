@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Easing.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Prefab.h"
-#include "platform/engine/Sequence.h"
-#include "platform/engine/UiEvent.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Prefab.h"
+#include "platform/engine/input/UiEvent.h"
+#include "platform/engine/time/Sequence.h"
+#include "platform/engine/tween/Easing.h"
 
 class CashAnimateManager : public engine::Component {
 public:

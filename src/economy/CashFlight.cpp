@@ -5,14 +5,14 @@
 
 #include "economy/CurrencyManager.h"
 #include "frontend/SoundController.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/UiTweens.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/tween/Tween.h"
+#include "platform/engine/tween/UiTweens.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 using engine::Vector3;
 

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Easing.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Prefab.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Prefab.h"
+#include "platform/engine/tween/Easing.h"
+#include "platform/engine/ui/Canvas.h"
 
 /// The reward is credited, and so stored, the moment SpawnCoins is called:
 /// the coins and the counter's count-up are only the show, so leaving the

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "economy/Preferences.h"
-#include "platform/engine/Clock.h"
+#include "platform/engine/time/Clock.h"
 
 void Constant::SetDailyBonusDontShowAgain(int value) {
     Preferences::Set(Preferences::kDailyBonusDontShowAgain, value);

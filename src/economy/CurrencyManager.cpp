@@ -7,10 +7,10 @@
 #include <string>
 
 #include "analytics/ByteBrewController.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/tween/Tween.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/Corvanta.h"
 

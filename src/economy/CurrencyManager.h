@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "economy/Preferences.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/ui/Text.h"
 
 /// One per scene (gameplay and main menu). Every change of the balance goes
 /// through here and is written to "Cash" as it happens, so the store is never

@@ -11,10 +11,10 @@
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/UiTweens.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/tween/Tween.h"
+#include "platform/engine/tween/UiTweens.h"
 #include "services/Corvanta.h"
 
 using engine::Ease;

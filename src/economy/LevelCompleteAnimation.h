@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "frontend/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/TweenHandle.h"
-#include "platform/engine/TweenSequence.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/tween/TweenHandle.h"
+#include "platform/engine/tween/TweenSequence.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
 
 class MovingCash;
 

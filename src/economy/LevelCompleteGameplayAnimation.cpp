@@ -4,8 +4,8 @@
 #include "board/DragToRotate.h"
 #include "board/TilesHolder.h"
 #include "level/GameManager.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Tween.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/tween/Tween.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using engine::PlayerPrefs;

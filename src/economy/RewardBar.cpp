@@ -10,8 +10,8 @@
 #include "economy/MovingCash.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "services/Corvanta.h"
 
 void RewardBar::OnEnable() {

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Button.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Sequence.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/time/Sequence.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
 
 class RewardBar : public engine::Component {
 public:

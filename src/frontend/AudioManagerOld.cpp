@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 void AudioManagerOld::Awake() {

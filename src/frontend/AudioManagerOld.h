@@ -8,9 +8,9 @@
 
 #include "economy/Preferences.h"
 #include "frontend/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/ui/Image.h"
 
 /// Still plays the no-internet alert and serves the in-level sound button.
 /// Its switch persists through "Sound": the key being present means off.

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/engine/Audio.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/media/Audio.h"
 
 /// Scene data sets the clip and how it plays. A music source plays on the
 /// engine's single music channel; the source that started the music last

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Haptics.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/media/Haptics.h"
+#include "platform/engine/time/Time.h"
 
 using engine::Audio;
 

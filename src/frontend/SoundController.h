@@ -8,11 +8,11 @@
 
 #include "economy/Preferences.h"
 #include "frontend/AudioSource.h"
-#include "platform/engine/Audio.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Haptics.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/media/Audio.h"
+#include "platform/engine/media/Haptics.h"
 
 /// One per scene. Each sound method plays a fixed clip at a fixed volume;
 /// the vibration and music switches persist, the sound-effects switch is the

@@ -1,9 +1,9 @@
 /// @file AddsCalling.cpp
 #include "level/AddsCalling.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
 #include "services/Corvanta.h"
 
 AddsCalling* AddsCalling::Instance() {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "analytics/FirebaseManager.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 
 class AddsCalling : public engine::Component {
 public:

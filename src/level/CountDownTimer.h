@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/ui/Text.h"
 
 class CountDownTimer : public engine::Component {
 public:

@@ -1,7 +1,7 @@
 /// @file HandSigns.cpp
 #include "level/HandSigns.h"
 
-#include "platform/engine/Tween.h"
+#include "platform/engine/tween/Tween.h"
 
 void HandSigns::Start() {
     started_ = true;

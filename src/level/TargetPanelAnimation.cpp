@@ -3,10 +3,10 @@
 
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/tween/Tween.h"
+#include "platform/engine/tween/UiTweens.h"
 #include "powerups/PowerUps.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/UiTweens.h"
 
 using engine::Ease;
 using engine::Ref;

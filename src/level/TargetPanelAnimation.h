@@ -6,11 +6,11 @@
 
 #include <array>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Sequence.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/time/Sequence.h"
+#include "platform/engine/ui/Image.h"
 
 class TargetPanelAnimation : public engine::Component {
 public:

@@ -6,8 +6,8 @@
 #include "board/TilesHolder.h"
 #include "board/TilesHolderSpawner.h"
 #include "level/GameManager.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/physics/Collider.h"
 
 namespace {
 

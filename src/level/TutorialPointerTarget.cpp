@@ -2,9 +2,9 @@
 #include "level/TutorialPointerTarget.h"
 
 #include "board/TileController.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/ui/Canvas.h"
 
 namespace {
 

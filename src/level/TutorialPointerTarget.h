@@ -4,10 +4,10 @@
 /// place in the offer to hang over its drop cell.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
 
 class TutorialPointerTarget : public engine::Component {
 public:

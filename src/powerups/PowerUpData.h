@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/engine/Image.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
 
 struct PowerUpData {
     /// Shown in the purchase dialog and the preference key of the count;

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Button.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
 #include "powerups/PowerUpData.h"
 
 class TileController;

@@ -8,11 +8,11 @@
 #include "board/TilesHolderChecker.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Tween.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/tween/Tween.h"
 #include "powerups/PowerUps.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/media/MeshRenderer.h"
 
 namespace scenes {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace scenes {
 

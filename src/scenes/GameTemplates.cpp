@@ -6,9 +6,9 @@
 #include "board/BoardTags.h"
 #include "board/Tile.h"
 #include "board/TilesHolder.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/media/MeshRenderer.h"
+#include "platform/engine/physics/Collider.h"
 #include "scenes/BoardLayouts.h"
 #include "scenes/GameMaterials.h"
 

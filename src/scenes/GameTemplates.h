@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine/Prefab.h"
+#include "platform/engine/core/Prefab.h"
 
 namespace scenes {
 

@@ -13,8 +13,8 @@
 #include "frontend/AudioSource.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {

@@ -4,7 +4,7 @@
 /// fail panel's revive, skip and restart buttons do.
 #pragma once
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "scenes/LevelScreen.h"
 
 class CurrencyManager;

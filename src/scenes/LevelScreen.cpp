@@ -4,9 +4,9 @@
 #include <string>
 
 #include "level/TargetPanelAnimation.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "level/GameManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "powerups/PowerUps.h"
 #include "scenes/UiBuild.h"
 

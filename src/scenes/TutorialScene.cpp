@@ -11,7 +11,7 @@
 #include "level/HandSigns.h"
 #include "level/Tutorial.h"
 #include "level/TutorialPointerTarget.h"
-#include "platform/engine/Image.h"
+#include "platform/engine/ui/Image.h"
 #include "scenes/BoardLayouts.h"
 #include "scenes/UiBuild.h"
 

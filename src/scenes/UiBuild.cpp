@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace scenes {
 

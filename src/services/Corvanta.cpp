@@ -2,9 +2,9 @@
 #include "services/Corvanta.h"
 
 #include "economy/Preferences.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/World.h"
 
 Corvanta* Corvanta::Instance() {
     if (!instance_) {

@@ -7,11 +7,13 @@ namespace app {
 namespace {
 
 TEST(OptionsTest, ParsesEveryOptionTheToolsRelyOn) {
-    auto r = ParseOptions({"--headless", "--autoplay", "--levels", "3", "--seed", "42", "--report",
-                           "r.json", "--data-dir", "/tmp/d", "--dev", "--screenshot", "s.png",
-                           "--after", "2.5", "--fixed-step", "--input-script", "in.txt", "--lose",
-                           "--sound-report", "sound.txt", "--trace-text", "CashText",
-                           "--trace-text", "LevelText"});
+    auto r = ParseOptions({"--headless",     "--autoplay",   "--levels", "3",
+                           "--seed",         "42",           "--report", "r.json",
+                           "--data-dir",     "/tmp/d",       "--dev",    "--screenshot",
+                           "s.png",          "--after",      "2.5",      "--fixed-step",
+                           "--input-script", "in.txt",       "--lose",   "--sound-report",
+                           "sound.txt",      "--trace-text", "CashText", "--trace-text",
+                           "LevelText"});
     ASSERT_TRUE(r.options) << r.error;
     const Options& o = *r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.dev && o.fixedStep && o.seedGiven && o.lose);
@@ -27,8 +29,8 @@ TEST(OptionsTest, ParsesEveryOptionTheToolsRelyOn) {
 }
 
 TEST(OptionsTest, ScreenshotsPairWithTheirTimesInEitherOrder) {
-    auto r = ParseOptions({"--screenshot", "a.png", "--after", "1", "--after", "2.5", "--screenshot",
-                           "b.png", "--screenshot", "c.png", "--after", "4"});
+    auto r = ParseOptions({"--screenshot", "a.png", "--after", "1", "--after", "2.5",
+                           "--screenshot", "b.png", "--screenshot", "c.png", "--after", "4"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& shots = r.options->screenshots;
     ASSERT_EQ(shots.size(), 3u);
@@ -42,9 +44,14 @@ TEST(OptionsTest, ScreenshotsPairWithTheirTimesInEitherOrder) {
 }
 
 TEST(OptionsTest, RejectsMalformedValuesWithAReason) {
-    for (std::vector<std::string> bad :
-         {std::vector<std::string>{"--levels", "0"}, {"--levels", "x"}, {"--seed"}, {"--after", "-1"},
-          {"--bogus"}, {"--seed", "12abc"}, {"--sound-report"}, {"--trace-text", ""}}) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--levels", "0"},
+                                         {"--levels", "x"},
+                                         {"--seed"},
+                                         {"--after", "-1"},
+                                         {"--bogus"},
+                                         {"--seed", "12abc"},
+                                         {"--sound-report"},
+                                         {"--trace-text", ""}}) {
         auto r = ParseOptions(bad);
         EXPECT_FALSE(r.options) << bad[0];
         EXPECT_FALSE(r.error.empty());

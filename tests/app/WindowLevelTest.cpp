@@ -17,11 +17,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/AppProcess.h"
-#include "support/WindowProcess.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/AppProcess.h"
+#include "support/WindowProcess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -107,7 +107,7 @@ void ExpectHeard(const fs::path& report, std::initializer_list<const char*> clip
 
 /// The values a label showed, in order, from the window's "Trace:" lines.
 std::vector<std::pair<double, std::string>> TracedTexts(const std::string& log,
-                                                         const std::string& name) {
+                                                        const std::string& name) {
     std::vector<std::pair<double, std::string>> shown;
     const std::string prefix = "Trace: " + name + " \"";
     std::istringstream lines(log);
@@ -121,7 +121,6 @@ std::vector<std::pair<double, std::string>> TracedTexts(const std::string& log,
     }
     return shown;
 }
-
 
 /// A "# moment NAME TIME [X Y [R G B]]" line the bot wrote: when to take a
 /// screenshot, where to look and the colour expected there.
@@ -212,9 +211,16 @@ protected:
     void RecordIfAsked(const fs::path& script, const char* seed, bool lose) {
         if (!std::getenv("TILECAIRN_WRITE_LEVEL_SCRIPT")) return;
         StoreLevel(dir_ / "solver", 1);
-        std::vector<std::string> args = {TILECAIRN_EXE, "--headless", "--autoplay", "--levels",
-                                         "1",           "--seed",     seed,         "--data-dir",
-                                         (dir_ / "solver").string(), "--record-script",
+        std::vector<std::string> args = {TILECAIRN_EXE,
+                                         "--headless",
+                                         "--autoplay",
+                                         "--levels",
+                                         "1",
+                                         "--seed",
+                                         seed,
+                                         "--data-dir",
+                                         (dir_ / "solver").string(),
+                                         "--record-script",
                                          script.string()};
         if (lose) args.push_back("--lose");
         ASSERT_EQ(testsupport::RunWindowProgram(args, "", 120, dir_ / "solver.log"), 0)
@@ -229,19 +235,27 @@ protected:
         auto display = desktop::VirtualDisplay::Start();
         EXPECT_TRUE(display) << "Xvfb did not start";
         if (!display) return {};
-        std::vector<std::string> args = {TILECAIRN_EXE,   "--data-dir",   data.string(),
-                                         "--seed",        seed,           "--fixed-step",
-                                         "--unpaced",     "--input-script", script.string(),
-                                         "--sound-report", (dir_ / "sound.txt").string(),
-                                         "--trace-text",  "CashText"};
+        std::vector<std::string> args = {TILECAIRN_EXE,
+                                         "--data-dir",
+                                         data.string(),
+                                         "--seed",
+                                         seed,
+                                         "--fixed-step",
+                                         "--unpaced",
+                                         "--input-script",
+                                         script.string(),
+                                         "--sound-report",
+                                         (dir_ / "sound.txt").string(),
+                                         "--trace-text",
+                                         "CashText"};
         for (const auto& [name, at] : shots) {
             args.push_back("--screenshot");
             args.push_back((dir_ / (name + ".png")).string());
             args.push_back("--after");
             args.push_back(std::to_string(at));
         }
-        const int code = testsupport::RunWindowProgram(args, display->name(), 110,
-                                                       dir_ / "window.log");
+        const int code =
+            testsupport::RunWindowProgram(args, display->name(), 110, dir_ / "window.log");
         EXPECT_EQ(code, 0) << "the window run failed; its log is in " << (dir_ / "window.log");
         return ReadFile(dir_ / "window.log");
     }
@@ -293,7 +307,8 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
     EXPECT_GT(reward, 0) << "level 1 pays a reward";
     std::vector<std::pair<double, std::string>> traced = TracedTexts(log, "CashText");
     ASSERT_FALSE(traced.empty()) << "no trace of the cash counter in " << (dir_ / "window.log");
-    while (!traced.empty() && traced.front().second != std::to_string(Preferences::kGameplayStartingCash))
+    while (!traced.empty() &&
+           traced.front().second != std::to_string(Preferences::kGameplayStartingCash))
         traced.erase(traced.begin());
     ASSERT_GE(traced.size(), 10u) << "the counter did not count up";
     int previous = Preferences::kGameplayStartingCash;

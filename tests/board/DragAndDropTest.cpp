@@ -8,10 +8,10 @@
 
 #include "board/GameFixture.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Slider.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Slider.h"
 #include "scenes/UiBuild.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "board/GameFixture.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace {
 

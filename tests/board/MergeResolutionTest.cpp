@@ -7,7 +7,7 @@
 
 #include "board/GameFixture.h"
 #include "board/MovingTileAnimation.h"
-#include "platform/engine/Slider.h"
+#include "platform/engine/ui/Slider.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "board/GameFixture.h"
 #include "board/MovingTileAnimation.h"
-#include "platform/engine/Audio.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Image.h"
+#include "platform/engine/media/Audio.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
 
 namespace {
 

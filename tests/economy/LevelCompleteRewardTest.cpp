@@ -9,7 +9,7 @@
 #include "economy/LevelCompleteAnimation.h"
 #include "economy/RewardBar.h"
 #include "level/LevelEndFixture.h"
-#include "platform/engine/Audio.h"
+#include "platform/engine/media/Audio.h"
 
 namespace {
 

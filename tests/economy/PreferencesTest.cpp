@@ -8,8 +8,8 @@
 #include "economy/Constant.h"
 #include "economy/JournalStore.h"
 #include "economy/Preferences.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/time/Clock.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/Preferences.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/prefs/TempFolder.h"
@@ -36,16 +36,24 @@ struct Progress {
 /// bonus credited from outside the scene, moving on to the next level.
 Progress Next(Progress p) {
     switch (p.op % 5) {
-        case 0: p.cash += 7 * 2; break;
-        case 1: p.cash += 5; break;
+        case 0:
+            p.cash += 7 * 2;
+            break;
+        case 1:
+            p.cash += 5;
+            break;
         case 2:
             if (p.cash >= 9) {
                 p.cash -= 9;
                 ++p.hammer;
             }
             break;
-        case 3: p.cash += 1; break;
-        default: ++p.level; break;
+        case 3:
+            p.cash += 1;
+            break;
+        default:
+            ++p.level;
+            break;
     }
     ++p.op;
     return p;

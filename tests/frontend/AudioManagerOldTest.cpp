@@ -4,11 +4,11 @@
 
 #include "frontend/AudioManagerOld.h"
 #include "frontend/AudioSource.h"
-#include "platform/engine/Audio.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/media/Audio.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

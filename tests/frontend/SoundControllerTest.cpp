@@ -7,11 +7,11 @@
 
 #include "frontend/AudioSource.h"
 #include "frontend/SoundController.h"
-#include "platform/engine/Audio.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Haptics.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/media/Audio.h"
+#include "platform/engine/media/Haptics.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "board/GameFixture.h"
 #include "economy/CurrencyManager.h"
-#include "platform/engine/Button.h"
-#include "platform/engine/UiQueries.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/UiQueries.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace fixture {

@@ -7,7 +7,7 @@
 #include "analytics/byteBrewConfig.h"
 #include "board/GameFixture.h"
 #include "level/CountDownTimer.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "board/GameFixture.h"
 #include "level/TargetPanelAnimation.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "level/HandSigns.h"
 #include "level/LevelEndFixture.h"
 #include "level/Tutorial.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/Canvas.h"
 #include "scenes/TutorialScene.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/engine/Canvas.h"
+#include "platform/engine/ui/Canvas.h"
 #include "powerups/PowerUpsFixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "board/GameFixture.h"
 #include "economy/CurrencyManager.h"
-#include "platform/engine/Audio.h"
-#include "platform/engine/Button.h"
-#include "platform/engine/UiQueries.h"
+#include "platform/engine/media/Audio.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/UiQueries.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "powerups/PowerUps.h"
 #include "powerups/SwipePowerUpScript.h"

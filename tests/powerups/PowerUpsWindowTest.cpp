@@ -7,10 +7,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "support/WindowProcess.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/WindowProcess.h"
 
 #include <array>
 #include <chrono>
@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/InputScript.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/core/Screen.h"
+#include "platform/engine/input/InputScript.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "powerups/PowerUpsFixture.h"
@@ -109,7 +109,6 @@ private:
     pid_t pid_;
     std::string name_;
 };
-
 
 /// What the player does, and where its effects show.
 struct Plan {
@@ -270,10 +269,11 @@ TEST_F(PowerUpsWindow, HammerAndSwipeUsedThroughTheWindowShowInTheStoreAndTheScr
         for (const auto& [key, value] : kStartingPrefs) opened.store->SetInt(key, value);
     };
     auto play = [&](const fs::path& data, const fs::path& shot, double after) {
-        return testsupport::RunWindowProgram({exe, "--data-dir", data.string(), "--seed", std::to_string(kSeed),
-                             "--fixed-step", "--input-script", scriptFile.string(), "--screenshot",
-                             shot.string(), "--after", std::to_string(after)},
-                            display_->name(), 90, dir / (shot.stem().string() + ".log"));
+        return testsupport::RunWindowProgram(
+            {exe, "--data-dir", data.string(), "--seed", std::to_string(kSeed), "--fixed-step",
+             "--input-script", scriptFile.string(), "--screenshot", shot.string(), "--after",
+             std::to_string(after)},
+            display_->name(), 90, dir / (shot.stem().string() + ".log"));
     };
     display_ = Xvfb::Start();
     ASSERT_TRUE(display_) << "Xvfb did not start";

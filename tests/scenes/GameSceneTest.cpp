@@ -10,9 +10,9 @@
 #include "board/DragToRotate.h"
 #include "board/GameFixture.h"
 #include "board/TileBase.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/media/MeshRenderer.h"
+#include "platform/engine/physics/Camera.h"
 #include "scenes/GameMaterials.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/desktop/GeometryBatch.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Rect.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Rect.h"
 
 namespace desktop {
 

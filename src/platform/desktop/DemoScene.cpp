@@ -6,15 +6,15 @@
 #include <string>
 
 #include "platform/desktop/DragOnPlane.h"
-#include "platform/engine/Button.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/media/MeshRenderer.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 
 namespace desktop {
 namespace {

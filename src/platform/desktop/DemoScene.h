@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace engine {
 class GameObject;

@@ -5,7 +5,6 @@
 /// cleanly when the window closes.
 #pragma once
 
-
 #include <string>
 #include <vector>
 

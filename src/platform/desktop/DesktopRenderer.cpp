@@ -4,9 +4,9 @@
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/TextCache.h"
 #include "platform/desktop/WindowHaptics.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace desktop {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/desktop/GeometryBatch.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WorldRenderer.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/RenderBackend.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/media/RenderBackend.h"
 
 namespace desktop {
 

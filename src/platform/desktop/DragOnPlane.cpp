@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/media/MeshRenderer.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace desktop {
 

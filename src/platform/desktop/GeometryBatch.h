@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace desktop {
 

@@ -11,7 +11,7 @@
 
 #include "platform/desktop/ClipRecipes.h"
 #include "platform/desktop/ClipSynth.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace desktop {
 namespace {

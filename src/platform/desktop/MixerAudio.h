@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Audio.h"
+#include "platform/engine/media/Audio.h"
 
 struct Mix_Chunk;
 

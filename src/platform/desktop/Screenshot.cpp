@@ -6,7 +6,7 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace desktop {
 

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "platform/engine/Image.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Rect.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Rect.h"
 
 namespace desktop {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace desktop {
 namespace {

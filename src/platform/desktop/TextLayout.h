@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/RichText.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/ui/RichText.h"
+#include "platform/engine/ui/Text.h"
 
 namespace desktop {
 

@@ -6,15 +6,15 @@
 
 #include "platform/desktop/SpriteIcons.h"
 #include "platform/desktop/TextCache.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Graphic.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/ScrollRect.h"
-#include "platform/engine/Selectable.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 
 namespace desktop {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/GeometryBatch.h"
 #include "platform/desktop/TextLayout.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 class GameObject;

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace desktop {
 namespace {

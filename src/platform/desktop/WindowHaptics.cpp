@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace desktop {
 

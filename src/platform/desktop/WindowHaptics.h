@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Haptics.h"
+#include "platform/engine/media/Haptics.h"
 
 namespace desktop {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/media/MeshRenderer.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace desktop {
 namespace {

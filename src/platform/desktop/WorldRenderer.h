@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/GeometryBatch.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace engine {
 class Camera;

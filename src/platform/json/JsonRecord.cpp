@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace engine::json_detail {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@ namespace engine {
 
 /// In-memory PreferenceStore with the same semantics as the file store.
 class MemoryPreferenceStore final : public PreferenceStore {
-  public:
+public:
     MemoryPreferenceStore() = default;
 
     int GetInt(std::string_view key, int defaultValue = 0) const override;
@@ -27,7 +27,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
     bool Save() override { return true; }
     std::vector<PreferenceEntry> Entries() const override;
 
-  private:
+private:
     bool Set(std::string_view key, PreferenceValue value);
     template <class T>
     const T* Find(std::string_view key) const;

@@ -14,7 +14,7 @@ namespace engine {
 /// at start-up; until then (and in tests that install nothing) an in-memory
 /// store answers, so game code never has to check.
 class PlayerPrefs {
-  public:
+public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.f);
@@ -36,14 +36,14 @@ class PlayerPrefs {
 
 /// Installs a fresh in-memory store for the lifetime of a test.
 class ScopedMemoryPrefs {
-  public:
+public:
     ScopedMemoryPrefs();
     ~ScopedMemoryPrefs();
     ScopedMemoryPrefs(const ScopedMemoryPrefs&) = delete;
     ScopedMemoryPrefs& operator=(const ScopedMemoryPrefs&) = delete;
     PreferenceStore& store();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -35,7 +35,7 @@ struct PreferenceEntry {
 /// Setters and deletes return false (and log why) when the change could not
 /// be stored; the game treats the store as infallible and may ignore that.
 class PreferenceStore {
-  public:
+public:
     virtual ~PreferenceStore() = default;
 
     virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
@@ -60,7 +60,7 @@ class PreferenceStore {
     /// Every stored preference, sorted by key (byte order).
     virtual std::vector<PreferenceEntry> Entries() const = 0;
 
-  protected:
+protected:
     PreferenceStore() = default;
     PreferenceStore(const PreferenceStore&) = default;
     PreferenceStore& operator=(const PreferenceStore&) = default;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,7 +47,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 /// Resets a prepared statement when a call is done with it, whatever path it leaves by.
 class StatementUse {
-  public:
+public:
     explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
     ~StatementUse() {
         sqlite3_reset(statement_);
@@ -62,7 +62,7 @@ class StatementUse {
     }
     sqlite3_stmt* get() const { return statement_; }
 
-  private:
+private:
     sqlite3_stmt* statement_;
 };
 

@@ -20,7 +20,7 @@ namespace engine {
 /// a readable store is renamed aside (with its -wal/-shm/-journal companions)
 /// and a fresh store is started in its place.
 class SqlitePreferenceStore final : public PreferenceStore {
-  public:
+public:
     enum class OpenStatus {
         Opened,     ///< an existing store was opened
         Created,    ///< there was no store; an empty one was created
@@ -69,14 +69,14 @@ class SqlitePreferenceStore final : public PreferenceStore {
     /// The connection and its prepared statements; opaque outside the .cpp.
     struct Impl;
 
-  private:
+private:
     /// Only Open can make a store, yet make_unique needs a public constructor.
     struct OpenKey {};
 
-  public:
+public:
     SqlitePreferenceStore(OpenKey, std::unique_ptr<Impl> impl);
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 

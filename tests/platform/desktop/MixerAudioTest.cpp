@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/desktop/ClipRecipes.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace {
 

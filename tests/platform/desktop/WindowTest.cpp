@@ -5,10 +5,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/WindowProcess.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/WindowProcess.h"
 
 #include <chrono>
 #include <cmath>
@@ -23,10 +23,10 @@
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/desktop/WorldRenderer.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Screen.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -50,7 +50,6 @@ std::string DemoPath() {
     return (self.parent_path() / "desktop_demo").string();
 #endif
 }
-
 
 struct Png {
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};

@@ -8,8 +8,8 @@
 
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopApp.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
 
 namespace {
 

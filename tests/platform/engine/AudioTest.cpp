@@ -1,10 +1,10 @@
 /// @file AudioTest.cpp
-#include "platform/engine/Audio.h"
+#include "platform/engine/media/Audio.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/Haptics.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/media/Haptics.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Screen.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Screen.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace engine {
 namespace {
@@ -47,19 +47,54 @@ TEST_F(CameraTest, WorldPointsLandOnTheExpectedPixels) {
     };
     const Case cases[] = {
         {"straight ahead is the centre", 1080, 1920, false, {}, {}, {0, 0, 10}, {540, 960, 10}},
-        {"top of the field of view", 1080, 1920, false, {}, {}, {0, 10 * tan30, 10},
+        {"top of the field of view",
+         1080,
+         1920,
+         false,
+         {},
+         {},
+         {0, 10 * tan30, 10},
          {540, 1920, 10}},
-        {"right edge, x to the right", 1080, 1920, false, {}, {}, {10 * tan30 * portrait, 0, 10},
+        {"right edge, x to the right",
+         1080,
+         1920,
+         false,
+         {},
+         {},
+         {10 * tan30 * portrait, 0, 10},
          {1080, 960, 10}},
-        {"orthographic top edge at any depth", 1080, 1920, true, {}, {}, {0, 5, 3},
-         {540, 1920, 3}},
-        {"orthographic bottom-left corner", 1080, 1920, true, {}, {}, {-5 * portrait, -5, 7},
+        {"orthographic top edge at any depth", 1080, 1920, true, {}, {}, {0, 5, 3}, {540, 1920, 3}},
+        {"orthographic bottom-left corner",
+         1080,
+         1920,
+         true,
+         {},
+         {},
+         {-5 * portrait, -5, 7},
          {0, 0, 7}},
-        {"landscape screen widens the view", 1920, 1080, true, {}, {}, {5 * 1920.f / 1080.f, 0, 1},
+        {"landscape screen widens the view",
+         1920,
+         1080,
+         true,
+         {},
+         {},
+         {5 * 1920.f / 1080.f, 0, 1},
          {1920, 540, 1}},
-        {"camera above looking down: its up is world +z", 1080, 1920, false, {1, 10, 0},
-         {90, 0, 0}, {1, 0, 10 * tan30}, {540, 1920, 10}},
-        {"behind the camera the depth is negative", 1080, 1920, false, {}, {}, {0, 0, -4},
+        {"camera above looking down: its up is world +z",
+         1080,
+         1920,
+         false,
+         {1, 10, 0},
+         {90, 0, 0},
+         {1, 0, 10 * tan30},
+         {540, 1920, 10}},
+        {"behind the camera the depth is negative",
+         1080,
+         1920,
+         false,
+         {},
+         {},
+         {0, 0, -4},
          {540, 960, -4}},
     };
     for (const Case& k : cases) {

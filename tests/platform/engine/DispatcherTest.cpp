@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/engine/Dispatcher.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/time/Dispatcher.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Easing.h"
+#include "platform/engine/tween/Easing.h"
 
 namespace engine {
 namespace {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Button.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/InputScript.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/input/InputScript.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -25,7 +25,7 @@ using Events = std::vector<std::string>;
 
 /// Writes "<object>.<hook>" for every pointer hook it receives.
 class PointerLog : public Component {
-  public:
+public:
     explicit PointerLog(Events& events) : events_(events) {}
     void OnPointerDown(const PointerEventData&) override { Note("down"); }
     void OnPointerDrag(const PointerEventData& e) override {
@@ -36,7 +36,7 @@ class PointerLog : public Component {
     void OnPointerClick(const PointerEventData&) override { Note("click"); }
     PointerEventData lastDrag;
 
-  private:
+private:
     void Note(const char* hook) { events_.push_back(gameObject().name() + "." + hook); }
     Events& events_;
 };
@@ -49,7 +49,7 @@ constexpr Vector2 kOnOther{880, 960};
 constexpr Vector2 kOnNothing{100, 100};
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         GameObject* cam = GameObject::Create("Main Camera");
         cam->SetTag(kMainCameraTag);

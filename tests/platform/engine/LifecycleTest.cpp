@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Prefab.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Prefab.h"
 
 namespace engine {
 namespace {
@@ -19,8 +19,12 @@ public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
-    void Update() override { if (logUpdates) Note("Update"); }
-    void LateUpdate() override { if (logUpdates) Note("LateUpdate"); }
+    void Update() override {
+        if (logUpdates) Note("Update");
+    }
+    void LateUpdate() override {
+        if (logUpdates) Note("LateUpdate");
+    }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     bool logUpdates = true;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -90,24 +90,80 @@ TEST(PhysicsTest, OverlapBoxSeesBoxCollidersInTheirWorldPose) {
     const Vector3 one = Vector3::one();
     const Vector3 tiny{0.05f, 0.05f, 0.05f};
     const Case cases[] = {
-        {"corner of a 45-degree box's bounding square is empty", {0, 45, 0}, one, {}, {}, {}, 2,
-         {1.2f, 0, 1.2f}, tiny, false},
-        {"tip of a 45-degree box reaches beyond its unturned size", {0, 45, 0}, one, {}, {}, {}, 2,
-         {1.35f, 0, 0}, tiny, true},
+        {"corner of a 45-degree box's bounding square is empty",
+         {0, 45, 0},
+         one,
+         {},
+         {},
+         {},
+         2,
+         {1.2f, 0, 1.2f},
+         tiny,
+         false},
+        {"tip of a 45-degree box reaches beyond its unturned size",
+         {0, 45, 0},
+         one,
+         {},
+         {},
+         {},
+         2,
+         {1.35f, 0, 0},
+         tiny,
+         true},
         {"parent scale grows the box", {}, {2, 2, 2}, {}, {}, {}, 2, {1.9f, 0, 0}, tiny, true},
         {"unscaled box does not reach as far", {}, one, {}, {}, {}, 2, {1.9f, 0, 0}, tiny, false},
-        {"local centre turns with the parent", {0, 90, 0}, one, {}, {}, {2, 0, 0}, 2, {0, 0, -2},
-         tiny, true},
-        {"nothing left where the unturned centre would be", {0, 90, 0}, one, {}, {}, {2, 0, 0}, 2,
-         {2, 0, 0}, tiny, false},
-        {"turned child stretches along its parent's stretched axis", {}, {2, 1, 1}, {},
-         {0, 90, 0}, {}, 1, {0.9f, 0, 0}, tiny, true},
-        {"turned child is not stretched along its own x", {}, {2, 1, 1}, {}, {0, 90, 0}, {}, 1,
-         {0, 0, 0.9f}, tiny, false},
+        {"local centre turns with the parent",
+         {0, 90, 0},
+         one,
+         {},
+         {},
+         {2, 0, 0},
+         2,
+         {0, 0, -2},
+         tiny,
+         true},
+        {"nothing left where the unturned centre would be",
+         {0, 90, 0},
+         one,
+         {},
+         {},
+         {2, 0, 0},
+         2,
+         {2, 0, 0},
+         tiny,
+         false},
+        {"turned child stretches along its parent's stretched axis",
+         {},
+         {2, 1, 1},
+         {},
+         {0, 90, 0},
+         {},
+         1,
+         {0.9f, 0, 0},
+         tiny,
+         true},
+        {"turned child is not stretched along its own x",
+         {},
+         {2, 1, 1},
+         {},
+         {0, 90, 0},
+         {},
+         1,
+         {0, 0, 0.9f},
+         tiny,
+         false},
         // A tilted cube beside the query box's edge: every face axis sees an
         // overlap, only the cross product of two edges separates them.
         {"edge against edge, apart", {}, one, {1.6f, 1.6f, 0}, {45, 0, 45}, {}, 1, {}, one, false},
-        {"edge against edge, overlapping", {}, one, {1.4f, 1.4f, 0}, {45, 0, 45}, {}, 1, {}, one,
+        {"edge against edge, overlapping",
+         {},
+         one,
+         {1.4f, 1.4f, 0},
+         {45, 0, 45},
+         {},
+         1,
+         {},
+         one,
          true},
     };
     for (const Case& k : cases) {
@@ -150,9 +206,8 @@ TEST(PhysicsTest, OverlapSphereAndBoxQueriesMeetSpheresAndBoxesExactly) {
         {"box corner just outside the sphere", false, {5.95f, 0.95f, 0}, 0.2f, {}},
     };
     for (const Case& k : cases) {
-        const auto found = k.sphereQuery
-                               ? Physics::OverlapSphere(k.center, k.size)
-                               : Physics::OverlapBox(k.center, {k.size, k.size, k.size});
+        const auto found = k.sphereQuery ? Physics::OverlapSphere(k.center, k.size)
+                                         : Physics::OverlapBox(k.center, {k.size, k.size, k.size});
         EXPECT_EQ(Names(found), k.expected) << k.what;
     }
 }
@@ -201,7 +256,7 @@ TEST(PhysicsTest, CollidersSwitchedOffInactiveOrBeingDestroyedAreIgnored) {
 
 TEST(PhysicsTest, RaycastStopsAtMaxDistanceAndHonoursLayerMask) {
     Engine e;
-    MakeBox("Near", {0, 0, 5});           // front face at z = 4.5
+    MakeBox("Near", {0, 0, 5});                     // front face at z = 4.5
     MakeBox("Far", {0, 0, 10}, Vector3::one(), 8);  // front face at z = 9.5
     struct Case {
         float maxDistance;

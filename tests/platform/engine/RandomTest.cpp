@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 /// Scene loading by name and index, background loads, survivors.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,8 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Counter::destroyed = 0;
-        engine.scenes().Register("Menu", 1, [] { GameObject::Create("MenuRoot")->AddComponent<Counter>(); });
+        engine.scenes().Register("Menu", 1,
+                                 [] { GameObject::Create("MenuRoot")->AddComponent<Counter>(); });
         engine.scenes().Register("Game", 2, [] {
             GameObject* root = GameObject::Create("GameRoot");
             GameObject::Create("Board", root)->AddComponent<Counter>();

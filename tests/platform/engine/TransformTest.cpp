@@ -2,7 +2,7 @@
 /// Parenting, world and local poses, child order.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/core/Engine.h"
 
 namespace engine {
 namespace {

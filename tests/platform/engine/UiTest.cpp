@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Button.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Dropdown.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/RichText.h"
-#include "platform/engine/Screen.h"
-#include "platform/engine/ScrollRect.h"
-#include "platform/engine/Slider.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/UiQueries.h"
-#include "platform/engine/UiTweens.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Screen.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/tween/UiTweens.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Dropdown.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/RichText.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiQueries.h"
 
 namespace engine {
 namespace {
@@ -35,7 +35,7 @@ void ExpectRect(const Rect& actual, const Rect& expected, const char* what) {
 
 // The default screen is the reference size, so screen pixels = canvas units.
 class UiTest : public ::testing::Test {
-  protected:
+protected:
     GameObject* MakeCanvas(const char* name = "Canvas") {
         GameObject* go = GameObject::Create(name);
         go->AddComponent<Canvas>();

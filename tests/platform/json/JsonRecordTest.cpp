@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -44,7 +44,7 @@ struct Sample {
 };
 
 class JsonRecordTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::SetConsole(false); }
     LogCapture log_;
 };

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/prefs/TempFolder.h"
@@ -29,7 +29,7 @@ struct SqliteStoreMaker {
 
 template <class Maker>
 class PreferenceStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetConsole(false);
         store_ = maker_.Make();
@@ -67,7 +67,7 @@ PreferenceValue Get(const PreferenceStore& store, const std::string& key, size_t
 
 using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
 class MakerNames {
-  public:
+public:
     template <class T>
     static std::string GetName(int) {
         return std::is_same_v<T, MemoryStoreMaker> ? "Memory" : "Sqlite";

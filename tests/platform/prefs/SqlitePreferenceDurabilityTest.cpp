@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/prefs/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <random>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/prefs/TempFolder.h"
 
@@ -19,7 +19,7 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 class SqlitePreferenceStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Log::SetConsole(false); }
 
     SqlitePreferenceStore::OpenResult Open() { return SqlitePreferenceStore::Open(path_); }

@@ -1,0 +1,143 @@
+/// @file Engine.cpp
+#include "platform/engine/core/Engine.h"
+
+#include <cmath>
+
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/media/RenderBackend.h"
+#include "platform/engine/time/Dispatcher.h"
+#include "platform/engine/tween/Tween.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : options_(options),
+      scenes_(world_),
+      tweens_(std::make_unique<TweenManager>()),
+      input_(std::make_unique<Input>(*this)),
+      previous_(g_current) {
+    g_current = this;
+    world_.SetScheduler(&scheduler_);
+    Random::InitState(options_.seed);
+}
+
+Engine::~Engine() {
+    world_.Clear();
+    scheduler_.Clear();
+    tweens_->Clear();
+    MainThreadDispatcher::Clear();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Log::Error("No engine is running");
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
+
+void Engine::Step(double realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    time_.unscaledDeltaTime = realDelta;
+    time_.deltaTime = realDelta * time_.timeScale;
+    time_.unscaledTime += realDelta;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+
+    MainThreadDispatcher::Drain();
+    scenes_.ProcessPending();
+    input_->ProcessFrame();
+    world_.RunStarts();
+    world_.RunUpdates();
+    scheduler_.StepSequences();
+    scheduler_.StepCalls();
+    tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    world_.RunLateUpdates();
+    if (renderer_) renderer_->RenderFrame(*this);
+    world_.FlushDestroyed(time_.time);
+}
+
+void Engine::StepFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step(options_.fixedFrameTime);
+}
+
+void Engine::Advance(double seconds) {
+    StepFrames(static_cast<int>(std::llround(seconds / options_.fixedFrameTime)));
+}
+
+void Application::Quit() {
+    if (Engine* e = Engine::TryCurrent()) e->Quit();
+}
+
+// Time ---------------------------------------------------------------------
+
+float Time::deltaTime() {
+    return static_cast<float>(Engine::Current().time().deltaTime);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(Engine::Current().time().unscaledDeltaTime);
+}
+double Time::time() {
+    return Engine::Current().time().time;
+}
+double Time::unscaledTime() {
+    return Engine::Current().time().unscaledTime;
+}
+float Time::timeScale() {
+    return static_cast<float>(Engine::Current().time().timeScale);
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().time().timeScale = scale < 0 ? 0 : scale;
+}
+std::uint64_t Time::frameCount() {
+    return Engine::Current().time().frameCount;
+}
+int Time::targetFrameRate() {
+    return Engine::Current().time().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().time().targetFrameRate = fps;
+}
+
+// Templates ----------------------------------------------------------------
+
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
+    World& world = Engine::Current().world();
+    world.BeginBatch();
+    GameObject* root = world.CreateObject(prefab.name, parent);
+    if (prefab.build) prefab.build(*root);
+    world.EndBatch();
+    return root;
+}
+
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                        GameObject* parent) {
+    World& world = Engine::Current().world();
+    world.BeginBatch();
+    GameObject* root = world.CreateObject(prefab.name, parent);
+    if (prefab.build) prefab.build(*root);
+    root->transform().SetPosition(position);
+    root->transform().SetRotation(rotation);
+    world.EndBatch();
+    return root;
+}
+
+// Null renderer ------------------------------------------------------------
+
+void NullRenderBackend::RenderFrame(Engine& engine) {
+    ++frames_;
+    lastActiveObjects_ = engine.world().ActiveObjectCount();
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+/// @file GameObject.cpp
+#include "platform/engine/core/GameObject.h"
+
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Components first, so their destructors still see a whole object.
+    for (auto& c : components_) c.reset();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    return Engine::Current().world().CreateObject(std::move(name), parent);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* up = transform_.parent();
+    const bool now = activeSelf_ && (!up || up->gameObject().activeInHierarchy_);
+    // Children follow this object only: unchanged here means unchanged there.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now)
+        ++world_.activeObjects_;
+    else
+        --world_.activeObjects_;
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    bool was = activeInHierarchy_;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+    world_.OnActiveChanged(*this, was);
+}
+
+GameObject* GameObject::parent() const {
+    Transform* p = transform_.parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+GameObject* GameObject::GetChild(int index) const {
+    Transform* c = transform_.GetChild(index);
+    return c ? &c->gameObject() : nullptr;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    Transform* t = transform_.Find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+int GameObject::RootIndex() const {
+    int index = 0;
+    for (const auto& o : world_.objects()) {
+        if (o.get() == this) return index;
+        if (!o->transform().parent()) ++index;
+    }
+    return -1;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    world_.OnComponentAttached(c);
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+/// @file World.h
+/// Owns every live GameObject and drives the component lifecycle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/GameObject.h"
+
+namespace engine {
+
+/// The set of live objects of the running game. Objects are kept in creation
+/// order; every query that returns several objects returns them in that order.
+class World {
+public:
+    World() = default;
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+
+    /// Destroys at the end of this frame, or once `delaySeconds` of game time
+    /// have passed. Children go with their parent.
+    void Destroy(GameObject* object, double delaySeconds = 0);
+    void Destroy(Component* component);
+    /// Keeps a root object (and its children) alive across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Queries. Inactive objects are skipped unless includeInactive.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> RootObjects() const;
+    size_t ObjectCount() const { return objects_.size(); }
+    /// How many of them are active in the hierarchy (those waiting for the
+    /// end of the frame to be destroyed included), kept as they change.
+    size_t ActiveObjectCount() const { return activeObjects_; }
+
+    /// Defers Awake/OnEnable of everything created until the outermost End.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    // Frame phases, called by the Engine.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    /// Destroys what is due (end of frame). `gameTime` for delayed destroys.
+    void FlushDestroyed(double gameTime);
+    /// Destroys every object that does not survive scene loads, at once.
+    void DestroySceneObjects();
+    /// Destroys everything at once (shutdown).
+    void Clear();
+
+    /// The scheduler whose sequences and calls die with destroyed objects.
+    void SetScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
+
+    // Called by GameObject / Component.
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
+    void OnEnabledChanged(Component& component);
+
+private:
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void AwakeAndEnable(Component& component);
+    void CallOnLive(void (Component::*hook)(), bool Component::*has);
+    /// Keeps `updaters_` in step with the components that come and go.
+    void AddUpdater(Component& component);
+    void ForgetUpdater(Component& component);
+    void JoinUpdaters();
+    void DisableComponent(Component& component);
+    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const;
+    void DestroyNow(std::vector<GameObject*> roots);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    Scheduler* scheduler_ = nullptr;
+    int batchDepth_ = 0;
+    /// The components with an Update or LateUpdate of their own, in the
+    /// order the frame calls them: their objects' creation order, then the
+    /// order they were added. Most components (images, texts, colliders,
+    /// cells) have none, and are never visited.
+    std::vector<Component*> updaters_;
+    /// Added while a pass walks `updaters_`; they join after it (they have
+    /// not started yet, so they would not have been called anyway).
+    std::vector<Component*> newUpdaters_;
+    int passDepth_ = 0;
+    bool updaterGaps_ = false;
+    size_t activeObjects_ = 0;
+    friend class GameObject;
+};
+
+// Game-code conveniences acting on the running engine's world.
+void Destroy(GameObject* object, double delaySeconds = 0);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine

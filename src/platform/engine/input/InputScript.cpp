@@ -1,0 +1,129 @@
+/// @file InputScript.cpp
+#include "platform/engine/input/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<double> ParseNumber(std::string_view word) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+struct ActionInfo {
+    std::string_view name;
+    InputScriptAction action;
+    bool pointer;
+};
+
+constexpr ActionInfo kActions[] = {
+    {"down", InputScriptAction::PointerDown, true}, {"move", InputScriptAction::PointerMove, true},
+    {"up", InputScriptAction::PointerUp, true},     {"key", InputScriptAction::KeyTap, false},
+    {"keydown", InputScriptAction::KeyDown, false}, {"keyup", InputScriptAction::KeyUp, false},
+};
+
+InputScriptResult Fail(int line, std::string message) {
+    InputScriptError error{line, std::move(message)};
+    Log::Error("Input script: " + error.ToString());
+    return {std::nullopt, std::move(error)};
+}
+
+std::string Quoted(std::string_view word) {
+    // Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + s.
+    std::string out;
+    out.reserve(word.size() + 2);
+    out += '\'';
+    out += word;
+    out += '\'';
+    return out;
+}
+
+}  // namespace
+
+std::string InputScriptError::ToString() const {
+    return line > 0 ? "line " + std::to_string(line) + ": " + message : message;
+}
+
+InputScriptResult ParseInputScript(std::string_view text) {
+    InputScript script;
+    double lastTime = 0;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        const std::vector<std::string_view> w = SplitWords(line);
+        if (w.empty()) continue;
+
+        InputScriptEvent e;
+        e.line = lineNo;
+        auto time = ParseNumber(w[0]);
+        if (!time) return Fail(lineNo, "expected a time in seconds, found " + Quoted(w[0]));
+        if (*time < 0) return Fail(lineNo, "time " + Quoted(w[0]) + " is negative");
+        if (*time < lastTime)
+            return Fail(lineNo, "time " + Quoted(w[0]) + " is earlier than the line before");
+        e.time = lastTime = *time;
+
+        if (w.size() < 2) return Fail(lineNo, "missing action after the time");
+        const ActionInfo* info = nullptr;
+        for (const ActionInfo& a : kActions)
+            if (a.name == w[1]) info = &a;
+        if (!info) return Fail(lineNo, "unknown action " + Quoted(w[1]));
+        e.action = info->action;
+
+        const size_t wanted = info->pointer ? 4 : 3;
+        if (w.size() < wanted)
+            return Fail(lineNo, Quoted(w[1]) + (info->pointer ? " needs x and y" : " needs a key"));
+        if (w.size() > wanted) return Fail(lineNo, "unexpected " + Quoted(w[wanted]));
+        if (info->pointer) {
+            auto x = ParseNumber(w[2]);
+            auto y = ParseNumber(w[3]);
+            if (!x) return Fail(lineNo, "bad x coordinate " + Quoted(w[2]));
+            if (!y) return Fail(lineNo, "bad y coordinate " + Quoted(w[3]));
+            e.position = {static_cast<float>(*x), static_cast<float>(*y)};
+        } else {
+            auto key = KeyFromName(w[2]);
+            if (!key) return Fail(lineNo, "unknown key " + Quoted(w[2]));
+            e.key = *key;
+        }
+        script.events.push_back(e);
+    }
+    return {std::move(script), std::nullopt};
+}
+
+InputScriptResult LoadInputScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(0, "cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return Fail(0, "cannot read " + path);
+    return ParseInputScript(text.str());
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+/// @file InputScript.h
+/// Timed pointer and key events read from a small text file, for replaying a
+/// session (`--input-script`) and for tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/Math.h"
+#include "platform/engine/input/Key.h"
+
+namespace engine {
+
+enum class InputScriptAction { PointerDown, PointerMove, PointerUp, KeyTap, KeyDown, KeyUp };
+
+/// One line of a script.
+struct InputScriptEvent {
+    double time = 0;  ///< seconds of game time after the script starts
+    InputScriptAction action = InputScriptAction::PointerDown;
+    Vector2 position;  ///< screen pixels, origin bottom-left (pointer actions)
+    Key key = Key::A;  ///< key actions
+    int line = 0;      ///< where it was written, for messages
+};
+
+/// Events in the order they fire (times never decrease).
+struct InputScript {
+    std::vector<InputScriptEvent> events;
+};
+
+/// Why a script was refused. `line` is 1-based; 0 for a file that cannot be
+/// read at all.
+struct InputScriptError {
+    int line = 0;
+    std::string message;
+    /// "line 3: unknown action 'drag'" (or the bare message for line 0).
+    std::string ToString() const;
+};
+
+struct InputScriptResult {
+    std::optional<InputScript> script;
+    std::optional<InputScriptError> error;
+    bool ok() const { return script.has_value(); }
+};
+
+/// Reads a script. One event a line: `<time> <action> <arguments>`, where
+/// the actions are `down X Y`, `move X Y`, `up X Y` (screen pixels, origin
+/// bottom-left), `key K` (pressed, released on the next frame), `keydown K`
+/// and `keyup K`; keys by name as in KeyFromName. `#` starts a comment; blank
+/// lines are skipped. Times are seconds and must not decrease. The first
+/// fault is returned (and logged) naming its line.
+InputScriptResult ParseInputScript(std::string_view text);
+/// Reads and parses a script file.
+InputScriptResult LoadInputScript(const std::string& path);
+
+}  // namespace engine

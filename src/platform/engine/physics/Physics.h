@@ -1,0 +1,80 @@
+/// @file Physics.h
+/// Rays and the physics queries: ray casts and overlap tests against the
+/// colliders of the running world, filtered by layer mask.
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "platform/engine/core/Math.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+/// Every layer. A mask for one layer L is `1 << L`.
+inline constexpr int kAllLayers = ~0;
+
+/// A half-line. Built with the constructor, `direction` is unit length.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction = Vector3::forward();
+
+    Ray() = default;
+    Ray(Vector3 origin_, Vector3 direction_)
+        : origin(origin_), direction(direction_.Normalized()) {}
+
+    /// The point `distance` world units along the ray.
+    Vector3 GetPoint(float distance) const { return origin + direction.Normalized() * distance; }
+};
+
+/// Where a ray met a collider.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vector3 point;
+    Vector3 normal;
+    /// World units from the ray's origin to `point`.
+    float distance = 0;
+
+    GameObject* gameObject() const;
+    Transform* transform() const;
+};
+
+/// Queries over the colliders of the running engine's world. Only enabled
+/// colliders on objects active in the hierarchy and not waiting to be
+/// destroyed take part; a collider on layer L matches mask m when
+/// (m >> L) & 1. Shapes that merely touch count as overlapping.
+///
+/// Order: results go by the collider's object in creation order (InstanceId
+/// ascending), then by the collider's own InstanceId; ray results go by
+/// distance first and use that order to break ties.
+class Physics {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    /// True when `layer` is one of the layers in `layerMask`.
+    static constexpr bool LayerInMask(int layer, int layerMask) {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
+    }
+
+    /// The nearest collider the ray enters within `maxDistance`. Colliders the
+    /// ray starts inside are not hit. `hit` is reset when nothing is hit.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kAllLayers);
+    /// Every collider the ray enters within `maxDistance`, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              int layerMask = kAllLayers);
+    /// Colliders touching the axis-aligned box of `center` ± `halfExtents`.
+    static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
+                                             int layerMask = kAllLayers);
+    /// The same into `found` (emptied first), for a caller asking every frame.
+    static void OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
+                           std::vector<Collider*>& found);
+    /// Colliders touching the sphere.
+    static std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
+                                                int layerMask = kAllLayers);
+};
+
+}  // namespace engine

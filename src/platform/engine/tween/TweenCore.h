@@ -1,0 +1,103 @@
+/// @file TweenCore.h
+/// Internal state of a tween and the pieces the tween factories plug in.
+/// Only the engine's Tween*.cpp files include this.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/Math.h"
+#include "platform/engine/tween/TweenHandle.h"
+
+namespace engine::detail {
+
+/// What a tween animates: captures its start when the tween starts and applies
+/// eased progress (0 = start, 1 = end; overshooting eases go beyond).
+class TweenPlugin {
+public:
+    virtual ~TweenPlugin() = default;
+    virtual void Capture() = 0;
+    virtual void Apply(float eased) = 0;
+};
+
+inline float Mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector2 Mix(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector3 Mix(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Color Mix(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
+
+/// Unclamped (overshooting eases go past the ends) but exact at both ends, so
+/// a finished tween sits on its end value bit for bit.
+template <class T>
+T LerpExact(const T& from, const T& to, float t) {
+    if (t == 0.f) return from;
+    if (t == 1.f) return to;
+    return Mix(from, to, t);
+}
+
+struct TweenCore;
+
+/// One entry of a sequence's timeline: a nested tween or a callback.
+struct SequenceItem {
+    double at = 0;
+    double span = 0;  ///< delay + all rounds of the nested tween
+    std::shared_ptr<TweenCore> tween;
+    TweenCallback callback;
+};
+
+struct TweenCore {
+    // What and how.
+    Ref<Object> target;
+    std::unique_ptr<TweenPlugin> plugin;  ///< null for delayed calls and sequences
+    bool isSequence = false;
+    std::vector<SequenceItem> items;  ///< sequences: the timeline
+    double lastInsertAt = 0;          ///< sequences: where Join puts the next tween
+    double duration = 0;              ///< one round (a sequence: its timeline)
+    double delay = 0;
+    int loops = 1;  ///< rounds in all; -1 endless
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    TimeMode timeMode = TimeMode::Game;
+    std::string id;
+    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    // Where it is.
+    TweenCore* parent = nullptr;  ///< owning sequence; only followed while this one is alive
+    std::uint64_t createdFrame = 0;
+    double delayElapsed = 0;
+    double elapsed = 0;   ///< since the start of the first round
+    double playhead = 0;  ///< sequences: position on the own timeline
+    bool alive = true;
+    bool started = false;
+    bool paused = false;
+    bool completed = false;
+    bool inert = false;           ///< nested tween whose target died: skipped from then on
+    bool sweepFromStart = false;  ///< sequences: next sweep fires the callbacks at 0
+
+    double FullDuration() const {
+        return loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops;
+    }
+    double Span() const { return delay + (loops < 0 ? duration : duration * loops); }
+};
+
+/// Creates a tween in the running engine's manager with the manager's default
+/// ease; logs and returns null when no engine runs.
+std::shared_ptr<TweenCore> Launch(Object& target, float duration,
+                                  std::unique_ptr<TweenPlugin> plugin);
+
+/// Ends a tween (and everything nested in it); runs OnKill when asked.
+void Die(TweenCore& core, bool runOnKill);
+/// Jumps a top-level tween to its end, runs its completion and ends it.
+void Complete(TweenCore& core);
+
+}  // namespace engine::detail
