@@ -32,6 +32,7 @@
 #include "platform/engine/core/Prefab.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/media/TextResources.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/tween/Tween.h"
@@ -89,6 +90,8 @@ protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
         Preferences::ResetInstance();
+        Corvanta::ResetProcessState();
+        engine::TextResources::ClearOverrides();
         FirebaseManager::Instance().Clear();
         DevMode::SetEnabled(false);
         // The power-up bar's one-time pointers take the board's input at the
@@ -99,6 +102,8 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
+        Corvanta::ResetProcessState();
+        engine::TextResources::ClearOverrides();
         Preferences::ResetInstance();
         DevMode::SetEnabled(false);
     }
@@ -106,6 +111,9 @@ protected:
     /// Loads "Game" with the stored level `level` and the generator seeded.
     void StartLevel(int level, std::uint64_t seed = 1) {
         engine_.reset();
+        // A new engine is a new run: the services start over (the local
+        // ads configuration a test installed stays).
+        Corvanta::ResetProcessState();
         log_.Clear();
         timed_.Clear();
         engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, level);

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/Corvanta.h"
+#include "support/Services.h"
 
 namespace {
 
@@ -26,8 +27,12 @@ protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
         Preferences::ResetInstance();
+        Corvanta::ResetProcessState();
     }
-    void TearDown() override { engine::Log::SetConsole(true); }
+    void TearDown() override {
+        Corvanta::ResetProcessState();
+        engine::Log::SetConsole(true);
+    }
 
     /// A started cash owner over `stored` cash (none stored when negative).
     CurrencyManager* MakeManager(int stored) {
@@ -291,11 +296,11 @@ TEST_F(CurrencyManagerTest, RewardBarAsksForTheRewardVideoAndPaysNothingUntilItW
     cash->AddCashRewardBarX(3);
     EXPECT_TRUE(log.Contains("Corvanta is null"));
 
-    auto* services = engine::GameObject::Create("Corvanta")->AddComponent<Corvanta>();
+    engine::GameObject::Create("Corvanta")->AddComponent<Corvanta>();
+    engine.StepFrames(1);  // the facade starts and opens its gates
     cash->AddCashRewardBarX(3);
-    ASSERT_EQ(services->adRequests().size(), 1u);
-    EXPECT_EQ(services->adRequests()[0].format, "RV");
-    EXPECT_EQ(services->adRequests()[0].placement, Corvanta::Placeholders::Reward);
+    EXPECT_EQ(support::AdRequestCount(), 1u);
+    EXPECT_EQ(support::AdRequestsAt("RV", Corvanta::Placeholders::Reward), 1);
     EXPECT_EQ(cash->GetCurrentCash(), 100);  // no video was watched
 }
 
