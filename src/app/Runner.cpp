@@ -22,6 +22,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/sdk/ServicesClock.h"
+#include "platform/sdk/StandIn.h"
 #include "scenes/Scenes.h"
 
 #ifdef TILECAIRN_HAS_WINDOW
@@ -142,6 +144,21 @@ int Run(const Options& options) {
     Preferences::Instance();
     DevMode::SetEnabled(options.dev);
     const std::uint64_t seed = ChooseSeed(options);
+    // The stand-ins answer from this run's server folder, with a generator
+    // of their own, and every date of the services comes from one clock:
+    // headless runs count engine time from the start, so a seed replays.
+    sdk::StandIns::SetDataFolder(folder.path.string());
+    sdk::StandIns::Seed(seed);
+    const bool headless = options.autoplay || options.headless || !HasDisplay();
+    sdk::ServicesClock::Install(
+        headless ? sdk::ServicesClock::Mode::EngineTime : sdk::ServicesClock::Mode::Wall,
+        options.now.empty() ? std::nullopt : sdk::ServicesClock::Parse(options.now));
+    struct UninstallServices {
+        ~UninstallServices() {
+            sdk::ServicesClock::Uninstall();
+            sdk::StandIns::Reset();
+        }
+    } uninstallServices;
 
     const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
     if (!options.soundReport.empty() && (options.autoplay || options.headless || !HasDisplay()))

@@ -30,6 +30,7 @@
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
+#include "scenes/ServicesScene.h"
 #include "scenes/TutorialScene.h"
 #include "services/Corvanta.h"
 
@@ -150,9 +151,8 @@ AlreadyTilesSpawner::LevelsShape ShapeOf(const BoardLayout& layout, const BuiltL
 
 void EnsurePersistentServices() {
     if (Corvanta::Instance()) return;
-    GameObject* services = GameObject::Create("Corvanta");
-    services->AddComponent<Corvanta>();
-    services->AddComponent<AddsCalling>();
+    Corvanta* facade = BuildServicesObjects();
+    facade->gameObject().AddComponent<AddsCalling>();
     GameObject* analytics = GameObject::Create("ByteBrewController");
     analytics->AddComponent<ByteBrewController>();
     GameObject* remote = GameObject::Create("byteBrewConfig");
