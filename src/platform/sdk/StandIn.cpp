@@ -195,7 +195,7 @@ void StandInHub::Schedule(const Attempt& attempt, std::function<void()> answer) 
         return;
     }
     Pending p;
-    p.engine = running;
+    p.engine = running ? running->runId() : 0;
     p.delivery = attempt.delivery;
     p.order = nextOrder_++;
     p.answer = std::move(answer);
@@ -214,7 +214,7 @@ void StandInHub::Pump() {
     if (!running) return;
     const double now = running->time().unscaledTime;
     const std::uint64_t frame = running->time().frameCount;
-    std::erase_if(pending_, [&](const Pending& p) { return p.engine != running; });
+    std::erase_if(pending_, [&](const Pending& p) { return p.engine != running->runId(); });
 
     std::vector<Pending> due;
     auto ready = [&](const Pending& p) { return p.due <= now + 1e-9 && p.notBeforeFrame <= frame; };

@@ -121,7 +121,7 @@ public:
 
 private:
     struct Pending {
-        const void* engine = nullptr;
+        std::uint64_t engine = 0;  ///< the run id of the engine it was scheduled under
         double due = 0;
         std::uint64_t notBeforeFrame = 0;
         Delivery delivery = Delivery::NextFrame;
