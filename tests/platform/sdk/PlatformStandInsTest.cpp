@@ -91,9 +91,7 @@ TEST_F(PlatformStandIns, HeadlessTheServicesClockIsTheStartPlusEngineTime) {
     sdk::ServicesClock::Install(sdk::ServicesClock::Mode::EngineTime, start);
     EXPECT_EQ(engine::Clock::Now(), start);
     engine.StepFrames(90);
-    EXPECT_EQ(
-        std::chrono::duration_cast<std::chrono::milliseconds>(engine::Clock::Now() - start).count(),
-        1500);
+    EXPECT_NEAR(std::chrono::duration<double>(engine::Clock::Now() - start).count(), 1.5, 1e-6);
     sdk::ServicesClock::Install(sdk::ServicesClock::Mode::Wall, start);
     EXPECT_LT(engine::Clock::Now() - start, std::chrono::seconds(5));
 }
