@@ -95,6 +95,7 @@ TEST_F(CorvantaTest, TheInterstitialGateRefusesInItsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Corvanta::ResetProcessState();
+        engine::PlayerPrefs::DeleteAll();  // a first session every time
         sdk::StandIns::SetDataFolder(dir.string());
         Corvanta& facade = Start();
         c.set(facade);
@@ -160,6 +161,7 @@ TEST_F(CorvantaTest, RemovingAdsTakesEffectOnTheNextFrameAndLeavesRewardedVideos
 TEST_F(CorvantaTest, RewardedRequestsIgnoreTheLaunchCountAndRunTheirCallbacks) {
     support::UseAdsConfig([](nlohmann::json& doc) {
         doc["Reward"]["RV"]["StartFromSession"] = 50;
+        doc["Reward"]["Inter"]["Enabled"] = true;
         doc["Reward"]["Inter"]["StartFromSession"] = 50;
     });
     Corvanta& facade = Start();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/FirebaseManager.h"
 #include "economy/Preferences.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -34,6 +35,7 @@ protected:
         engine::Log::SetConsole(false);
         Preferences::ResetInstance();
         Corvanta::ResetProcessState();
+        FirebaseManager::Instance().Clear();
         engine::TextResources::ClearOverrides();
         dir = std::filesystem::temp_directory_path() /
               ("tilecairn-services-" + std::to_string(::getpid()) + "-" +
@@ -63,6 +65,7 @@ protected:
 
     /// The engine and the facade's objects, created but not yet started.
     Corvanta& Create() {
+        engine_.reset();
         engine_ = std::make_unique<engine::Engine>();
         facade_ = scenes::BuildServicesObjects();
         return *facade_;
@@ -74,9 +77,10 @@ protected:
         Frames(1);
         return *facade_;
     }
-    /// Started, and run until the remote fetch has been applied.
+    /// Started (unless it already was), and run until the remote fetch has
+    /// been applied.
     Corvanta& Settled() {
-        Start();
+        if (!engine_) Start();
         for (int i = 0; i < 120 && !log.Contains("Corvanta: Setting LAST at Fetch Complete."); ++i)
             Frames(1);
         EXPECT_TRUE(log.Contains("Corvanta: Setting LAST at Fetch Complete."));
