@@ -10,6 +10,7 @@
 #include "level/DevMode.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
@@ -25,7 +26,7 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
     int won = 0;
     for (auto _ : state) {
         engine::ScopedMemoryPrefs prefs;
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
         FirebaseManager::Instance().Clear();
         DevMode::SetEnabled(false);
         {
@@ -42,7 +43,7 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
             gameSeconds += report.gameSeconds;
             won += report.Count("won");
         }
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
     }
     // Game seconds played per second of wall time.
     state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);

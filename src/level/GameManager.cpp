@@ -55,7 +55,7 @@ const char* TrueFalse(bool value) {
 // Set-up ------------------------------------------------------------------------
 
 void GameManager::Awake() {
-    if (!instance) instance = this;
+    instance.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
     engine::Time::SetTargetFrameRate(60);
     levelNo = Preferences::Instance().CurrentLevel();
     Show(startPanel, true);
@@ -88,7 +88,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.Release(this);
 }
 
 int GameManager::SkipPrice(int level) {

@@ -13,6 +13,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/time/Sequence.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
@@ -37,7 +38,7 @@ class Tutorial;
 class GameManager : public engine::Component {
 public:
     /// The first controller created; a later one leaves it alone.
-    static inline engine::Ref<GameManager> instance;
+    static inline engine::SingleInstance<GameManager> instance;
 
     // Scene data and state, in the order scene data was authored. References to
     // components of subsystems still to come (level-complete animation,

@@ -14,6 +14,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 
 class Corvanta : public engine::Component {
 public:
@@ -105,7 +106,7 @@ public:
     static std::string_view PlaceholderName(Placeholders placement);
 
 private:
-    static inline engine::Ref<Corvanta> instance_;
+    static inline engine::SingleInstance<Corvanta> instance_;
     std::vector<AdRequest> adRequests_;
     TestRewardedAnswer testRewarded_ = TestRewardedAnswer::NotAvailable;
     double testCloseAfter_ = 0;

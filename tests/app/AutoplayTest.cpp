@@ -17,6 +17,7 @@
 #include "level/DevMode.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
 #include "support/AppProcess.h"
@@ -126,9 +127,7 @@ std::pair<app::AutoplayReport, int> PlayLevelOne(std::uint64_t seed,
                                                  const app::AutoplaySettings& settings) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;
-    Preferences::ResetInstance();
-    FirebaseManager::Instance().Clear();
-    DevMode::SetEnabled(false);
+    engine::ProcessState::ResetAll();
     engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
     std::pair<app::AutoplayReport, int> result;
     {
@@ -140,7 +139,7 @@ std::pair<app::AutoplayReport, int> PlayLevelOne(std::uint64_t seed,
         result.first = app::PlayLevels(engine, settings);
         result.second = engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name, -1);
     }
-    Preferences::ResetInstance();
+    engine::ProcessState::ResetAll();
     return result;
 }
 

@@ -234,8 +234,8 @@ struct KeyCase {
 TEST_F(LevelFlow, DeveloperKeysWorkOnlyWithTheDeveloperFlag) {
     for (bool dev : {false, true}) {
         SCOPED_TRACE(dev);
+        StartLevel(3);  // a new engine: every process-wide switch starts off
         DevMode::SetEnabled(dev);
-        StartLevel(3);
         engine::PlayerPrefs::SetInt("UnlockLevel", 3);
         engine::Time::SetTimeScale(0.5f);
         auto tap = [this](engine::Key k) {
