@@ -264,6 +264,25 @@ TEST_F(LevelFlow, DeveloperKeysWorkOnlyWithTheDeveloperFlag) {
     }
 }
 
+TEST_F(LevelFlow, DeveloperReloadKeyReloadsTheSceneOnceWhateverStandsOnTheBoard) {
+    StartLevel(3);
+    DevMode::SetEnabled(true);
+    ClearBoard();
+    int placed = 0;
+    for (const scenes::Hex& h : Layout().cells) {
+        if (placed == 4) break;
+        if (h == Layout().lock1 || h == Layout().lock2) continue;
+        Place(h, {placed, placed});  // a colour each: nothing passes
+        ++placed;
+    }
+    ASSERT_EQ(placed, 4);
+    int loads = 0;
+    engine().scenes().AddSceneLoadedListener([&](const engine::SceneInfo&) { ++loads; });
+    engine::Input::Current().InjectKeyTap(engine::Key::R);
+    Frames(5);
+    EXPECT_EQ(loads, 1);
+}
+
 TEST_F(LevelFlow, LevelStartAndEndReportTheLevelAndItsTimeRoundedToEven) {
     StartLevel(1);
     gm().OnNewLevelStart();

@@ -38,6 +38,7 @@ public:
     bool Has(std::string_view name) const;
 
     /// Loads at the start of the next frame (the current frame finishes first).
+    /// Asking again for a scene already due to load this way adds nothing.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
     /// Loads in the background over a few frames.
