@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
+#include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/ProcessState.h"
@@ -36,7 +37,7 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
             engine::NullRenderBackend renderer;
             engine.SetRenderer(&renderer);
             RegisterGameScenes(engine.scenes());
-            engine.scenes().LoadSceneImmediate("Game");
+            engine.scenes().LoadSceneImmediate(GameManager::kGameSceneName);
             app::AutoplaySettings settings;
             settings.levels = kLevels;
             const app::AutoplayReport report = app::PlayLevels(engine, settings);

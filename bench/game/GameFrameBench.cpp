@@ -80,7 +80,7 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
         engine = std::make_unique<engine::Engine>(options);
         engine->SetRenderer(&renderer);
         RegisterGameScenes(engine->scenes());
-        engine->scenes().LoadSceneImmediate("Game");
+        engine->scenes().LoadSceneImmediate(GameManager::kGameSceneName);
         if (GameManager::instance->alreadyTilesSpawner->tileBaseIndex == 0) break;
     }
     GameManager& gm = *GameManager::instance;

@@ -15,6 +15,7 @@
 #include "board/GameFixture.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
+#include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/ProcessState.h"
@@ -135,7 +136,7 @@ std::pair<app::AutoplayReport, int> PlayLevelOne(std::uint64_t seed,
         options.seed = seed;
         engine::Engine engine(options);
         RegisterGameScenes(engine.scenes());
-        EXPECT_TRUE(engine.scenes().LoadSceneImmediate("Game"));
+        EXPECT_TRUE(engine.scenes().LoadSceneImmediate(GameManager::kGameSceneName));
         result.first = app::PlayLevels(engine, settings);
         result.second = engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name, -1);
     }

@@ -112,7 +112,7 @@ protected:
         options.seed = seed;
         engine_ = std::make_unique<engine::Engine>(options);
         RegisterGameScenes(engine_->scenes());
-        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(scenes::kGameSceneName));
+        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(GameManager::kGameSceneName));
         ASSERT_TRUE(GameManager::instance);
     }
 

@@ -130,7 +130,7 @@ void SceneManager::Activate(const Scene& scene) {
     world_.BeginBatch();
     scene.build();
     world_.EndBatch();
-    Log::Info("Scene loaded: " + scene.info.name);
+    Log::Info(std::string(kSceneLoadedPrefix) + scene.info.name);
     auto listeners = listeners_;  // a listener may remove itself
     for (auto& [id, fn] : listeners) fn(active_);
 }

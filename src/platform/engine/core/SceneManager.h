@@ -30,6 +30,9 @@ class SceneManager {
 public:
     using Builder = std::function<void()>;
 
+    /// Start of the log line written after every load, followed by the name.
+    static constexpr std::string_view kSceneLoadedPrefix = "Scene loaded: ";
+
     explicit SceneManager(World& world) : world_(world) {}
 
     /// Registers a scene: `build` creates its objects (runs inside a batch, so
