@@ -30,6 +30,7 @@
 #include "platform/engine/tween/Tween.h"
 #include "platform/engine/tween/UiTweens.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/Corvanta.h"
 
 using engine::Ref;
 using Status = FirebaseManager::LevelStatus;

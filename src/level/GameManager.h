@@ -19,7 +19,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
-#include "services/Corvanta.h"
+#include "services/AdPlaceholders.h"
 
 class AlreadyTilesSpawner;
 class CountDownTimer;
@@ -200,7 +200,7 @@ public:
     bool OffersMonument() const;
     void NextAfterUpgradeAnimation();
     /// The level-end interstitial rule; true when an ad was shown.
-    bool LevelEndInterstitial(Corvanta::Placeholders placeholder, CurrentScreen screen,
+    bool LevelEndInterstitial(CorvantaPlaceholders placeholder, CurrentScreen screen,
                               std::string_view debugPrefix);
 
     // Analytics hooks.
