@@ -118,7 +118,7 @@ void TilesHolder::SetTutorialTileHolder(int stepIndex) {
     Tutorial* tutorial = gm ? gm->tutorial.get() : nullptr;
     if (tutorial && stepIndex >= 0 &&
         stepIndex < static_cast<int>(tutorial->tutorialSteps.size())) {
-        engine::Log::Info("Tutiorial ON");
+        engine::Log::Info(std::string(kTutorialDropLog));
         const TutorialStep& step = tutorial->tutorialSteps[static_cast<size_t>(stepIndex)];
         firstColorTilesCount = step.firstColorCount;
         SpawnTiles(step.firstColorCount, step.firstColorIndex);
@@ -219,7 +219,7 @@ void TilesHolder::CheckLimitReached() {
     const bool allTilesSameColor = sameNum == GetListSize();
     if (sameNum < kClearLimit) return;
     if (allTilesSameColor) {
-        engine::Log::Info("Urra dia Collider");
+        engine::Log::Info(std::string(kReceivedRunLog));
         if (auto* collider = gameObject().GetComponent<engine::Collider>()) {
             collider->SetEnabled(false);
             engine::Destroy(collider);
