@@ -3,7 +3,9 @@
 
 #include <charconv>
 
+#include "economy/Preferences.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/media/TextResources.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -13,8 +15,6 @@
 namespace {
 
 constexpr std::string_view kRemoteValueLog = "Getting Remote Value for Key: ";
-constexpr std::string_view kSessionPref = "SDKsessionNumber";
-constexpr std::string_view kNoInternetCheckPref = "EnableNoInternetCheck";
 
 /// AdMob's published test units, used in test mode.
 constexpr std::string_view kAdmobTestBanner = "ca-app-pub-3940256099942544/6300978111";
@@ -39,6 +39,11 @@ const char* TrueFalse(bool value) {
 
 FirebaseManager& FirebaseManager::Instance() {
     static FirebaseManager instance;
+    // Registered with the first use: a fresh run starts with no reports and
+    // no level.
+    static const bool registered =
+        engine::ProcessState::Register("FirebaseManager", [] { instance = FirebaseManager{}; });
+    (void)registered;
     return instance;
 }
 
@@ -53,24 +58,6 @@ const std::string& FirebaseManager::DefaultLTVjson() {
 }
 
 // Initialisation ------------------------------------------------------------------------
-
-void FirebaseManager::ResetInitialisation() {
-    _FirebaseOkToUse = false;
-    canCallStartUpScene = true;
-    AdsJson.clear();
-    LTVjson = DefaultLTVjson();
-    ltvData = RootObject{};
-    LtvDay1Top10 = ltvData.ltvjson.AdLTV_OneDay_Top10Percent;
-    LtvDay1Top20 = ltvData.ltvjson.AdLTV_OneDay_Top20Percent;
-    LtvDay1Top30 = ltvData.ltvjson.AdLTV_OneDay_Top30Percent;
-    LtvDay1Top40 = ltvData.ltvjson.AdLTV_OneDay_Top40Percent;
-    LtvDay1Top50 = ltvData.ltvjson.AdLTV_OneDay_Top50Percent;
-    defaults.reset();
-    customRemoteValuesFuntion = nullptr;
-    setGameLogicRemoteValuesFuntion = nullptr;
-    logAdRequests = false;
-    logBannerAdData = false;
-}
 
 void FirebaseManager::ReadThresholds(std::string_view text) {
     engine::JsonResult<RootObject> read = engine::ParseJson<RootObject>(text);
@@ -140,7 +127,8 @@ void FirebaseManager::FetchComplete(sdk::FetchStatus) {
     LTVjson = config.GetValue(kLTVjsonKey).StringValue();
     Corvanta* facade = Corvanta::Instance();
     if (facade) {
-        engine::PlayerPrefs::SetInt(kNoInternetCheckPref, facade->EnableNoInternetCheck ? 1 : 0);
+        engine::PlayerPrefs::SetInt(Preferences::kEnableNoInternetCheck.name,
+                                    facade->EnableNoInternetCheck ? 1 : 0);
         engine::PlayerPrefs::Save();
     }
     if (setGameLogicRemoteValuesFuntion) setGameLogicRemoteValuesFuntion();
@@ -225,9 +213,9 @@ bool FirebaseManager::shouldShowOpenAdsOnStartUpBasedOnSessionNumber() {
 void FirebaseManager::updateSessionNumber() {
     Corvanta* facade = Corvanta::Instance();
     const int current = facade ? facade->SDKsessionNumber : 0;
-    const int next = engine::PlayerPrefs::GetInt(kSessionPref, current) + 1;
+    const int next = engine::PlayerPrefs::GetInt(Preferences::kSDKsessionNumber.name, current) + 1;
     if (facade) facade->SDKsessionNumber = next;
-    engine::PlayerPrefs::SetInt(kSessionPref, next);
+    engine::PlayerPrefs::SetInt(Preferences::kSDKsessionNumber.name, next);
     Corvanta::LayerLog("User Session No is " + std::to_string(next));
 }
 

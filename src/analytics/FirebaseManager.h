@@ -134,8 +134,6 @@ public:
     bool shouldShowOpenAdsOnStartUpBasedOnSessionNumber();
     /// Counts a session (the facade counts its own; nothing calls this).
     void updateSessionNumber();
-    /// Back to a fresh process: not ready, nothing fetched, no hooks (tests).
-    void ResetInitialisation();
 
     // --- Reporting -----------------------------------------------------------
     int currentLevelNumber = -1;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "services/Placeholders.h"
+#include "services/AdPlaceholders.h"
 
 struct AdRequest {
     std::string format;  ///< "Inter", "RV", "RVInter"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "services/Placeholders.h"
+#include "services/AdPlaceholders.h"
 #include "services/ServiceInstance.h"
 
 class AdmobRVInter : public ServiceComponent<AdmobRVInter> {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json/JsonRecord.h"
-#include "services/Placeholders.h"
+#include "services/AdPlaceholders.h"
 
 std::string PlaceholderName(CorvantaPlaceholders placement) {
     static constexpr std::array<std::string_view, kPlaceholderCount> kNames = {

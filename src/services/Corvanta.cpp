@@ -7,12 +7,12 @@
 #include "level/DevMode.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/time/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/Reachability.h"
-#include "platform/sdk/StandIn.h"
 #include "platform/sdk/StandInPump.h"
 #include "platform/sdk/Toast.h"
 #include "services/AdmobBanners.h"
@@ -22,7 +22,6 @@
 #include "services/MaxBanners.h"
 #include "services/PlaceholderReader.h"
 #include "services/RVManager.h"
-#include "services/ServiceInstance.h"
 
 namespace {
 
@@ -36,25 +35,20 @@ void EnsureManager(engine::GameObject& object) {
     if (!T::Instance()) object.AddComponent<T>();
 }
 
+const bool g_strictGateResets =
+    engine::ProcessState::Register("Corvanta", [] { Corvanta::strictGateHook = nullptr; });
+
 }  // namespace
 
 Corvanta* Corvanta::Instance() {
-    return FindServiceInstance(instance_);
-}
-
-void Corvanta::ResetProcessState() {
-    PlaceholderReader::Instance().Reset();
-    FirebaseManager::Instance().ResetInitialisation();
-    sdk::StandIns::Reset();
-    strictGateHook = nullptr;
+    return instance_.FindOrGet();
 }
 
 // Lifecycle -----------------------------------------------------------------------------
 
 void Corvanta::Awake() {
-    if (!instance_) instance_ = this;
-    if (instance_.get() != this) return;
-    if (!gameObject().parent()) engine::DontDestroyOnLoad(&gameObject());
+    if (!instance_.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::SurvivesLoads))
+        return;
     lastAdShownTime = engine::Clock::Now();
     // The format managers and the stand-ins' pump travel with the facade.
     EnsureManager<InterestitialsManager>(gameObject());
@@ -120,6 +114,10 @@ void Corvanta::OnDisable() {
         if (engine::Engine* e = engine::Engine::TryCurrent())
             e->scenes().RemoveSceneLoadedListener(sceneLoadedListener_);
     sceneLoadedListener_ = -1;
+}
+
+void Corvanta::OnDestroy() {
+    instance_.Release(this);
 }
 
 void Corvanta::Update() {

@@ -18,10 +18,11 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/SceneManager.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/time/Clock.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/FirebaseRemoteConfig.h"
-#include "services/Placeholders.h"
+#include "services/AdPlaceholders.h"
 
 /// `get` + field and `set` + field, exactly as the field is declared.
 #define CORVANTA_ACCESSORS(Type, Name) \
@@ -54,9 +55,6 @@ public:
 
     /// The live facade, or the first one among the loaded scene objects.
     static Corvanta* Instance();
-    /// The layer as in a fresh process: the configuration reader, Firebase's
-    /// initialisation and the stand-ins forgotten (a new run in tests).
-    static void ResetProcessState();
     static std::string PlaceholderName(Placeholders placement) {
         return ::PlaceholderName(placement);
     }
@@ -160,6 +158,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     // --- Start-up (the splash path is the start-up issue's) ----------------
     bool isSDKInitialized() const { return AdsSDKInitialized; }
@@ -311,7 +310,7 @@ private:
     engine::Sequence ReenableOpenAdsAfterDelay();
     engine::Sequence AdBreakTimerLoop(bool runOnlyOnce);
 
-    static inline engine::Ref<Corvanta> instance_;
+    static inline engine::SingleInstance<Corvanta> instance_;
     engine::SequenceHandle reenableWait_;
     engine::SequenceHandle adBreakWait_;
     int sceneLoadedListener_ = -1;

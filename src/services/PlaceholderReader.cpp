@@ -3,6 +3,7 @@
 
 #include "analytics/FirebaseManager.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/media/TextResources.h"
 #include "services/Corvanta.h"
 #include "services/GooglePlayReviewManager.h"
@@ -24,6 +25,10 @@ constexpr int kDefaultIndex = static_cast<int>(CorvantaPlaceholders::Default);
 
 PlaceholderReader& PlaceholderReader::Instance() {
     static PlaceholderReader instance;
+    // A fresh run reads its document again.
+    static const bool registered =
+        engine::ProcessState::Register("PlaceholderReader", [] { instance.Reset(); });
+    (void)registered;
     return instance;
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/AdPlaceholders.h"
 #include "services/AdsConfig.h"
-#include "services/Placeholders.h"
 
 /// An entry as the lookups hand it out: always something to read (an absent
 /// entry reads as all defaults, so nothing can dereference a missing one),

@@ -30,6 +30,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/TextResources.h"
@@ -89,11 +90,8 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        Preferences::ResetInstance();
-        Corvanta::ResetProcessState();
+        engine::ProcessState::ResetAll();
         engine::TextResources::ClearOverrides();
-        FirebaseManager::Instance().Clear();
-        DevMode::SetEnabled(false);
         // The power-up bar's one-time pointers take the board's input at the
         // end of the intro; board tests start with them already seen.
         for (const IntPrefKey& seen :
@@ -102,27 +100,22 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        Corvanta::ResetProcessState();
+        engine::ProcessState::ResetAll();
         engine::TextResources::ClearOverrides();
-        Preferences::ResetInstance();
-        DevMode::SetEnabled(false);
     }
 
     /// Loads "Game" with the stored level `level` and the generator seeded.
     void StartLevel(int level, std::uint64_t seed = 1) {
         engine_.reset();
-        // A new engine is a new run: the services start over (the local
-        // ads configuration a test installed stays).
-        Corvanta::ResetProcessState();
         log_.Clear();
         timed_.Clear();
         engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, level);
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
         engine::EngineOptions options;
         options.seed = seed;
         engine_ = std::make_unique<engine::Engine>(options);
         RegisterGameScenes(engine_->scenes());
-        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(scenes::kGameSceneName));
+        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(GameManager::kGameSceneName));
         ASSERT_TRUE(GameManager::instance);
     }
 

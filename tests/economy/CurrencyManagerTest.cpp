@@ -13,6 +13,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/Corvanta.h"
@@ -26,13 +27,9 @@ class CurrencyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        Preferences::ResetInstance();
-        Corvanta::ResetProcessState();
+        engine::ProcessState::ResetAll();
     }
-    void TearDown() override {
-        Corvanta::ResetProcessState();
-        engine::Log::SetConsole(true);
-    }
+    void TearDown() override { engine::Log::SetConsole(true); }
 
     /// A started cash owner over `stored` cash (none stored when negative).
     CurrencyManager* MakeManager(int stored) {

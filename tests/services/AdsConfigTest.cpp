@@ -101,7 +101,7 @@ TEST_F(AdsConfig, AMissingOrUnreadableLocalDocumentLeavesEverythingDisabledWithO
     for (const std::optional<std::string>& text :
          {std::optional<std::string>(), std::optional<std::string>("{ broken"),
           std::optional<std::string>("[1, 2]")}) {
-        Corvanta::ResetProcessState();
+        engine::ProcessState::ResetAll();
         log.Clear();
         engine::TextResources::Override("AdsConfig", text);
         reader().getfromFile();

@@ -94,7 +94,7 @@ TEST_F(CorvantaTest, TheInterstitialGateRefusesInItsOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Corvanta::ResetProcessState();
+        engine::ProcessState::ResetAll();
         engine::PlayerPrefs::DeleteAll();  // a first session every time
         sdk::StandIns::SetDataFolder(dir.string());
         Corvanta& facade = Start();
@@ -106,7 +106,7 @@ TEST_F(CorvantaTest, TheInterstitialGateRefusesInItsOrder) {
     }
 
     // The whole order of one request that passes every check.
-    Corvanta::ResetProcessState();
+    engine::ProcessState::ResetAll();
     Corvanta& facade = Start();
     facade.adTimerInter = 30;
     facade.lastAdShownTime = engine::Clock::Now() - 31s;
@@ -338,7 +338,7 @@ TEST_F(CorvantaTest, FirebaseFailuresLeaveTheDefaultsAndStartUpGoesOn) {
         "Corvanta: Cannot Call StartOpenAdLogic because of the check.: Call from Timer Logic"));
 
     // Activation failing: the completion is skipped and the back-up timer starts up.
-    Corvanta::ResetProcessState();
+    engine::ProcessState::ResetAll();
     sdk::StandIns::SetDataFolder(dir.string());
     Script(R"({"firebase": {"activate": {"outcome": "failure"}}})");
     log.Clear();

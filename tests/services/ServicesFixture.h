@@ -19,6 +19,7 @@
 #include "economy/Preferences.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/media/TextResources.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/StandIn.h"
@@ -33,9 +34,7 @@ class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        Preferences::ResetInstance();
-        Corvanta::ResetProcessState();
-        FirebaseManager::Instance().Clear();
+        engine::ProcessState::ResetAll();
         engine::TextResources::ClearOverrides();
         dir = std::filesystem::temp_directory_path() /
               ("tilecairn-services-" + std::to_string(::getpid()) + "-" +
@@ -46,9 +45,8 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        Corvanta::ResetProcessState();
+        engine::ProcessState::ResetAll();
         engine::TextResources::ClearOverrides();
-        Preferences::ResetInstance();
         std::filesystem::remove_all(dir);
     }
 
@@ -65,7 +63,8 @@ protected:
 
     /// The engine and the facade's objects, created but not yet started.
     Corvanta& Create() {
-        engine_.reset();
+        engine_.reset();  // the end of a run: the process state starts over
+        sdk::StandIns::SetDataFolder(dir.string());
         engine_ = std::make_unique<engine::Engine>();
         facade_ = scenes::BuildServicesObjects();
         return *facade_;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/time/Dispatcher.h"
 
 namespace sdk {
@@ -250,6 +251,9 @@ struct State {
 };
 State& Shared() {
     static State state;
+    static const bool registered =
+        engine::ProcessState::Register("StandIns", [] { StandIns::Reset(); });
+    (void)registered;
     return state;
 }
 }  // namespace

@@ -1,12 +1,11 @@
-/// @file Placeholders.h
-/// The named places where the game may show an ad (`Corvanta::Placeholders`),
-/// in a header of their own so that callers naming a placement need not
-/// include the whole facade.
+/// @file AdPlaceholders.h
+/// The named places where the game may show an ad, apart from the services
+/// facade so the level code can name one without compiling against it.
 #pragma once
 
 #include <string>
 
-/// Stored as their number; the ads configuration has one entry per name.
+/// Named places where the game may show an ad; stored as their number.
 enum class CorvantaPlaceholders {
     Default = 0,
     Menu = 1,
