@@ -3,9 +3,12 @@
 /// time check, ads removal, rewarded requests, connectivity, remote getters,
 /// its log, the gates before start, the open-ad pause and Firebase's start.
 #include <chrono>
+#include <stdexcept>
 
 #include "analytics/FirebaseManager.h"
+#include "level/DevMode.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/time/Clock.h"
 #include "platform/engine/time/Time.h"
 #include "platform/sdk/Reachability.h"
@@ -371,6 +374,64 @@ TEST_F(CorvantaTest, TheRatingIsOfferedOnItsLevelUntilThePlayerHasRated) {
     GooglePlayReviewManager::Instance()->EnableInAppReview = false;
     EXPECT_FALSE(facade.ShowRateUsDialog(3));
     EXPECT_EQ(LastLayerLine(), "Review System is Disabled.");
+}
+
+TEST_F(CorvantaTest, TheSmallerOperationsKeepTheirRules) {
+    support::UseAdsConfig([](nlohmann::json& doc) {
+        doc["Configs"]["Config"]["SDKEnableAdBreak"] = true;
+        doc["Configs"]["Config"]["SDKAdBreakTimer"] = 2;
+        doc["OpenAds"]["OpenAd"]["ShowOnResume"] = false;
+    });
+    Corvanta& facade = Start();
+    // The generic ad-break timer: every AdBreakTimer seconds of game time.
+    int breaks = 0;
+    facade.setAdBreakCallBack([&] { ++breaks; }, false);
+    Advance(4.1);
+    EXPECT_EQ(breaks, 2);
+    facade.stopAdBreakLogic();
+    Advance(4);
+    EXPECT_EQ(breaks, 2);
+    facade.setAdBreakCallBack([&] { ++breaks; }, true);
+    Advance(6);
+    EXPECT_EQ(breaks, 3);
+    facade.EnableAdBreak = false;
+    facade.setAdBreakCallBack([&] { ++breaks; }, false);
+    EXPECT_EQ(LastLayerLine(), "AdBreak is Disabled..Make sure it is enabled.");
+
+    EXPECT_FALSE(facade.getShowMultipleOpenAds());
+    EXPECT_EQ(LastLayerLine(), "OpenAds are Disabled on Resume from Json");
+
+    // Revenue is added up on the next frame; the later of two reports wins.
+    facade.updateUserLevelLTV(0.5, "Interestitial");
+    facade.updateUserLevelLTV(0.25, "RewardedVideo");
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat("userLevelLTV"), 0.f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("userLevelLTV"), 0.25f);
+    EXPECT_DOUBLE_EQ(facade.previousOnedayAdRevenueCache, 0.25);
+
+    const std::runtime_error failure("disk full");
+    log.Clear();
+    facade.LogException(&failure, "while saving");
+    facade.LogException(nullptr);
+    EXPECT_EQ(LayerLines(), (std::vector<std::string>{"Exception Helper Message: while saving",
+                                                      "Exception: disk full"}));
+}
+
+TEST_F(CorvantaTest, WithTheDeveloperSwitchTheKeyNFlipsTheNetwork) {
+    Corvanta& facade = Start();
+    engine().input().InjectKeyTap(engine::Key::N);
+    Frames(2);
+    EXPECT_TRUE(sdk::Reachability::IsReachable()) << "players have no such key";
+    DevMode::SetEnabled(true);
+    engine().input().InjectKeyTap(engine::Key::N);
+    Frames(2);
+    EXPECT_FALSE(sdk::Reachability::IsReachable());
+    facade.EnableNoInternetCheck = true;
+    EXPECT_FALSE(facade.isInternetAvailable());
+    facade.disableNoInternetDialog();
+    engine().input().InjectKeyTap(engine::Key::N);
+    Frames(2);
+    EXPECT_TRUE(facade.isInternetAvailable());
 }
 
 }  // namespace
