@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop/ClipRecipes.h"
 #include "platform/desktop/DesktopRenderer.h"
@@ -100,6 +102,8 @@ public:
 
     bool quit = false;
     bool screenshotKey = false;
+    /// Focus gained (true) or lost (false), in the order the window saw them.
+    std::vector<bool> focusChanges;
 
     void Poll() {
         SDL_Event e;
@@ -133,6 +137,11 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLayout();
+                // A replayed script owns focus (its focus actions), so the
+                // desktop's own focus changes cannot make a replay differ.
+                if (!input_.scriptPlaying() && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+                    focusChanges.push_back(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -309,12 +318,15 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
     std::size_t nextShot = 0;
     int result = kWindowOk;
+    bool hasFocus = true;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!pump.quit && !engine.quitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         pump.Poll();
         if (pump.quit) break;
+        for (bool focus : std::exchange(pump.focusChanges, {}))
+            if (focus != hasFocus) engine.SendApplicationFocus(hasFocus = focus);
         pump.UpdateLayout();
         engine::Screen::SetSize(pump.viewport().w, pump.viewport().h);
         renderer.SetViewport(pump.drawable(), pump.viewport());
@@ -326,7 +338,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         engine.Step(dt);
 
         // Screenshots read the frame just drawn, before it is presented.
-        const double now = engine.time().time;
+        const double now = engine.time().scriptTime();
         while (nextShot < options.screenshots.size() &&
                now + 1e-9 >= options.screenshots[nextShot].after) {
             if (!SaveScreenshot(sdlRenderer.get(), options.screenshots[nextShot].file))
@@ -344,6 +356,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         if (!(options.fixedStep && options.unpaced))
             Pace(frameStart, engine.time().targetFrameRate);
     }
+    engine.SendApplicationQuit();
     engine::Audio::StopMusic();
     if (!options.soundReport.empty() && !WriteSoundReport(mixer.get(), options.soundReport))
         result = kWindowFailed;

@@ -62,6 +62,17 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // Application hooks, sent to every live component (see Engine).
+    /// The application gained (true) or lost (false) the foreground.
+    virtual void OnApplicationFocus(bool) {}
+    /// The application was paused (true) or resumed (false).
+    virtual void OnApplicationPause(bool) {}
+    /// The application is about to end.
+    virtual void OnApplicationQuit() {}
+    /// Components that keep running while the application is paused: only
+    /// what stands in for the system above the game (a full-screen ad).
+    virtual bool UpdatesWhileApplicationPaused() const { return false; }
+
     // Pointer hooks, delivered to the object pressed (see Input).
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerDrag(const PointerEventData&) {}

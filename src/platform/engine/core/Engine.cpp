@@ -55,6 +55,19 @@ Engine* Engine::TryCurrent() {
 
 void Engine::Step(double realDelta) {
     if (realDelta < 0) realDelta = 0;
+    if (applicationPaused()) {
+        time_.unscaledDeltaTime = realDelta;
+        time_.deltaTime = 0;
+        time_.unscaledTime += realDelta;
+        time_.pausedTime += realDelta;
+        ++time_.frameCount;
+        MainThreadDispatcher::Drain();
+        input_->ProcessFrame();
+        world_.RunPausedFrame();
+        if (renderer_) renderer_->RenderFrame(*this);
+        world_.FlushDestroyed(time_.time);
+        return;
+    }
     time_.unscaledDeltaTime = realDelta;
     time_.deltaTime = realDelta * time_.timeScale;
     time_.unscaledTime += realDelta;
@@ -80,6 +93,24 @@ void Engine::StepFrames(int frames) {
 
 void Engine::Advance(double seconds) {
     StepFrames(static_cast<int>(std::llround(seconds / options_.fixedFrameTime)));
+}
+
+void Engine::SendApplicationFocus(bool focus) {
+    world_.SendToLive([focus](Component& c) { c.OnApplicationFocus(focus); });
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    const bool was = applicationPaused();
+    pauseDepth_ = paused ? pauseDepth_ + 1 : (pauseDepth_ > 0 ? pauseDepth_ - 1 : 0);
+    if (was == applicationPaused()) return;
+    const bool now = applicationPaused();
+    world_.SendToLive([now](Component& c) { c.OnApplicationPause(now); });
+}
+
+void Engine::SendApplicationQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    world_.SendToLive([](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Application::Quit() {

@@ -33,6 +33,8 @@ struct EngineOptions {
 ///  8. LateUpdate
 ///  9. the renderer draws
 /// 10. destroys due this frame take effect
+/// A paused frame (SetApplicationPaused) runs 1, 2, 4, Start and Update of
+/// the components that update while paused, 9 and 10 only.
 /// Exactly one Engine is current at a time; game code reaches it through the
 /// static helpers (Time, Destroy, Instantiate, ...). When the outermost
 /// engine ends it resets the process-wide state (ProcessState.h).
@@ -70,6 +72,18 @@ public:
     /// frame), the same every run.
     void Advance(double seconds);
 
+    /// Tells every live component the application gained or lost focus.
+    void SendApplicationFocus(bool focus);
+    /// Enters or leaves the paused state and tells every live component.
+    /// While paused, scene objects get no frames and game time stands still;
+    /// real time goes on, so real-time delayed calls due meanwhile run on the
+    /// first frame back. Input and components that update while paused (a
+    /// full-screen ad) still run. Nested pauses count.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return pauseDepth_ > 0; }
+    /// Tells every live component the application is about to end (once).
+    void SendApplicationQuit();
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -85,6 +99,8 @@ private:
     RenderBackend* renderer_ = nullptr;
     Engine* previous_ = nullptr;
     bool quitRequested_ = false;
+    int pauseDepth_ = 0;
+    bool quitSent_ = false;
 };
 
 /// Application-level conveniences.

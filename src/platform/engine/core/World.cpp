@@ -186,6 +186,40 @@ void World::RunUpdates() {
     CallOnLive(&Component::Update, &Component::hasUpdate_);
 }
 
+void World::RunPausedFrame() {
+    const size_t waiting = pendingStart_.size();
+    for (size_t i = 0; i < waiting; ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+        if (!c->UpdatesWhileApplicationPaused()) continue;
+        c->started_ = true;
+        c->startQueued_ = false;
+        c->Start();
+    }
+    ++passDepth_;
+    const size_t count = updaters_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->hasUpdate_ || !c->UpdatesWhileApplicationPaused()) continue;
+        const GameObject& o = *c->owner_;
+        if (o.destroyPending_ || !o.activeInHierarchy()) continue;
+        if (c->enabled_ && c->started_ && !c->destroyPending_) c->Update();
+    }
+    if (--passDepth_ == 0) JoinUpdaters();
+}
+
+void World::SendToLive(const std::function<void(Component&)>& fn) {
+    std::vector<Ref<Component>> live;
+    for (const auto& o : objects_) {
+        if (o->destroyPending_ || !o->activeInHierarchy()) continue;
+        for (Component* c : o->GetComponents<Component>())
+            if (c->awoken_ && c->enabled_ && !c->destroyPending_) live.emplace_back(c);
+    }
+    // A hook may destroy or switch off others; those are skipped.
+    for (Ref<Component>& ref : live)
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled() && !c->destroyPending_) fn(*c);
+}
+
 void World::RunLateUpdates() {
     CallOnLive(&Component::LateUpdate, &Component::hasLateUpdate_);
 }

@@ -67,6 +67,12 @@ public:
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
+    /// A frame of a paused application: Start and Update of the components
+    /// that update while paused, nothing else.
+    void RunPausedFrame();
+    /// Calls `fn` on every awake, enabled component of an active object, in
+    /// creation order (the application hooks).
+    void SendToLive(const std::function<void(Component&)>& fn);
     /// Destroys what is due (end of frame). `gameTime` for delayed destroys.
     void FlushDestroyed(double gameTime);
     /// Destroys every object that does not survive scene loads, at once.

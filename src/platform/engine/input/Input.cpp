@@ -69,7 +69,7 @@ void Input::InjectKeyTap(Key key) {
 void Input::PlayScript(InputScript script) {
     script_ = std::move(script);
     scriptNext_ = 0;
-    scriptStart_ = engine_.time().time;
+    scriptStart_ = engine_.time().scriptTime();
 }
 
 void Input::StopScript() {
@@ -98,7 +98,7 @@ void Input::ProcessFrame() {
 
 void Input::PumpScript() {
     if (!script_) return;
-    const double elapsed = engine_.time().time - scriptStart_;
+    const double elapsed = engine_.time().scriptTime() - scriptStart_;
     const auto& events = script_->events;
     while (scriptNext_ < events.size() && events[scriptNext_].time <= elapsed + kScriptTimeSlack) {
         const InputScriptEvent& e = events[scriptNext_++];
@@ -120,6 +120,12 @@ void Input::PumpScript() {
                 break;
             case InputScriptAction::KeyUp:
                 InjectKeyUp(e.key);
+                break;
+            case InputScriptAction::Focus:
+                engine_.SendApplicationFocus(e.on);
+                break;
+            case InputScriptAction::Network:
+                if (networkHandler_) networkHandler_(e.on);
                 break;
         }
     }

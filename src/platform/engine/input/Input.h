@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,11 @@ public:
     /// Replays `script`, its times counted in game time from now; replaces
     /// any script already playing.
     void PlayScript(InputScript script);
+    /// What a script's `network off|on` does (the platform's reachability
+    /// stand-in); without one the action does nothing.
+    void SetNetworkHandler(std::function<void(bool)> handler) {
+        networkHandler_ = std::move(handler);
+    }
     void StopScript();
     /// True until the last event of the script has been injected.
     bool scriptPlaying() const;
@@ -140,6 +146,7 @@ private:
 
     std::optional<InputScript> script_;
     std::size_t scriptNext_ = 0;
+    std::function<void(bool)> networkHandler_;
     double scriptStart_ = 0;
 };
 

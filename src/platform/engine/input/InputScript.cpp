@@ -31,16 +31,23 @@ std::optional<double> ParseNumber(std::string_view word) {
     return value;
 }
 
+enum class Arguments { Position, Key, Switch };
+
 struct ActionInfo {
     std::string_view name;
     InputScriptAction action;
-    bool pointer;
+    Arguments arguments;
 };
 
 constexpr ActionInfo kActions[] = {
-    {"down", InputScriptAction::PointerDown, true}, {"move", InputScriptAction::PointerMove, true},
-    {"up", InputScriptAction::PointerUp, true},     {"key", InputScriptAction::KeyTap, false},
-    {"keydown", InputScriptAction::KeyDown, false}, {"keyup", InputScriptAction::KeyUp, false},
+    {"down", InputScriptAction::PointerDown, Arguments::Position},
+    {"move", InputScriptAction::PointerMove, Arguments::Position},
+    {"up", InputScriptAction::PointerUp, Arguments::Position},
+    {"key", InputScriptAction::KeyTap, Arguments::Key},
+    {"keydown", InputScriptAction::KeyDown, Arguments::Key},
+    {"keyup", InputScriptAction::KeyUp, Arguments::Key},
+    {"focus", InputScriptAction::Focus, Arguments::Switch},
+    {"network", InputScriptAction::Network, Arguments::Switch},
 };
 
 InputScriptResult Fail(int line, std::string message) {
@@ -97,11 +104,19 @@ InputScriptResult ParseInputScript(std::string_view text) {
         if (!info) return Fail(lineNo, "unknown action " + Quoted(w[1]));
         e.action = info->action;
 
-        const size_t wanted = info->pointer ? 4 : 3;
+        const bool pointer = info->arguments == Arguments::Position;
+        const size_t wanted = pointer ? 4 : 3;
         if (w.size() < wanted)
-            return Fail(lineNo, Quoted(w[1]) + (info->pointer ? " needs x and y" : " needs a key"));
+            return Fail(lineNo,
+                        Quoted(w[1]) + (pointer                             ? " needs x and y"
+                                        : info->arguments == Arguments::Key ? " needs a key"
+                                                                            : " needs off or on"));
         if (w.size() > wanted) return Fail(lineNo, "unexpected " + Quoted(w[wanted]));
-        if (info->pointer) {
+        if (info->arguments == Arguments::Switch) {
+            if (w[2] != "off" && w[2] != "on")
+                return Fail(lineNo, Quoted(w[1]) + " takes off or on, not " + Quoted(w[2]));
+            e.on = w[2] == "on";
+        } else if (pointer) {
             auto x = ParseNumber(w[2]);
             auto y = ParseNumber(w[3]);
             if (!x) return Fail(lineNo, "bad x coordinate " + Quoted(w[2]));

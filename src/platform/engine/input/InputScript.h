@@ -13,7 +13,16 @@
 
 namespace engine {
 
-enum class InputScriptAction { PointerDown, PointerMove, PointerUp, KeyTap, KeyDown, KeyUp };
+enum class InputScriptAction {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyTap,
+    KeyDown,
+    KeyUp,
+    Focus,    ///< the application loses (off) or regains (on) the foreground
+    Network,  ///< the network goes away (off) or comes back (on)
+};
 
 /// One line of a script.
 struct InputScriptEvent {
@@ -21,6 +30,7 @@ struct InputScriptEvent {
     InputScriptAction action = InputScriptAction::PointerDown;
     Vector2 position;  ///< screen pixels, origin bottom-left (pointer actions)
     Key key = Key::A;  ///< key actions
+    bool on = true;    ///< focus and network actions
     int line = 0;      ///< where it was written, for messages
 };
 
@@ -47,7 +57,8 @@ struct InputScriptResult {
 /// Reads a script. One event a line: `<time> <action> <arguments>`, where
 /// the actions are `down X Y`, `move X Y`, `up X Y` (screen pixels, origin
 /// bottom-left), `key K` (pressed, released on the next frame), `keydown K`
-/// and `keyup K`; keys by name as in KeyFromName. `#` starts a comment; blank
+/// and `keyup K`; keys by name as in KeyFromName; `focus off|on` and
+/// `network off|on`. `#` starts a comment; blank
 /// lines are skipped. Times are seconds and must not decrease. The first
 /// fault is returned (and logged) naming its line.
 InputScriptResult ParseInputScript(std::string_view text);

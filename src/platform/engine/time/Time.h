@@ -14,8 +14,15 @@ struct TimeState {
     double time = 0;               ///< game seconds since start
     double unscaledTime = 0;       ///< real seconds since start
     double timeScale = 1;
+    /// Real seconds spent with the application paused (game time stands still).
+    double pausedTime = 0;
     std::uint64_t frameCount = 0;
     int targetFrameRate = 60;
+
+    /// The clock input scripts and timed screenshots follow: game time, plus
+    /// the real time spent paused, so a script can still act on what stands
+    /// over a paused game (a full-screen ad) and replays the same.
+    double scriptTime() const { return time + pausedTime; }
 };
 
 /// Static access to the running engine's clock, for game code.
