@@ -10,6 +10,7 @@ class AdmobBanners : public ServiceComponent<AdmobBanners> {
 public:
     sdk::AdmobAdSize CurrentSimpleBannerSize = sdk::AdmobAdSize::Banner();
     sdk::AdmobAdPosition CurrentSimpleBannerPosition = sdk::AdmobAdPosition::Bottom;
+    sdk::AdmobAdPosition CurrentBigBannerPosition = sdk::AdmobAdPosition::Bottom;
 
     void ShowBanner(sdk::AdmobAdSize size, sdk::AdmobAdPosition position, bool expandable,
                     bool adaptive);

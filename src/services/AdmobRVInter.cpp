@@ -27,3 +27,7 @@ void AdmobRVInter::Update() {
     // The reload with back-off comes with the ad formats.
     invokeLoadCall = false;
 }
+
+void AdmobRVInter::loadAdmobRVInter() {
+    Corvanta::LayerLog("AdmobRVInter.loadAdmobRVInter: load requested");
+}

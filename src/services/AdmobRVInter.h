@@ -19,6 +19,8 @@ public:
                           std::function<void()> rewardedFailedCallback);
     bool isRewardedIntertitialAvailable() const { return false; }
     void Update() override;
+    /// The first load at start-up (logged until the ad formats).
+    void loadAdmobRVInter();
 
 private:
     std::function<void()> completed_;

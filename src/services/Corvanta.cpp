@@ -12,14 +12,17 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/time/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/Consent.h"
 #include "platform/sdk/Reachability.h"
 #include "platform/sdk/StandInPump.h"
 #include "platform/sdk/Toast.h"
 #include "services/AdmobBanners.h"
+#include "services/AdmobOpenAds.h"
 #include "services/AdmobRVInter.h"
 #include "services/GooglePlayReviewManager.h"
 #include "services/InterestitialsManager.h"
 #include "services/MaxBanners.h"
+#include "services/MaxOpenAds.h"
 #include "services/PlaceholderReader.h"
 #include "services/RVManager.h"
 
@@ -57,18 +60,23 @@ void Corvanta::Awake() {
     EnsureManager<AdmobBanners>(gameObject());
     EnsureManager<MaxBanners>(gameObject());
     EnsureManager<GooglePlayReviewManager>(gameObject());
+    EnsureManager<AdmobOpenAds>(gameObject());
+    EnsureManager<MaxOpenAds>(gameObject());
     if (!engine::Engine::Current().world().FindObjectOfType<sdk::StandInPump>())
         gameObject().AddComponent<sdk::StandInPump>();
 }
 
 void Corvanta::Start() {
     if (instance_.get() != this) return;
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    // Opened by the splash, or directly at another scene (tests, developers).
+    startedOnSplash_ = scenes.activeScene().name == SplashSceneName;
     PlaceholderReader::Instance().getfromFile();
-    log("Start Method Called.");
+    log(kStartMethodCalled);
+    if (startedOnSplash_) StartSequence(LoadSceneForMainMenu());
     SDKStartTime = engine::Clock::Now();
     previousOnedayAdRevenueCache = Preferences::Get(Preferences::kUserLevelLTV);
-    engine::SceneManager& scenes = engine::Engine::Current().scenes();
-    currentActiveSceneName = scenes.activeScene().name;
+    currentActiveSceneName = startedOnSplash_ ? SplashSceneName : scenes.activeScene().name;
     sceneLoadedListener_ = scenes.AddSceneLoadedListener(
         [this](const engine::SceneInfo& scene) { currentActiveSceneName = scene.name; });
 
@@ -96,17 +104,189 @@ void Corvanta::Start() {
     engine::PlayerPrefs::SetInt(Preferences::kSDKsessionNumber.name, SDKsessionNumber);
     log("User Session No is " + std::to_string(SDKsessionNumber));
 
-    OpenGatesForDirectStart();
+    if (!startedOnSplash_) {
+        OpenGatesForDirectStart();
+        return;
+    }
+    StartSequence(MenuBackUp());
+    StartConsent();
 }
 
 void Corvanta::OpenGatesForDirectStart() {
-    // No splash, no consent and no main menu here: Firebase comes up at
-    // once, and the gates open as the main menu's init would open them.
+    // No splash, no consent form and no main menu here: the consent given
+    // in an earlier run holds, Firebase comes up at once, and the gates
+    // open as the main menu's init would open them.
+    adsConsentGiven = sdk::Consent::CanRequestAds();
     StartFirebaseInitializations();
     SDKInitCallSent = true;
     AdsSDKInitialized = true;
+    ReadInternetCheck();
+}
+
+void Corvanta::ReadInternetCheck() {
     EnableNoInternetCheck = Preferences::Get(Preferences::kEnableNoInternetCheck) == 1;
     log(std::string("Internet Check Value is ") + TrueFalse(EnableNoInternetCheck));
+}
+
+void Corvanta::StartConsent() {
+    // An update that never answers must not hold start-up: after the
+    // timeout it counts as an error, with the answer of an earlier run.
+    consentTimeout_ = Invoke(
+        [this] {
+            if (consentDone_) return;
+            log(kConsentTimeoutLog);
+            ConsentDone(sdk::Consent::CanRequestAds());
+        },
+        kConsentUpdateTimeout, engine::TimeMode::Realtime);
+    engine::Ref<Corvanta> self(this);
+    sdk::Consent::RequestConsentInfoUpdate(isChildDirected, [self](const sdk::Outcome& update) {
+        if (!self || self->consentDone_) return;
+        self->CancelInvoke(self->consentTimeout_);
+        if (!update.ok) {
+            self->log("Error in OnConsentInfoUpdated " + update.message);
+            self->ConsentDone(sdk::Consent::CanRequestAds());
+            return;
+        }
+        sdk::Consent::LoadAndShowConsentFormIfRequired([self](const sdk::Outcome& form) {
+            if (!self || self->consentDone_) return;
+            if (!form.ok) self->log("Consent form error: " + form.message);
+            self->ConsentDone(sdk::Consent::CanRequestAds());
+        });
+    });
+}
+
+void Corvanta::ConsentDone(bool canRequestAds) {
+    consentDone_ = true;
+    adsConsentGiven = canRequestAds;
+    // Firebase, analytics and remote values start either way; only the ad
+    // SDKs wait for consent (the open-ad managers check it).
+    StartFirebaseInitializations();
+}
+
+void Corvanta::OnTrackingAuthorization(int status) {
+    if (status != kTrackingStatusDefer) StartFirebaseInitializations();
+}
+
+engine::Sequence Corvanta::LoadSceneForMainMenu() {
+    co_await engine::NextFrame();
+    if (SceneSwitchasyncOperation) {
+        log("SceneSwitchasyncOperation is Now Null.");
+        co_return;
+    }
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    if (!scenes.Has(MainMenuSceneName)) {
+        log("No scene named " + MainMenuSceneName + " to load.");
+        co_return;
+    }
+    SceneSwitchasyncOperation = scenes.LoadSceneAsync(MainMenuSceneName);
+    if (SceneSwitchasyncOperation) SceneSwitchasyncOperation->allowSceneActivation = false;
+    log(kLoadMainMenuSent);
+}
+
+void Corvanta::setMainmenuScene() {
+    if (SceneSwitchasyncOperation) {
+        SceneSwitchasyncOperation->allowSceneActivation = true;
+        if (!mainMenuReleased_) log(kShowMainMenuSent);
+        mainMenuReleased_ = true;
+        return;
+    }
+    log(kNoHeldLoad);
+    if (mainMenuReleased_) return;
+    mainMenuReleased_ = true;
+    if (!startedOnSplash_) return;  // a direct start is already where it wants to be
+    // Without a held load the splash would stay for good: load the menu now.
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    if (scenes.Has(MainMenuSceneName)) {
+        log(kMenuLoadedAtOnce);
+        scenes.LoadScene(MainMenuSceneName);
+    }
+}
+
+engine::Sequence Corvanta::MenuBackUp() {
+    co_await engine::WaitRealtime(kMenuBackUpSeconds);
+    if (mainMenuReleased_) co_return;
+    log(kMenuBackUpLog);
+    setMainmenuScene();
+}
+
+void Corvanta::logSDKStartTime() {
+    const auto elapsed = engine::Clock::Now() - SDKStartTime;
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    logEventWithIntValueParameter("SDKStartTime", "Seconds",
+                                  static_cast<int>(seconds < 0 ? 0 : seconds));
+}
+
+void Corvanta::initCorvanta(sdk::AdmobAdPosition AdmobBannerPosition,
+                            sdk::MaxBannerPosition bannerPosition, bool) {
+    if (runOnce) return;
+    log("SDK VERSION: " + sdkVersion);
+    if (MaxBanners* max = MaxBanners::Instance()) max->CurrentSimpleBannerPosition = bannerPosition;
+    if (AdmobBanners* admob = AdmobBanners::Instance()) {
+        admob->CurrentSimpleBannerPosition = AdmobBannerPosition;
+        admob->CurrentSimpleBannerSize = sdk::AdmobAdSize::Banner();
+    }
+    initAdsSDKs();
+}
+
+void Corvanta::initAdsSDKs() {
+    if (EnableQualityControl) {
+        // The platform's native quality-control class has nothing to run on a desktop.
+        log("QC Started");
+    }
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->loadData();
+    runOnce = true;
+    logEventWithStringValueParameter(kSDKInfoEvent, "Version", sdkVersion);
+    if (EnableForceUpdate)
+        startCheckingForAnUpdate();
+    else
+        log("App Update is Disabled.");
+    SDKInitCallSent = AdsSDKInitialized = true;
+    if (EnableBannerOnInit || bannerCalledBeforeInit) {
+        log("Show Banner Called Before Init.");
+        AdmobBanners* admob = AdmobBanners::Instance();
+        MaxBanners* max = MaxBanners::Instance();
+        if (admob && max)
+            ShowBanner(Placeholder_Banner, admob->CurrentSimpleBannerSize,
+                       admob->CurrentSimpleBannerPosition, max->CurrentSimpleBannerPosition);
+        bannerCalledBeforeInit = false;
+        if (SDKInitSuccessCallback) SDKInitSuccessCallback();
+    }
+    ReadInternetCheck();
+}
+
+void Corvanta::OnApplicationFocus(bool focus) {
+    if (instance_.get() != this) return;
+    if (isBannerClicked) {
+        isBannerClicked = false;
+        enableOpenAdsWhichWereTemporarilyPaused();
+    }
+    if (!focus) {
+        backgroundSince = engine::Clock::Now();
+        log("The App is in Bckground");
+        return;
+    }
+    log("The App is No Longer in Bckground");
+    if (!AdsSDKInitialized || pauseOpenAds) {
+        if (pauseOpenAds) log("Cannot Show Open Ads because they are Temporarily Disabled.");
+        return;
+    }
+    log("Show OpenAds on State Changed.");
+    const PlaceholderEntry entry = PlaceholderReader::Instance().getPlceHolderObj(
+        PlaceholderReader::Instance().OpenAdPlaceHolder);
+    if (!entry) {
+        log("OpenAds OnResume Json Object is Null. Check JSON");
+        return;
+    }
+    if (!entry->OpenAd.ShowOnResume) {
+        log("OpenAds OnResume are Disabled from Json");
+        return;
+    }
+    OpenAdsManager* manager = nullptr;
+    if (entry->OpenAd.Network == AdNetwork::Admob)
+        manager = AdmobOpenAds::Instance();
+    else
+        manager = MaxOpenAds::Instance();
+    if (manager) manager->checkForOpenAdsOnStateChanged(true);
 }
 
 void Corvanta::OnDisable() {
@@ -124,7 +304,11 @@ void Corvanta::Update() {
     if (pleaseRemoveAds) CarryOutAdsRemoval();
     if (StartFirebaseInitialization) {
         StartFirebaseInitialization = false;
-        FirebaseManager::Instance().InitializeFirebase();
+        // Consent, the tracking answer and the error paths may all ask; once is enough.
+        if (!firebaseStarted_) {
+            firebaseStarted_ = true;
+            FirebaseManager::Instance().InitializeFirebase();
+        }
     }
     if (flg_openGoogleReviewDialog) {
         flg_openGoogleReviewDialog = false;
@@ -162,8 +346,14 @@ void Corvanta::StartOpenAdLogic(std::string_view msg) {
         log("Cannot Call StartOpenAdLogic because of the check.: " + std::string(msg));
         return;
     }
-    // The app-open managers of both networks, which take start-up on from
-    // here, come with the start-up work.
+    const PlaceholderEntry entry = PlaceholderReader::Instance().getPlceHolderObj(
+        PlaceholderReader::Instance().OpenAdPlaceHolder);
+    OpenAdsManager* manager = nullptr;
+    if (entry->OpenAd.Network == AdNetwork::Admob)
+        manager = AdmobOpenAds::Instance();
+    else
+        manager = MaxOpenAds::Instance();
+    if (manager) manager->CallFromFirebase_StartOpenAdFuntionality = true;
     firebase.canCallStartUpScene = false;
 }
 

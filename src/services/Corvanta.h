@@ -52,6 +52,25 @@ public:
     static constexpr double kOpenAdsReenableDelay = 15;
     /// The start-up back-up timer, started when Firebase is initialised.
     static constexpr double kFirebaseBackUpSeconds = 5;
+    /// Real seconds a consent update may take before it counts as an error.
+    static constexpr double kConsentUpdateTimeout = 10;
+    /// Real seconds after the facade starts by which the main menu is
+    /// released whatever else happened: longer than every regular path
+    /// (consent timeout, Firebase back-up, the longest launch wait).
+    static constexpr double kMenuBackUpSeconds = 30;
+    static constexpr std::string_view kStartMethodCalled = "Start Method Called.";
+    static constexpr std::string_view kLoadMainMenuSent = "Call sent to load MainMenu";
+    static constexpr std::string_view kShowMainMenuSent = "Call sent to Show MainMenu ";
+    static constexpr std::string_view kNoHeldLoad = "SceneSwitchasyncOperation is Null ";
+    static constexpr std::string_view kMenuLoadedAtOnce =
+        "No held main menu load; loading MainMenu at once.";
+    static constexpr std::string_view kMenuBackUpLog =
+        "Start-up did not release the main menu in time; releasing it now.";
+    static constexpr std::string_view kConsentTimeoutLog =
+        "Consent information update timed out; using the cached answer.";
+    static constexpr std::string_view kSDKInfoEvent = "SDKInfo";
+    /// The tracking-authorisation status that does not start Firebase.
+    static constexpr int kTrackingStatusDefer = 100;
 
     /// The live facade, or the first one among the loaded scene objects.
     static Corvanta* Instance();
@@ -159,8 +178,26 @@ public:
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
 
-    // --- Start-up (the splash path is the start-up issue's) ----------------
+    // --- Start-up ------------------------------------------------------------
+    /// Ads may be requested: the consent service's answer (cached between runs).
+    bool adsConsentGiven = false;
+    /// When the application last lost focus.
+    DateTime backgroundSince{};
+    /// Opens the show operations' gates; called by the main menu when it starts.
+    void initCorvanta(sdk::AdmobAdPosition AdmobBannerPosition,
+                      sdk::MaxBannerPosition bannerPosition, bool isDefaultBannerAdaptive);
+    /// Waits a frame, then loads the main menu in the background, held back.
+    engine::Sequence LoadSceneForMainMenu();
+    /// Lets the held main menu appear (once; later calls change nothing).
+    void setMainmenuScene();
+    bool mainMenuReleased() const { return mainMenuReleased_; }
+    /// The "SDKStartTime" event: whole seconds since start-up began.
+    void logSDKStartTime();
+    /// The tracking-authorisation answer (the iOS path; the desktop counts as Android).
+    void OnTrackingAuthorization(int status);
+    bool startedOnSplash() const { return startedOnSplash_; }
     bool isSDKInitialized() const { return AdsSDKInitialized; }
     void setSDKInitCallback(std::function<void()> callback) {
         SDKInitSuccessCallback = std::move(callback);
@@ -305,6 +342,11 @@ private:
     /// The direct start (no splash): what the splash's start-up does up to
     /// consent, then Firebase, and the gates opened.
     void OpenGatesForDirectStart();
+    void initAdsSDKs();
+    void ReadInternetCheck();
+    void StartConsent();
+    void ConsentDone(bool canRequestAds);
+    engine::Sequence MenuBackUp();
     void CarryOutAdsRemoval();
     void updateUserLevelLTVOnMainThread();
     engine::Sequence ReenableOpenAdsAfterDelay();
@@ -314,6 +356,11 @@ private:
     engine::SequenceHandle reenableWait_;
     engine::SequenceHandle adBreakWait_;
     int sceneLoadedListener_ = -1;
+    bool startedOnSplash_ = false;
+    bool mainMenuReleased_ = false;
+    bool firebaseStarted_ = false;
+    bool consentDone_ = false;
+    engine::CallHandle consentTimeout_;
 };
 
 #undef CORVANTA_ACCESSORS

@@ -69,3 +69,11 @@ void InterestitialsManager::Update() {
         callback();
     }
 }
+
+void InterestitialsManager::loadAdmobInterAd() {
+    Corvanta::LayerLog("InterestitialsManager.loadAdmobInterAd: load requested");
+}
+
+void InterestitialsManager::loadMaxAd() {
+    Corvanta::LayerLog("InterestitialsManager.loadMaxAd: load requested");
+}

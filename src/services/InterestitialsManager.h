@@ -38,6 +38,10 @@ public:
     /// Loaded on the placement's network; asks for a load when not.
     bool isInterestitialReadyToShow(CorvantaPlaceholders placeholer);
     void loadInterestitials();
+    /// First loads at start-up, per network (the networks' interstitial units
+    /// come with the ad formats: until then a load is only logged).
+    void loadAdmobInterAd();
+    void loadMaxAd();
     void Update() override;
 
     const std::vector<AdRequest>& adRequests() const { return adRequests_; }

@@ -10,6 +10,7 @@
 class MaxBanners : public ServiceComponent<MaxBanners> {
 public:
     sdk::MaxBannerPosition CurrentSimpleBannerPosition = sdk::MaxBannerPosition::BottomCenter;
+    sdk::MaxBannerPosition CurrentBigBannerPosition = sdk::MaxBannerPosition::BottomCenter;
 
     void ShowBanner(sdk::MaxBannerPosition position, bool adaptive);
     void showBigBanner(sdk::MaxBannerPosition position);

@@ -72,3 +72,11 @@ void RVManager::TestScriptRewardedVideos(TestRewardedAnswer answer, double close
     testRewarded_ = answer;
     testCloseAfter_ = closeAfterSeconds;
 }
+
+void RVManager::loadAdmobRewardedAds() {
+    Corvanta::LayerLog("RVManager.loadAdmobRewardedAds: load requested");
+}
+
+void RVManager::loadMaxRewardedAds() {
+    Corvanta::LayerLog("RVManager.loadMaxRewardedAds: load requested");
+}

@@ -31,6 +31,9 @@ public:
     /// Enabled at the placement and loaded; asks for a load when not.
     bool isRewardedVideoAdAvailable(CorvantaPlaceholders placeholer);
     void loadRewardedVideoAds();
+    /// First loads at start-up, per network (logged until the ad formats).
+    void loadAdmobRewardedAds();
+    void loadMaxRewardedAds();
 
     const std::vector<AdRequest>& adRequests() const { return adRequests_; }
 
