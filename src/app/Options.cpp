@@ -101,6 +101,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--now") {
             if (!value(o.now) || !sdk::ServicesClock::Parse(o.now))
                 return {std::nullopt, "--now needs a date and time YYYY-MM-DDTHH:MM:SS"};
+        } else if (a == "--start-scene") {
+            if (!value(o.startScene) || o.startScene.empty())
+                return {std::nullopt, "--start-scene needs a scene name"};
         } else if (a == "--seconds") {
             if (!value(v) || !ParseSeconds(v, o.runSeconds))
                 return {std::nullopt, "--seconds needs seconds"};
@@ -149,6 +152,7 @@ display it runs headless and prints a summary.
   --now YYYY-MM-DDTHH:MM:SS
                           fix the start of the services clock (UTC)
   --prefs-dump            print the preference store as JSON and exit
+  --start-scene NAME      open the named scene directly (Splash, MainMenu, Game)
   --dev                   developer keys and panels
   --help                  this text
 )";

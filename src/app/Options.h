@@ -43,6 +43,8 @@ struct Options {
     /// --now: the start of the services clock, "YYYY-MM-DDTHH:MM:SS" (UTC).
     std::string now;
     bool prefsDump = false;
+    /// --start-scene: the scene the run opens first (empty: the splash).
+    std::string startScene;
     bool dev = false;
     bool help = false;
     /// Seconds of game time a headless run lasts when not autoplaying.

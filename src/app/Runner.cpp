@@ -22,10 +22,11 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/sdk/Reachability.h"
 #include "platform/sdk/ServicesClock.h"
 #include "platform/sdk/StandIn.h"
-#include "scenes/BootstrapScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SplashScene.h"
 
 #ifdef TILECAIRN_HAS_WINDOW
 #include "platform/desktop/DesktopApp.h"
@@ -48,12 +49,18 @@ std::uint64_t ChooseSeed(const Options& options) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-/// Registers the scenes and starts from the bootstrap. Until the main menu
-/// exists, the bootstrap opens straight into the level at the stored progress.
-void StartGame(engine::Engine& engine, const Options& options) {
+/// Registers the scenes and opens the first: the splash, or the scene
+/// --start-scene names (opened directly, with the services made for it).
+bool StartGame(engine::Engine& engine, const Options& options) {
     TextTrace::Install(engine.world(), options.traceTexts);
     RegisterGameScenes(engine.scenes());
-    scenes::StartFromBootstrap(engine.scenes(), GameManager::kGameSceneName);
+    // A script's network actions move the reachability stand-in.
+    engine.input().SetNetworkHandler([](bool on) { sdk::Reachability::Force(on); });
+    const std::string first =
+        options.startScene.empty() ? std::string(scenes::kSplashSceneName) : options.startScene;
+    if (scenes::OpenFirstScene(engine.scenes(), first)) return true;
+    std::fprintf(stderr, "tilecairn: there is no scene named %s\n", first.c_str());
+    return false;
 }
 
 int RunHeadless(const Options& options, std::uint64_t seed) {
@@ -64,7 +71,7 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     engine::Engine engine(engineOptions);
     engine::NullRenderBackend renderer;
     engine.SetRenderer(&renderer);
-    StartGame(engine, options);
+    if (!StartGame(engine, options)) return 2;
     if (!options.inputScript.empty()) {
         engine::InputScriptResult script = engine::LoadInputScript(options.inputScript);
         if (!script.ok()) {
@@ -99,7 +106,7 @@ int RunWindowed(const Options& options, std::uint64_t seed) {
     engine::EngineOptions engineOptions;
     engineOptions.seed = seed;
     engine::Engine engine(engineOptions);
-    StartGame(engine, options);
+    if (!StartGame(engine, options)) return 2;
     desktop::WindowOptions window;
     window.fixedStep = options.fixedStep;
     window.inputScript = options.inputScript;
@@ -161,7 +168,9 @@ int Run(const Options& options) {
         }
     } uninstallServices;
 
-    const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
+    const auto start = [&options](engine::Engine& engine) {
+        if (!StartGame(engine, options)) engine.Quit();
+    };
     if (!options.soundReport.empty() && (options.autoplay || options.headless || !HasDisplay()))
         std::fprintf(stderr, "tilecairn: --sound-report needs the window; no report is written\n");
     if (options.autoplay) return RunAutoplay(options, seed, options.levels, start);

@@ -22,12 +22,12 @@
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/physics/Collider.h"
 #include "scenes/BoardLayouts.h"
-#include "scenes/BootstrapScene.h"
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
+#include "scenes/SplashScene.h"
 #include "scenes/TutorialScene.h"
 
 namespace scenes {
@@ -147,7 +147,7 @@ AlreadyTilesSpawner::LevelsShape ShapeOf(const BoardLayout& layout, const BuiltL
 
 void BuildGameScene() {
     RegisterGameMaterials();
-    EnsurePersistentServices();  // a direct start runs as after the bootstrap
+    EnsurePersistentServices();  // a direct start runs as after the splash
     BuildCamera();
 
     LevelScreen ui = BuildLevelScreen();

@@ -3,14 +3,19 @@
 
 #include <string>
 
+#include "frontend/MainMenuLauncher.h"
 #include "level/GameManager.h"
-#include "scenes/BootstrapScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SplashScene.h"
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
-    if (!scenes.Has(scenes::kBootstrapSceneName))
-        scenes.Register(std::string(scenes::kBootstrapSceneName), scenes::kBootstrapSceneBuildIndex,
-                        scenes::BuildBootstrapScene);
+    if (!scenes.Has(scenes::kSplashSceneName))
+        scenes.Register(std::string(scenes::kSplashSceneName), scenes::kSplashSceneBuildIndex,
+                        scenes::BuildSplashScene);
+    if (!scenes.Has(MainMenuLauncher::kMainMenuSceneName))
+        scenes.Register(std::string(MainMenuLauncher::kMainMenuSceneName),
+                        MainMenuLauncher::kMainMenuSceneBuildIndex, scenes::BuildMainMenuScene);
     if (!scenes.Has(GameManager::kGameSceneName))
         scenes.Register(std::string(GameManager::kGameSceneName), GameManager::kGameSceneBuildIndex,
                         scenes::BuildGameScene);

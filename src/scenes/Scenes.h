@@ -4,6 +4,5 @@
 
 #include "platform/engine/core/SceneManager.h"
 
-/// Registers the bootstrap (build index 0) and "Game" (build index 2). Scenes
-/// that later work adds (the main menu) register here too.
+/// Registers the splash (build index 0), "MainMenu" (1) and "Game" (2).
 void RegisterGameScenes(engine::SceneManager& scenes);

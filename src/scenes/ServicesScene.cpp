@@ -1,6 +1,7 @@
 /// @file ServicesScene.cpp
 #include "scenes/ServicesScene.h"
 
+#include "level/AddsCalling.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Canvas.h"
 #include "scenes/UiBuild.h"
@@ -35,12 +36,36 @@ GameObject* BuildNoInternetDialog() {
     return root;
 }
 
+/// Covers the screen behind an app-open ad while it comes up.
+GameObject* BuildOpenAdBackdrop() {
+    GameObject* root = GameObject::Create(kOpenAdBackdropName);
+    engine::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kDialogSortingOrder + 10;
+    canvas->overrideSorting = true;
+    AddImage(*FullScreen("OpenAdBackdrop", root), Color{0, 0, 0, 1});
+    root->SetActive(false);
+    return root;
+}
+
 }  // namespace
 
-Corvanta* BuildServicesObjects() {
+Corvanta* BuildServicesObjects(bool active) {
     GameObject* object = GameObject::Create("Corvanta");
+    if (!active) object->SetActive(false);
+    // The facade adds its format and app-open managers when it wakes.
     auto* facade = object->AddComponent<Corvanta>();
+    object->AddComponent<AddsCalling>();
+    // Switched on by the facade when ByteBrew is enabled; its helper
+    // component comes with the analytics work.
+    GameObject* byteBrew = GameObject::Create("ByteBrewHelper", object);
+    byteBrew->SetActive(false);
+    facade->ByteBrewHelperObj = byteBrew;
+    GameObject* rvInter = GameObject::Create("RVInterObj", object);
+    rvInter->SetActive(false);
+    facade->RVInterObj = rvInter;
     facade->NoInternetDialog = BuildNoInternetDialog();
+    facade->OpenAdBG = BuildOpenAdBackdrop();
     return facade;
 }
 

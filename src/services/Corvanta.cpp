@@ -64,6 +64,12 @@ void Corvanta::Awake() {
     EnsureManager<MaxOpenAds>(gameObject());
     if (!engine::Engine::Current().world().FindObjectOfType<sdk::StandInPump>())
         gameObject().AddComponent<sdk::StandInPump>();
+    if (EnableByteBrew && ByteBrewHelperObj && !ByteBrewHelperObj->activeSelf()) {
+        ByteBrewHelperObj->SetActive(true);
+        log("ByteBrew is Enabled.");
+    } else if (!EnableByteBrew) {
+        log("ByteBrew is Disabled.");
+    }
 }
 
 void Corvanta::Start() {

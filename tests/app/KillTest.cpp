@@ -69,7 +69,8 @@ TEST(KillTest, ProgressIsNeverBehindWhatWasStoredAndNeverCorrupted) {
     for (int round = 0; round < 6; ++round) {
         pid_t child = StartAutoplay(dir, round + 1);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 600));
+        // Each run passes the splash and the menu before it plays.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 700));
         // What a second process sees stored just before the kill must survive it.
         Progress seen = Dump(dir);
         kill(child, SIGKILL);

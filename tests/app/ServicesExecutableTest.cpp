@@ -42,7 +42,8 @@ protected:
         ServeRemoteAdsConfig(doc.dump());
     }
     RunResult RunTwoSeconds() {
-        return RunTilecairn("--headless --seconds 2 --seed 5 --data-dir " + dir.string());
+        return RunTilecairn("--start-scene Game --headless --seconds 2 --seed 5 --data-dir " +
+                            dir.string());
     }
     static int Count(const std::string& out, const std::string& line) {
         int n = 0;

@@ -212,6 +212,8 @@ protected:
         if (!std::getenv("TILECAIRN_WRITE_LEVEL_SCRIPT")) return;
         StoreLevel(dir_ / "solver", 1);
         std::vector<std::string> args = {TILECAIRN_EXE,
+                                         "--start-scene",
+                                         "Game",
                                          "--headless",
                                          "--autoplay",
                                          "--levels",
@@ -236,6 +238,8 @@ protected:
         EXPECT_TRUE(display) << "Xvfb did not start";
         if (!display) return {};
         std::vector<std::string> args = {TILECAIRN_EXE,
+                                         "--start-scene",
+                                         "Game",
                                          "--data-dir",
                                          data.string(),
                                          "--seed",

@@ -270,9 +270,9 @@ TEST_F(PowerUpsWindow, HammerAndSwipeUsedThroughTheWindowShowInTheStoreAndTheScr
     };
     auto play = [&](const fs::path& data, const fs::path& shot, double after) {
         return testsupport::RunWindowProgram(
-            {exe, "--data-dir", data.string(), "--seed", std::to_string(kSeed), "--fixed-step",
-             "--input-script", scriptFile.string(), "--screenshot", shot.string(), "--after",
-             std::to_string(after)},
+            {exe, "--start-scene", "Game", "--data-dir", data.string(), "--seed",
+             std::to_string(kSeed), "--fixed-step", "--input-script", scriptFile.string(),
+             "--screenshot", shot.string(), "--after", std::to_string(after)},
             display_->name(), 90, dir / (shot.stem().string() + ".log"));
     };
     display_ = Xvfb::Start();

@@ -66,7 +66,7 @@ protected:
         engine_.reset();  // the end of a run: the process state starts over
         sdk::StandIns::SetDataFolder(dir.string());
         engine_ = std::make_unique<engine::Engine>();
-        facade_ = scenes::BuildServicesObjects();
+        facade_ = scenes::BuildServicesObjects(true);
         return *facade_;
     }
     /// Created and started: the configuration read, the gates open, the

@@ -73,12 +73,7 @@ void AdNetwork::Initialize(AdNetworkPrivacy privacy, std::function<void(const Ou
 void AdNetwork::LoadAppOpen(const std::string& unit, std::function<void(const Outcome&)> done) {
     LoadScripts();
     ++appOpenLoads_;
-    if (!initialized_) {
-        StandIns::hub().Schedule(Answer(0, Delivery::NextFrame), [done = std::move(done)] {
-            if (done) done(Outcome::Failure(0, "The SDK is not initialized"));
-        });
-        return;
-    }
+    // Asked for before the SDK is ready, a load waits for it (as the SDKs do).
     const Attempt attempt = load_.Next(unit);
     StandIns::hub().Schedule(attempt, [this, unit, attempt, done = std::move(done)] {
         if (attempt.outcome.ok) ready_[unit] = true;

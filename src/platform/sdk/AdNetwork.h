@@ -50,8 +50,7 @@ public:
     int initializeCalls() const { return initializeCalls_; }
     const AdNetworkPrivacy& privacy() const { return privacy_; }
 
-    /// Loads an app-open ad for `unit` ("appOpenLoad"); refused (failure 0)
-    /// before the SDK is initialised.
+    /// Loads an app-open ad for `unit` ("appOpenLoad").
     void LoadAppOpen(const std::string& unit, std::function<void(const Outcome&)> done);
     bool IsAppOpenReady(std::string_view unit) const;
     int appOpenLoads() const { return appOpenLoads_; }

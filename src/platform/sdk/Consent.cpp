@@ -27,6 +27,7 @@ struct State {
     std::optional<bool> cached;  ///< canRequestAds of an earlier run
     bool formRequired = false;
     bool updated = false;
+    bool notRequired = false;  ///< the update said no form is needed here
     std::function<void(const Outcome&)> formDone;
     engine::Ref<engine::GameObject> dialog;
 };
@@ -115,7 +116,9 @@ void Consent::RequestConsentInfoUpdate(bool tagForUnderAgeOfConsent,
         State& s = S();
         if (attempt.outcome.ok) {
             s.updated = true;
-            s.formRequired = s.formRequiredScripted.value_or(!s.cached.value_or(false));
+            // Where no form is required (the default) ads may be requested.
+            s.formRequired = s.formRequiredScripted.value_or(false) && !s.cached.has_value();
+            if (!s.formRequired && !s.cached) s.notRequired = true;
         }
         done(attempt.outcome);
     });
@@ -145,7 +148,8 @@ void Consent::LoadAndShowConsentFormIfRequired(std::function<void(const Outcome&
 
 bool Consent::CanRequestAds() {
     Load();
-    return S().cached.value_or(false);
+    const State& s = S();
+    return s.cached.value_or(s.notRequired);
 }
 
 void Consent::Answer(bool consent) {

@@ -8,8 +8,9 @@
 ///     "consent": {"update": {...operation script...}, "formRequired": true,
 ///                 "form": {...operation script of loading the form...}}
 ///
-/// Without a script the update succeeds at once and no form is required
-/// when consent was given before (a first run asks).
+/// Without a script the update succeeds on the next frame and no form is
+/// required (ads may be requested); with "formRequired" a run that has no
+/// answer stored shows the form, and the answer holds for later runs.
 #pragma once
 
 #include <functional>

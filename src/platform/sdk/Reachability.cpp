@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::optional<std::vector<Reachability::Change>> timeline;
     bool flipped = false;
+    std::optional<bool> forced;
 };
 State& Shared() {
     static State state;
@@ -63,7 +64,16 @@ bool Reachability::IsReachable() {
         if (change.at > now + 1e-9) break;
         reachable = change.reachable;
     }
+    if (s.forced) reachable = *s.forced;
     return reachable != s.flipped;
+}
+
+void Reachability::Force(bool reachable) {
+    State& s = Shared();
+    s.forced = reachable;
+    s.flipped = false;
+    engine::Log::Info(std::string("Stand-ins: network ") +
+                      (reachable ? "reachable" : "unreachable"));
 }
 
 void Reachability::SetTimeline(std::vector<Change> changes) {

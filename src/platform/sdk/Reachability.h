@@ -25,6 +25,9 @@ public:
     static void SetTimeline(std::vector<Change> changes);
     /// From now on the opposite of what the timeline says (again: back).
     static void Toggle();
+    /// From now on reachable (or not) whatever the timeline says (a
+    /// script's network actions).
+    static void Force(bool reachable);
     static void Reset();
 };
 

@@ -1,6 +1,7 @@
-/// @file BootstrapSceneTest.cpp
-/// The first scene: it makes the objects that outlive loads and opens the
-/// scene the run asks for; a scene opened directly makes them as well.
+/// @file SplashSceneTest.cpp
+/// The first scene and the direct start: the splash is build index 0 and
+/// holds the services switched off; a scene opened directly makes the
+/// objects that outlive loads itself, once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,13 +15,13 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "scenes/BootstrapScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SplashScene.h"
 #include "services/Corvanta.h"
 
 namespace {
 
-class Bootstrap : public ::testing::Test {
+class FirstScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
@@ -54,10 +55,9 @@ protected:
     int sink_ = 0;
 };
 
-TEST_F(Bootstrap, MakesThePersistentObjectsThenOpensTheAskedSceneBeforeTheFirstFrame) {
-    ASSERT_TRUE(scenes::StartFromBootstrap(engine_.scenes(), GameManager::kGameSceneName));
-    EXPECT_EQ(loads_, (std::vector<std::string>{std::string(scenes::kBootstrapSceneName),
-                                                std::string(GameManager::kGameSceneName)}));
+TEST_F(FirstScene, ADirectStartMakesThePersistentObjectsThenOpensTheSceneBeforeTheFirstFrame) {
+    ASSERT_TRUE(scenes::OpenFirstScene(engine_.scenes(), GameManager::kGameSceneName));
+    EXPECT_EQ(loads_, (std::vector<std::string>{std::string(GameManager::kGameSceneName)}));
     EXPECT_EQ(engine_.time().frameCount, 0u);
     ASSERT_TRUE(GameManager::instance);
     ExpectOneEachLive();
@@ -69,7 +69,7 @@ TEST_F(Bootstrap, MakesThePersistentObjectsThenOpensTheAskedSceneBeforeTheFirstF
     EXPECT_EQ(Corvanta::Instance(), services) << "the same facade outlives the reload";
 }
 
-TEST_F(Bootstrap, GameOpenedDirectlyMakesThePersistentObjectsToo) {
+TEST_F(FirstScene, GameOpenedDirectlyMakesThePersistentObjectsToo) {
     ASSERT_TRUE(engine_.scenes().LoadSceneImmediate(GameManager::kGameSceneName));
     ExpectOneEachLive();
     engine_.scenes().LoadScene(GameManager::kGameSceneBuildIndex);
@@ -77,16 +77,22 @@ TEST_F(Bootstrap, GameOpenedDirectlyMakesThePersistentObjectsToo) {
     ExpectOneEachLive();
 }
 
-TEST_F(Bootstrap, AnUnknownFirstSceneOpensNothing) {
-    EXPECT_FALSE(scenes::StartFromBootstrap(engine_.scenes(), "Nowhere"));
+TEST_F(FirstScene, AnUnknownFirstSceneOpensNothing) {
+    EXPECT_FALSE(scenes::OpenFirstScene(engine_.scenes(), "Nowhere"));
     EXPECT_TRUE(loads_.empty());
 }
 
-TEST_F(Bootstrap, IsTheFirstBuildIndex) {
-    engine_.scenes().LoadScene(scenes::kBootstrapSceneBuildIndex);
+TEST_F(FirstScene, TheSplashIsTheFirstBuildIndexAndHoldsTheServicesSwitchedOff) {
+    EXPECT_EQ(std::string(scenes::kSplashSceneName), Corvanta().SplashSceneName);
+    engine_.scenes().LoadScene(scenes::kSplashSceneBuildIndex);
     engine_.StepFrames(1);
-    EXPECT_EQ(engine_.scenes().activeScene().name, scenes::kBootstrapSceneName);
-    EXPECT_EQ(PersistentCounts(), (std::vector<size_t>{1, 1, 1, 1}));
+    EXPECT_EQ(engine_.scenes().activeScene().name, scenes::kSplashSceneName);
+    EXPECT_EQ(Corvanta::Instance(), nullptr) << "the facade waits, switched off";
+    auto* services = engine_.world().FindObjectOfType<Corvanta>(true);
+    ASSERT_NE(services, nullptr);
+    EXPECT_FALSE(services->gameObject().activeSelf());
+    EXPECT_EQ(engine_.world().FindObjectsOfType<ByteBrewController>().size(), 1u);
+    EXPECT_EQ(engine_.world().FindObjectsOfType<byteBrewConfig>().size(), 1u);
 }
 
 }  // namespace
