@@ -27,6 +27,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/OutputFile.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
@@ -1093,24 +1094,17 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
                 wall > 0 ? report.gameSeconds / wall : 0.0);
 
     int status = 0;
-    if (!options.reportFile.empty()) {
-        std::ofstream out(options.reportFile, std::ios::binary | std::ios::trunc);
-        out << report.Json();
-        if (!out) {
-            std::fprintf(stderr, "tilecairn: cannot write the report %s\n",
-                         options.reportFile.c_str());
-            status = 1;
-        }
-    }
-    if (!options.recordScript.empty()) {
-        std::ofstream out(options.recordScript, std::ios::binary | std::ios::trunc);
-        out << script;
-        if (!out) {
-            std::fprintf(stderr, "tilecairn: cannot write the script %s\n",
-                         options.recordScript.c_str());
-            status = 1;
-        }
-    }
+    const auto write = [&status](const std::string& file, std::string_view what,
+                                 const std::string& text) {
+        if (file.empty()) return;
+        const std::string error = engine::WriteOutputFile(file, text);
+        if (error.empty()) return;
+        std::fprintf(stderr, "tilecairn: the %.*s was not saved: %s\n",
+                     static_cast<int>(what.size()), what.data(), error.c_str());
+        status = 1;
+    };
+    write(options.reportFile, "report", report.Json());
+    write(options.recordScript, "recorded script", script);
     return status;
 }
 
