@@ -576,9 +576,10 @@ bool GameManager::LevelEndInterstitial(Corvanta::Placeholders placeholder, Curre
     } else {
         return false;
     }
-    const bool reached = levelNo >= start;
-    const bool onStep =
-        step == -1 || (step == 0 ? levelNo == start : (levelNo - start) % step == 0);
+    // Remote values may be any int: the distance is taken in 64 bits.
+    const long long sinceStart = static_cast<long long>(levelNo) - start;
+    const bool reached = sinceStart >= 0;
+    const bool onStep = step == -1 || (step == 0 ? sinceStart == 0 : sinceStart % step == 0);
     if (strategy.LevelBaseStrategy)
         engine::Log::Info(std::string(debugPrefix) + TrueFalse(reached) + "   " +
                           TrueFalse(onStep));
