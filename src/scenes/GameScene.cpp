@@ -15,6 +15,7 @@
 #include "board/TilesHolderSpawner.h"
 #include "board/TouchHandler.h"
 #include "economy/CurrencyManager.h"
+#include "economy/SaveProblemNotice.h"
 #include "frontend/SoundController.h"
 #include "level/AddsCalling.h"
 #include "level/CountDownTimer.h"
@@ -173,6 +174,10 @@ void BuildGameScene() {
     cash->coinText = ui.cashText;
     cash->levelCashText = ui.levelCashText;
     cash->collectedPiecesText = ui.collectedPiecesText;
+
+    auto* notice = ui.saveNotice->parent()->AddComponent<SaveProblemNotice>();
+    notice->panel = ui.saveNotice;
+    notice->text = ui.saveNoticeText;
 
     auto* countdown = ui.timer->AddComponent<CountDownTimer>();
     countdown->countdownText = ui.countdownText;

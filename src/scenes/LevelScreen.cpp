@@ -233,6 +233,16 @@ void BuildOtherPanels(LevelScreen& s) {
     MakeButton("RemoveAdsBuyButton", offer, {0, -150}, {460, 130}, kGreen, "", "Remove Ads");
 }
 
+/// A strip under the top bar that lets every press through: a notice, not a dialog.
+void BuildSaveNotice(LevelScreen& s) {
+    s.saveNotice = Widget("SaveNotice", s.canvas, {0, 700}, {1000, 110});
+    s.saveNotice->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    AddImage(*s.saveNotice, {0.55f, 0.12f, 0.12f, 0.92f});
+    s.saveNoticeText =
+        Label("SaveNoticeText", s.saveNotice, {0, 0}, {960, 90}, "", 40, Color::white(), true);
+    s.saveNotice->SetActive(false);
+}
+
 }  // namespace
 
 LevelScreen BuildLevelScreen() {
@@ -253,6 +263,7 @@ LevelScreen BuildLevelScreen() {
     BuildWinPanel(s);
     BuildOtherPanels(s);
     BuildIntro(s);
+    BuildSaveNotice(s);
     return s;
 }
 
