@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "board/TilesHolder.h"
@@ -137,6 +138,21 @@ int RunGame(const Options& options) {
     return RunHeadless(options, seed);
 }
 
+/// Opens the store, telling the player on stderr when it failed or had to be repaired.
+std::unique_ptr<engine::SqlitePreferenceStore> OpenStore(
+    const std::filesystem::path& file, const engine::SqlitePreferenceStore::Options& options) {
+    auto opened = engine::SqlitePreferenceStore::Open(file, options);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
+                     opened.message.c_str());
+        return nullptr;
+    }
+    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
+        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
+                     opened.movedAside.c_str());
+    return std::move(opened.store);
+}
+
 /// `--prefs-dump`: beside a running game the store is only looked at;
 /// otherwise it is opened as a start would (a damaged one is kept aside).
 int DumpPreferences(const std::filesystem::path& folder) {
@@ -148,16 +164,9 @@ int DumpPreferences(const std::filesystem::path& folder) {
         std::printf("{}\n");
         return 0;
     }
-    auto opened = engine::SqlitePreferenceStore::Open(file, storeOptions);
-    if (!opened.ok()) {
-        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
-                     opened.message.c_str());
-        return 1;
-    }
-    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
-        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
-                     opened.movedAside.c_str());
-    std::printf("%s\n", engine::DumpPreferencesJson(*opened.store).c_str());
+    std::unique_ptr<engine::SqlitePreferenceStore> store = OpenStore(file, storeOptions);
+    if (!store) return 1;
+    std::printf("%s\n", engine::DumpPreferencesJson(*store).c_str());
     return 0;
 }
 
@@ -196,20 +205,14 @@ int Run(const Options& options) {
         std::fprintf(stderr, "tilecairn: %s\n", lock.error().c_str());
         return 1;
     }
-    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(folder.path));
-    if (!opened.ok()) {
-        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
-                     opened.message.c_str());
-        return 1;
-    }
-    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
-        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
-                     opened.movedAside.c_str());
-    engine::PlayerPrefs::SetStore(opened.store.get());
+    std::unique_ptr<engine::SqlitePreferenceStore> store =
+        OpenStore(engine::PreferenceFilePath(folder.path), {});
+    if (!store) return 1;
+    engine::PlayerPrefs::SetStore(store.get());
     struct Uninstall {
         ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
     } uninstall;
-    return FinishSaving(*opened.store, RunGame(options));
+    return FinishSaving(*store, RunGame(options));
 }
 
 }  // namespace app
