@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/AppProcess.h"
+#include "support/FolderTest.h"
 
 namespace {
 
@@ -17,18 +18,9 @@ namespace fs = std::filesystem;
 using testsupport::RunResult;
 using testsupport::RunTilecairn;
 
-class RefusedInputTest : public ::testing::Test {
+class RefusedInputTest : public testsupport::FolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tilecairn-refused-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string DataDir() const { return " --data-dir " + dir.string(); }
-    fs::path dir;
 };
 
 TEST_F(RefusedInputTest, NumbersOutsideTheirRangeExitWithStatusTwoAndAReason) {
