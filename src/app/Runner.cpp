@@ -155,10 +155,13 @@ std::unique_ptr<engine::SqlitePreferenceStore> OpenStore(
 
 /// `--prefs-dump`: beside a running game the store is only looked at;
 /// otherwise it is opened as a start would (a damaged one is kept aside).
+/// Taking the lock for the moment of the dump keeps a game from starting
+/// while the store is being repaired.
 int DumpPreferences(const std::filesystem::path& folder) {
     const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder);
     engine::SqlitePreferenceStore::Options storeOptions;
-    storeOptions.readOnly = lock.status() == engine::DataFolderLock::Status::Busy;
+    // Without the lock (a game is running, or the folder is not ours to write) only look.
+    storeOptions.readOnly = !lock.held();
     const std::filesystem::path file = engine::PreferenceFilePath(folder);
     if (storeOptions.readOnly && !std::filesystem::exists(file)) {
         std::printf("{}\n");
