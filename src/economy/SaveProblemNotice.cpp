@@ -6,21 +6,15 @@
 #include "platform/engine/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
-bool& SaveProblemNotice::ShownThisRun() {
-    // Once a run, across level reloads: telling the player every level helps nobody.
-    static bool shown = false;
-    return shown;
-}
-
 void SaveProblemNotice::Awake() {
     if (panel) panel->SetActive(false);
 }
 
 void SaveProblemNotice::Update() {
-    if (ShownThisRun()) return;
+    if (shownThisRun) return;
     const engine::UnsavedChanges unsaved = engine::PlayerPrefs::Store().Unsaved();
     if (unsaved.empty()) return;
-    ShownThisRun() = true;
+    shownThisRun = true;
     const std::string_view line = unsaved.diskFull ? kDiskFullText : kOtherProblemText;
     engine::Log::Warning(std::string(line));
     if (text) text->text = std::string(line);

@@ -7,6 +7,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/ui/Text.h"
 
 /// Watches the preference store; the first time in a run that changes stay
@@ -27,6 +28,7 @@ public:
     void Awake() override;
     void Update() override;
 
-    /// Whether this run has shown the notice already; tests reset it.
-    static bool& ShownThisRun();
+    /// Whether this run has shown the notice already: once a run, across
+    /// level reloads, since telling the player every level helps nobody.
+    static inline engine::ProcessWide<bool> shownThisRun{false};
 };

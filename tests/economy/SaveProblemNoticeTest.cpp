@@ -18,13 +18,11 @@ protected:
         opened_ = engine::SqlitePreferenceStore::Open(folder_ / "prefs.sqlite");
         ASSERT_TRUE(opened_.ok()) << opened_.message;
         engine::PlayerPrefs::SetStore(opened_.store.get());
-        SaveProblemNotice::ShownThisRun() = false;
         GameFixture::SetUp();
     }
     void TearDown() override {
         GameFixture::TearDown();
         engine::PlayerPrefs::SetStore(nullptr);
-        SaveProblemNotice::ShownThisRun() = false;
     }
     SaveProblemNotice& Watcher() {
         return *engine().world().FindObjectsOfType<SaveProblemNotice>().at(0);
@@ -54,10 +52,10 @@ TEST_F(SaveProblemNoticeTest, FullDiskIsToldOnceWhilePlayGoesOnWithTheGamesOwnVa
     EXPECT_FALSE(Notice().activeSelf()) << "a notice, gone by itself";
 
     // The next level reads what the game wrote, not what the disk still holds.
-    Preferences::ResetInstance();
-    ASSERT_TRUE(engine().scenes().LoadSceneImmediate(scenes::kGameSceneName));
+    ASSERT_TRUE(engine().scenes().LoadSceneImmediate(GameManager::kGameSceneName));
     Frames(2);
     EXPECT_EQ(gm().levelNo, 4);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name), 4);
     EXPECT_EQ(CurrencyManager::Instance->currentCash, cash + 50);
     EXPECT_EQ(CurrencyManager::Instance->coinText->text, std::to_string(cash + 50));
     EXPECT_FALSE(Notice().activeSelf()) << "told once a run";
