@@ -160,11 +160,11 @@ void TilesHolder::SetTransparentMaterial(bool isTransparent) {
 }
 
 int TilesHolder::TopColor() const {
-    return !tiles.empty() && tiles.back() ? tiles.back()->colorId : -1;
+    return stackrules::TopColour(tiles, ColourOf);
 }
 
 bool TilesHolder::IsSingleColored() const {
-    return !tiles.empty() && tiles.front() && TopColor() == tiles.front()->colorId;
+    return stackrules::SingleColoured(tiles, ColourOf);
 }
 
 // Throwing --------------------------------------------------------------------
@@ -183,17 +183,11 @@ engine::Sequence TilesHolder::CoroutineThrowTiles(Ref<TilesHolder> matchedTileHo
     // checks it first.
     const Ref<TilesHolder> self(this);
     std::vector<Ref<Tile>> moving;
-    if (matchedTileHolder) {
-        const int wanted = matchedTileHolder->TopColor();
-        for (int k = GetListSize() - 1; k >= 0; --k) {
-            Ref<Tile> tile = tiles[static_cast<size_t>(k)];
-            if (!tile || tile->colorId != wanted) continue;
+    if (matchedTileHolder)
+        stackrules::Give(tiles, matchedTileHolder->tiles, ColourOf, [&](const Ref<Tile>& tile) {
             moving.push_back(tile);
-            matchedTileHolder->tiles.push_back(tile);
-            tiles.erase(tiles.begin() + k);
             DecreaseYSpawnPointYPos();
-        }
-    }
+        });
     for (const Ref<Tile>& tile : moving) {
         if (!self || !matchedTileHolder) co_return;
         if (tile) {
@@ -218,13 +212,11 @@ engine::Sequence TilesHolder::CoroutineThrowTiles(Ref<TilesHolder> matchedTileHo
 // Clearing --------------------------------------------------------------------
 
 void TilesHolder::CheckLimitReached() {
-    if (GetListSize() < kClearLimit || isMerging) return;
-    const int top = TopColor();
-    int sameNum = 0;
-    for (const auto& tile : tiles)
-        if (tile && tile->colorId == top) ++sameNum;
-    const bool allTilesSameColor = sameNum == GetListSize();
-    if (sameNum < kClearLimit) return;
+    if (isMerging) return;
+    const stackrules::Clearing clearing = stackrules::ClearableCount(tiles, ColourOf);
+    if (!clearing.clears()) return;
+    const int sameNum = clearing.count;
+    const bool allTilesSameColor = clearing.wholeStack;
     if (allTilesSameColor) {
         engine::Log::Info("Urra dia Collider");
         if (auto* collider = gameObject().GetComponent<engine::Collider>()) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "board/StackRules.h"
 #include "board/Tile.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
@@ -46,7 +47,7 @@ public:
 
     static constexpr float kTileHeight = 0.25f;
     /// A stack clears once this many tiles share its top colour.
-    static constexpr int kClearLimit = 10;
+    static constexpr int kClearLimit = stackrules::kClearLimit;
     static constexpr double kThrowTileGap = 0.055;
     static constexpr double kShrinkGap = 0.05;
     static constexpr double kWholeListClearDelay = 0.1;
@@ -100,6 +101,11 @@ public:
     bool IsSingleColored() const;
     /// Giving, receiving or being cleared: out of every other stack's reach.
     bool IsBusy() const { return isThrowing || isGettingTiles || isMerging; }
+
+    /// A tile's colour for the stack rules; a tile that is gone has none.
+    static int ColourOf(const engine::Ref<Tile>& tile) {
+        return tile ? tile->colorId : stackrules::kNoColour;
+    }
 
 private:
     /// True when no other stack in play stands on the stack's cell.

@@ -68,13 +68,11 @@ engine::Sequence TilesHolderChecker::SingleCheck(Ref<TilesHolder> dropped) {
             ++matchedTilesCount;
             threw = true;
             Ref<TilesHolder> neighbour(other);
-            if (self->IsSingleColored()) {
-                co_await neighbour->ThrowTilesCo(dropped);
-            } else if (other->IsSingleColored()) {
+            if (stackrules::SingleCheckGiver(self->IsSingleColored(), other->IsSingleColored()) ==
+                stackrules::Giver::Dropped)
                 co_await self->ThrowTilesCo(neighbour);
-            } else {
+            else
                 co_await neighbour->ThrowTilesCo(dropped);
-            }
             break;
         }
     }
@@ -119,7 +117,7 @@ engine::Sequence TilesHolderChecker::FullPass(std::uint64_t pass) {
     tilesHolders.clear();
     for (TilesHolder* stack : engine::Engine::Current().world().FindObjectsOfType<TilesHolder>())
         if (stack->enabled()) tilesHolders.emplace_back(stack);
-    std::stable_sort(tilesHolders.begin(), tilesHolders.end(), TilesHolderComparer{});
+    stackrules::PassOrder(tilesHolders, TilesHolderComparer{});
     const std::vector<Ref<TilesHolder>> snapshot = tilesHolders;
 
     int throws = 0;

@@ -2,11 +2,12 @@
 /// Orders stacks by their number of tiles, fewest first.
 #pragma once
 
+#include "board/StackRules.h"
 #include "board/TilesHolder.h"
 #include "platform/engine/core/Object.h"
 
 struct TilesHolderComparer {
     bool operator()(const engine::Ref<TilesHolder>& a, const engine::Ref<TilesHolder>& b) const {
-        return a->GetListSize() < b->GetListSize();
+        return stackrules::VisitedBefore(a->tiles.size(), b->tiles.size());
     }
 };
