@@ -8,7 +8,7 @@
 
 #include "app/BotPlanner.h"
 #include "board/AlreadyTilesSpawner.h"
-#include "board/BoardInput.h"
+#include "level/BoardInput.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
 #include "board/MovingTileAnimation.h"
