@@ -71,6 +71,11 @@ public:
     /// The stack has been dropped on the board.
     bool dropped() const { return dropped_; }
 
+    /// The drop on a free cell, as a release over the highlighted `cell`
+    /// makes it: the stack lands on the cell, leaves the offer, and its
+    /// single check starts dropDuration + 0.15 s of real time later.
+    void Drop(engine::GameObject& cell);
+
 private:
     /// The pointer's world point at the depth of the press.
     engine::Vector3 PointerWorldPoint(engine::Vector2 screen) const;
@@ -79,7 +84,6 @@ private:
     void Highlight(engine::Collider& cell);
     void ClearHighlight();
     void ReturnToOffer();
-    void Drop(engine::GameObject& cell);
     TilesHolder* Stack() const;
 
     bool dropped_ = false;
