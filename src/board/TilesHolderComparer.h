@@ -8,6 +8,7 @@
 
 struct TilesHolderComparer {
     bool operator()(const engine::Ref<TilesHolder>& a, const engine::Ref<TilesHolder>& b) const {
-        return stackrules::VisitedBefore(a->tiles.size(), b->tiles.size());
+        return stackrules::VisitedBefore(static_cast<size_t>(a->GetListSize()),
+                                         static_cast<size_t>(b->GetListSize()));
     }
 };
