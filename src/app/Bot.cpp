@@ -8,7 +8,6 @@
 
 #include "app/BotPlanner.h"
 #include "board/AlreadyTilesSpawner.h"
-#include "level/BoardInput.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
 #include "board/MovingTileAnimation.h"
@@ -16,6 +15,7 @@
 #include "board/TilesHolder.h"
 #include "board/TilesHolderSpawner.h"
 #include "economy/CurrencyManager.h"
+#include "level/BoardInput.h"
 #include "level/GameManager.h"
 #include "level/TargetPanelAnimation.h"
 #include "platform/engine/core/World.h"
