@@ -63,14 +63,7 @@ Vector2 HoldPoint(const engine::Camera& camera, const TileController& drag, Vect
                   Vector3 rayFromStack, Vector2 press, Vector3 cellTop) {
     const float depth = camera.WorldToScreenPoint(stackAt).z;
     const Vector3 grab = camera.ScreenToWorldPoint({press.x, press.y, depth});
-    const Vector3 offset = stackAt - grab;
-    const Vector3 forward = camera.forward();
-    const Vector3 eye = camera.transform().position();
-    const float rayHeight = drag.touchOffset.y + TileController::kHoldHeight + rayFromStack.y;
-    const Vector3 held = cellTop - forward * ((rayHeight - cellTop.y) / -forward.y) - rayFromStack;
-    Vector3 p{held.x - offset.x - drag.touchOffset.x, 0, held.z - offset.z - drag.touchOffset.z};
-    p.y = eye.y + (depth - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
-    return ScreenOf(camera, p);
+    return drag.PointerToCarryOver(camera, depth, stackAt - grab, rayFromStack, cellTop);
 }
 
 bool Near(Vector3 a, Vector3 b, float within) {

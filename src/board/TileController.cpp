@@ -86,6 +86,22 @@ void TileController::OnPointerUp(const engine::PointerEventData&) {
     Drop(*targetPos);
 }
 
+engine::Vector2 TileController::PointerToCarryOver(const engine::Camera& camera, float depth,
+                                                   engine::Vector3 offset,
+                                                   engine::Vector3 rayFromStack,
+                                                   engine::Vector3 target) const {
+    const engine::Vector3 forward = camera.forward();
+    const engine::Vector3 eye = camera.transform().position();
+    const float rayHeight = touchOffset.y + kHoldHeight + rayFromStack.y;
+    const engine::Vector3 held =
+        target - forward * ((rayHeight - target.y) / -forward.y) - rayFromStack;
+    engine::Vector3 p{held.x - offset.x - touchOffset.x, 0, held.z - offset.z - touchOffset.z};
+    // The pointer's world point lies at the press's depth in front of the camera.
+    p.y = eye.y + (depth - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
+    const engine::Vector3 screen = camera.WorldToScreenPoint(p);
+    return {screen.x, screen.y};
+}
+
 // Highlight -------------------------------------------------------------------
 
 void TileController::Update() {

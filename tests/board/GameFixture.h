@@ -277,20 +277,10 @@ protected:
     /// Where the pointer must be for the held stack's cell ray to pass
     /// through the world point `middle`.
     static engine::Vector2 HoldOver(const TileController& drag, engine::Vector3 middle) {
-        const engine::Camera& camera = *engine::Camera::main();
-        const engine::Vector3 forward = camera.forward();
-        const engine::Vector3 eye = camera.transform().position();
         const engine::Vector3 rayFromStack =
             drag.raypos->transform().position() - drag.transform().position();
-        const float rayHeight = drag.touchOffset.y + TileController::kHoldHeight + rayFromStack.y;
-        const engine::Vector3 held =
-            middle - forward * ((rayHeight - middle.y) / -forward.y) - rayFromStack;
-        engine::Vector3 p{held.x - drag.mOffset.x - drag.touchOffset.x, 0,
-                          held.z - drag.mOffset.z - drag.touchOffset.z};
-        // The pointer's world point lies at the press's depth in front of the camera.
-        p.y = eye.y +
-              (drag.mZCoord - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
-        return ScreenOf(p);
+        return drag.PointerToCarryOver(*engine::Camera::main(), drag.mZCoord, drag.mOffset,
+                                       rayFromStack, middle);
     }
     /// A player's drop: press the stack, carry it over cell `h`, release.
     /// Returns the real time of the release.
