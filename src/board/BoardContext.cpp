@@ -2,9 +2,9 @@
 #include "board/BoardContext.h"
 
 void BoardContext::Awake() {
-    if (!instance) instance = this;
+    instance.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
 }
 
 void BoardContext::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.Release(this);
 }

@@ -16,6 +16,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 
 class TilesHolder;
 class TilesHolderChecker;
@@ -33,7 +34,7 @@ class BoardContext : public engine::Component {
 public:
     /// The board of the scene being played: the first context created; a
     /// later one leaves it alone.
-    static inline engine::Ref<BoardContext> instance;
+    static inline engine::SingleInstance<BoardContext> instance;
 
     // The level's facts, told when the level sets up.
     bool tutorial = false;

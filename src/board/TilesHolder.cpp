@@ -113,7 +113,7 @@ void TilesHolder::SetTutorialTileHolder(int stepIndex) {
     if (!BoardContext::InTutorial()) return;
     const BoardContext* board = BoardContext::instance.get();
     if (board && board->tutorialStack && stepIndex >= 0 && stepIndex < board->TutorialStepCount()) {
-        engine::Log::Info("Tutiorial ON");
+        engine::Log::Info(std::string(kTutorialDropLog));
         const TutorialStack step = board->tutorialStack(stepIndex);
         firstColorTilesCount = step.firstColorCount;
         SpawnTiles(step.firstColorCount, step.firstColorIndex);
@@ -206,7 +206,7 @@ void TilesHolder::CheckLimitReached() {
     const int sameNum = clearing.count;
     const bool allTilesSameColor = clearing.wholeStack;
     if (allTilesSameColor) {
-        engine::Log::Info("Urra dia Collider");
+        engine::Log::Info(std::string(kReceivedRunLog));
         if (auto* collider = gameObject().GetComponent<engine::Collider>()) {
             collider->SetEnabled(false);
             engine::Destroy(collider);

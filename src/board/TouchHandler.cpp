@@ -31,7 +31,7 @@ void TouchHandler::Update() {
     if (!cell) return;
     groundTile = cell;
     if (cell->locked() && !BoardContext::InTutorial()) {
-        engine::Log::Info("Ground Tile Unlocked");
+        engine::Log::Info(std::string(kUnlockedLog));
         cell->UnlockTileButton();
     }
 }
