@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/AlreadyTilesSpawner.h"
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/DragToRotate.h"
 #include "board/GroundTile.h"
@@ -201,6 +202,9 @@ void BuildGameScene() {
     flight->sliderBar = ui.sliderBar;
 
     GameObject* board = GameObject::Create("Board");
+    auto* context = board->AddComponent<BoardContext>();
+    context->checker = checker;
+    context->offer = spawner;
     auto* preplaced =
         GameObject::Create("AlreadyTilesSpawner")->AddComponent<AlreadyTilesSpawner>();
     preplaced->tileHolderPrefab = StackTemplate();
@@ -221,6 +225,7 @@ void BuildGameScene() {
     gm->alreadyTilesSpawner = preplaced;
     gm->tileHolderSpawner = spawner;
     gm->tileHolderChecker = checker;
+    gm->boardContext = context;
     gm->RemoveAdsPanel = ui.removeAdsPanel;
     gm->RemoveAdsBtn = ui.removeAdsButton;
     gm->timer = ui.timer;
