@@ -55,7 +55,7 @@ void ParticlePainter::Shape(std::string_view sprite, float x, float y, float siz
     float w = size * 0.5f, h = size * 0.5f;
     if (sprite == sprites::kStrip) {
         // A paper strip seen turning over: it narrows and widens as it falls.
-        h = size * 0.22f * (0.2f + 0.8f * std::fabs(std::cos(rotationDegrees * 0.05f)));
+        h = size * 0.3f * (0.2f + 0.8f * std::fabs(std::cos(rotationDegrees * 0.05f)));
     }
     const std::pair<float, float> corners[] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
     for (const auto& [dx, dy] : corners) points_.push_back(corner(dx, dy));
