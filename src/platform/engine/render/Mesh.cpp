@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 
 namespace engine {
 namespace {
@@ -189,6 +190,9 @@ int MeshBuilder::Add(const Mesh& shape, const Color& color, Vector3 position, Ve
 namespace {
 std::map<std::string, std::shared_ptr<const Mesh>>& Meshes() {
     static std::map<std::string, std::shared_ptr<const Mesh>> meshes;
+    // A new engine run starts without the last run's meshes.
+    static const bool registered = ProcessState::Register("MeshLibrary", [] { meshes.clear(); });
+    (void)registered;
     return meshes;
 }
 }  // namespace

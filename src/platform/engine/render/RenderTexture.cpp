@@ -3,10 +3,16 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 std::map<std::string, RenderTexture>& Textures() {
     static std::map<std::string, RenderTexture> textures;
+    // A new engine run starts without the last run's render textures.
+    static const bool registered =
+        ProcessState::Register("RenderTextures", [] { textures.clear(); });
+    (void)registered;
     return textures;
 }
 }  // namespace
