@@ -74,6 +74,8 @@ void Run(benchmark::State& state, bool withConfetti) {
         if (p->isActiveAndEnabled()) particles += p->particleCount();
     state.counters["particles"] = particles;
     state.counters["widgets"] = s.renderer->stats().widgets;
+    // The next repetition starts from an empty sky.
+    for (engine::ParticleSystem* p : engine::ParticleSystem::All()) p->Stop(true);
     s.confetti->SetActive(false);
 }
 

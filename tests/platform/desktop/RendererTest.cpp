@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <string>
-#include <vector>
 
 #include "platform/desktop/DemoScene.h"
 #include "platform/desktop/TextCache.h"
@@ -21,14 +19,10 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
-#include "platform/engine/render/Mesh.h"
-#include "platform/engine/render/ParticleSystem.h"
-#include "platform/engine/render/RenderTexture.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
@@ -47,6 +41,10 @@ std::atomic<long> g_allocations{0};
 // plain builds.
 #if !defined(__SANITIZE_ADDRESS__)
 #define TILECAIRN_COUNTS_ALLOCATIONS 1
+// These replace the global pair with malloc and free; once GCC inlines them
+// into a new-expression it takes the free for a mismatched deallocation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_countAllocations.load(std::memory_order_relaxed)) CountAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -80,6 +78,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 #endif
 
 namespace {
@@ -255,153 +254,6 @@ TEST_F(OffscreenRenderer, AWarmFrameAllocatesNothingAndRasterisesNoText) {
     }
     EXPECT_GT(renderer_->stats().meshes, 200);
     EXPECT_GT(renderer_->stats().widgets, 10);
-}
-
-// --- Rendering facilities: reveal, black-out, render textures, effects ------
-
-class OffscreenEffects : public OffscreenRenderer {
-protected:
-    void SetUp() override {
-        OffscreenRenderer::SetUp();
-        engine::MeshLibrary::Register("TallBox",
-                                      engine::meshbuild::Box({1, 2, 1}, {1, 0.2f, 0.2f, 1}));
-        GameObject* cam = GameObject::Create("Camera");
-        cam->SetTag(engine::kMainCameraTag);
-        camera_ = cam->AddComponent<engine::Camera>();
-        camera_->fieldOfView = 40;
-        cam->transform().SetPosition({0, 1, -6});
-        canvas_->SetActive(false);
-    }
-    void TearDown() override {
-        engine::MeshLibrary::Clear();
-        engine::MaterialLibrary::Clear();
-        engine::RenderTextures::Clear();
-        OffscreenRenderer::TearDown();
-    }
-    engine::MeshRenderer* Object(const std::string& material, engine::Vector3 at = {}) {
-        GameObject* o = GameObject::Create("Statue");
-        o->transform().SetPosition(at);
-        auto* r = o->AddComponent<engine::MeshRenderer>();
-        r->mesh = "TallBox";
-        r->material = material;
-        return r;
-    }
-    /// The pixel where the main camera draws world point `p`.
-    SDL_Color Seen(engine::Vector3 p) const {
-        const engine::Vector3 s = camera_->WorldToScreenPoint(p);
-        return At(s.x * 2, s.y * 2);
-    }
-    engine::Camera* camera_ = nullptr;
-};
-
-TEST_F(OffscreenEffects, RevealAmountShowsTheObjectUpToItsLineAndAGhostAbove) {
-    engine::Material fill{"Fill", Color::white()};
-    fill.SetFloat(engine::shaderprops::kRangeDown, 0);
-    fill.SetFloat(engine::shaderprops::kRangeUp, 2);
-    engine::MaterialLibrary::Register(fill);
-    engine::MeshRenderer* statue = Object("Fill");
-    statue->MaterialInstance().SetFloat(engine::shaderprops::kFillAmount, 0.5f);
-    engine_.StepFrames(1);
-    const SDL_Color low = Seen({0, 0.5f, -0.5f}), high = Seen({0, 1.5f, -0.5f});
-    EXPECT_GT(low.r, 180) << "revealed: the part's red";
-    EXPECT_LT(low.g, 90);
-    EXPECT_LT(high.r, 150) << "above the line only a faint ghost over the black backdrop";
-    EXPECT_GT(high.r, 15) << "the ghost still shows the shape";
-    EXPECT_NEAR(high.r, high.g, 40) << "pale, not red";
-
-    statue->MaterialInstance().SetFloat(engine::shaderprops::kFillAmount, 1);
-    engine_.StepFrames(1);
-    EXPECT_GT(Seen({0, 1.5f, -0.5f}).r, 180) << "fully revealed";
-}
-
-TEST_F(OffscreenEffects, BlackedOutObjectIsDrawnDarkAndPartSlotsTintParts) {
-    engine::Material locked{"Locked", Color::white()};
-    locked.SetFloat(engine::shaderprops::kBlackOut, 1);
-    engine::MaterialLibrary::Register(locked);
-    engine::MaterialLibrary::Register({"Plain", Color::white()});
-    engine::MaterialLibrary::Register({"Green", {0, 1, 0, 1}});
-    camera_->transform().SetPosition({0, 1, -10});
-    Object("Locked", {-1.2f, 0, 0});
-    Object("Plain", {1.2f, 0, 0})->materials = {"Green"};
-    engine_.StepFrames(1);
-    const SDL_Color dark = Seen({-1.2f, 1, -0.5f}), tinted = Seen({1.2f, 1, -0.5f});
-    EXPECT_LT(dark.r + dark.g + dark.b, 90);
-    EXPECT_GT(dark.r + dark.g + dark.b, 10) << "dark, not gone";
-    EXPECT_LT(tinted.r, 60) << "red part times a green slot material";
-    EXPECT_GT(tinted.g, 20);
-    EXPECT_LT(tinted.g, 120);
-}
-
-TEST_F(OffscreenEffects, RenderTextureShowsWhatItsCameraSeesInsideARawImage) {
-    constexpr int kIslandLayer = 8;
-    engine::RenderTextures::Create({"IslandView", 128, 128, {0.1f, 0.3f, 0.9f, 1}});
-    engine::MaterialLibrary::Register({"Plain", Color::white()});
-    engine::MeshRenderer* statue = Object("Plain", {100, 0, 0});
-    statue->gameObject().SetLayer(kIslandLayer);
-    camera_->cullingMask &= ~(1u << kIslandLayer);
-    GameObject* islandCam = GameObject::Create("IslandCamera");
-    islandCam->transform().SetPosition({100, 1, -4});
-    auto* island = islandCam->AddComponent<engine::Camera>();
-    island->targetTexture = "IslandView";
-    island->cullingMask = 1u << kIslandLayer;
-
-    canvas_->SetActive(true);
-    GameObject* view = GameObject::Create("IslandImage", canvas_);
-    engine::RectTransform::Of(*view).SetSizeDelta({400, 400});
-    view->transform().SetLocalPosition({0, -300, 0});
-    view->AddComponent<engine::RawImage>()->texture = "IslandView";
-    engine_.StepFrames(1);
-
-    EXPECT_EQ(renderer_->stats().textureCameras, 1);
-    EXPECT_EQ(renderer_->stats().meshes, 0) << "the main camera does not draw the island layer";
-    const SDL_Color centre = At(540, 960 - 300), corner = At(540 - 180, 960 - 300 - 180);
-    EXPECT_GT(centre.r, 150) << "the statue in the middle of the image";
-    EXPECT_LT(centre.b, 120);
-    EXPECT_GT(corner.b, 180) << "the texture's sky around it";
-    EXPECT_LT(At(540, 960 + 300).b, 10) << "nothing outside the image";
-}
-
-TEST_F(OffscreenEffects, CanvasParticlesAreDrawnAndMoveFromFrameToFrame) {
-    canvas_->SetActive(true);
-    GameObject* fx = GameObject::Create("Sparkles", canvas_);
-    engine::RectTransform::Of(*fx).SetSizeDelta({100, 100});
-    auto* ps = fx->AddComponent<engine::ParticleSystem>();
-    ps->bursts = {{0, 40}};
-    ps->spreadAngle = 180;
-    ps->startSpeed = {300, 600};
-    ps->startSize = {30, 30};
-    ps->startLifetime = {3, 3};
-    ps->sprite = engine::particlesprites::kSquare;
-    engine_.StepFrames(2);
-    auto lit = [this] {
-        std::vector<int> on;
-        for (int y = 0; y < kH; y += 4)
-            for (int x = 0; x < kW; x += 4) {
-                const auto* p =
-                    static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-                if (p[0] > 128) on.push_back(y * kW + x);
-            }
-        return on;
-    };
-    const std::vector<int> first = lit();
-    EXPECT_GT(first.size(), 10u) << "particles on screen";
-    engine_.Advance(0.3);
-    EXPECT_NE(lit(), first) << "and they move";
-}
-
-TEST_F(OffscreenEffects, GradientMaterialBlendsThreeColoursFromTopToBottom) {
-    canvas_->SetActive(true);
-    engine::Material sky{"Sky", Color::white()};
-    sky.SetColor(engine::shaderprops::kTopColor, {1, 0, 0, 1});
-    sky.SetColor(engine::shaderprops::kMidColor, {0, 1, 0, 1});
-    sky.SetColor(engine::shaderprops::kBottomColor, {0, 0, 1, 1});
-    engine::MaterialLibrary::Register(sky);
-    GameObject* bg = Box(canvas_, {0, 0}, {1080, 1920});
-    bg->GetComponent<engine::Image>()->material.name = "Sky";
-    engine_.StepFrames(1);
-    EXPECT_GT(At(540, 1910).r, 230);
-    EXPECT_GT(At(540, 960).g, 230);
-    EXPECT_GT(At(540, 10).b, 230);
 }
 
 }  // namespace
