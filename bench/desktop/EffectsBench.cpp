@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop_demo/DemoScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"

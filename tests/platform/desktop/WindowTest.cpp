@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "platform/desktop/CanvasPainter.h"
-#include "platform/desktop/DemoScene.h"
-#include "platform/desktop/EffectsScene.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/desktop/WorldRenderer.h"
+#include "platform/desktop_demo/DemoScene.h"
+#include "platform/desktop_demo/EffectsScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"

@@ -1,5 +1,5 @@
 /// @file EffectsScene.cpp
-#include "platform/desktop/EffectsScene.h"
+#include "platform/desktop_demo/EffectsScene.h"
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
