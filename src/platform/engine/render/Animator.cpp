@@ -158,6 +158,10 @@ void Animator::OnEnable() {
     if (!defaultClip.empty()) Play(defaultClip);
 }
 
+void Animator::Start() {
+    if (!playing_ && !defaultClip.empty()) Play(defaultClip);
+}
+
 void Animator::Update() {
     if (!playing_) return;
     const AnimationClip* clip = FindClip(current_);

@@ -22,7 +22,8 @@ enum class AnimatorUpdateMode : std::uint8_t {
 class Animator : public Component {
 public:
     std::vector<AnimationClip> clips;
-    /// Played whenever the object is shown (empty: nothing plays by itself).
+    /// Played whenever the object is shown, and at the first frame when it is
+    /// set after the animator was added (empty: nothing plays by itself).
     std::string defaultClip;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1;
@@ -42,6 +43,7 @@ public:
     bool Sample(const std::string& name, float time);
 
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
 private:

@@ -77,6 +77,12 @@ TEST_F(AnimatorTest, GameTimeClipsWaitWhileTheGameIsPausedRealTimeOnesRun) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(AnimatorTest, DefaultClipSetAfterTheAnimatorWasAddedPlaysFromTheFirstFrame) {
+    animator->defaultClip = "Pop";
+    engine.StepFrames(1);
+    EXPECT_TRUE(animator->IsPlaying("Pop"));
+}
+
 TEST_F(AnimatorTest, UnknownClipIsLoggedAndChangesNothing) {
     std::vector<std::string> lines;
     const int sink = Log::AddSink([&](const LogEntry& e) { lines.push_back(e.text); });
