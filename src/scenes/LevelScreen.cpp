@@ -7,6 +7,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/EffectTemplates.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -189,16 +190,7 @@ void BuildWinPanel(LevelScreen& s) {
     ModalPanel("WinPanel", s.canvas, s.winPanel, {860, 1000});
 
     s.confetti = FullScreen("Confetti", s.canvas);
-    const Vector2 spots[] = {{-380, 700}, {-150, 820}, {120, 760}, {360, 860},
-                             {-300, 500}, {260, 560},  {0, 900},   {420, 640}};
-    const Color colours[] = {kGold, kRed, kGreen, kBlue};
-    int k = 0;
-    for (Vector2 at : spots) {
-        AddImage(*Widget("Confetto" + std::to_string(k), s.confetti, at, {46, 46}), colours[k % 4],
-                 "star")
-            ->raycastTarget = false;
-        ++k;
-    }
+    AddScreenConfetti(*s.confetti);
     s.confetti->SetActive(false);
 }
 
@@ -233,6 +225,17 @@ void BuildOtherPanels(LevelScreen& s) {
     MakeButton("RemoveAdsBuyButton", offer, {0, -150}, {460, 130}, kGreen, "", "Remove Ads");
 }
 
+/// A strip under the goal bar, clear of the board, that lets every press
+/// through: a notice, not a dialog.
+void BuildSaveNotice(LevelScreen& s) {
+    s.saveNotice = Widget("SaveNotice", s.canvas, {0, 625}, {820, 90});
+    s.saveNotice->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    AddImage(*s.saveNotice, {0.55f, 0.12f, 0.12f, 0.92f});
+    s.saveNoticeText =
+        Label("SaveNoticeText", s.saveNotice, {0, 0}, {800, 80}, "", 32, Color::white(), true);
+    s.saveNotice->SetActive(false);
+}
+
 }  // namespace
 
 LevelScreen BuildLevelScreen() {
@@ -253,6 +256,7 @@ LevelScreen BuildLevelScreen() {
     BuildWinPanel(s);
     BuildOtherPanels(s);
     BuildIntro(s);
+    BuildSaveNotice(s);
     return s;
 }
 
