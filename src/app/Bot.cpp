@@ -15,6 +15,7 @@
 #include "board/TilesHolder.h"
 #include "board/TilesHolderSpawner.h"
 #include "economy/CurrencyManager.h"
+#include "frontend/MainMenuLauncher.h"
 #include "level/BoardInput.h"
 #include "level/GameManager.h"
 #include "level/TargetPanelAnimation.h"
@@ -30,6 +31,8 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiQueries.h"
+#include "platform/sdk/Consent.h"
+#include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
 
@@ -122,7 +125,31 @@ void Bot::CloseLevel() {
     level_.reset();
 }
 
+bool Bot::AnswerSystem() {
+    const auto visible = [](std::string_view name) {
+        GameObject* widget = engine::ui::FindWidget(name);
+        return widget && widget->activeInHierarchy();
+    };
+    if (visible(sdk::kConsentButtonName)) return Tap(sdk::kConsentButtonName);
+    if (visible(sdk::kTestAdCloseButtonName)) return Tap(sdk::kTestAdCloseButtonName);
+    if (engine_.scenes().activeScene().name != MainMenuLauncher::kMainMenuSceneName) {
+        menuSeen_ = -1;
+        menuTapped_ = false;
+        return false;
+    }
+    // The menu may start the level by itself; a player who sees it stay
+    // taps Play.
+    if (menuSeen_ < 0) menuSeen_ = engine_.time().unscaledTime;
+    if (!menuTapped_ && engine_.time().unscaledTime - menuSeen_ >= 2 && visible("PlayButton") &&
+        !visible("LoadingScreen")) {
+        menuTapped_ = true;
+        return Tap("PlayButton");
+    }
+    return false;
+}
+
 void Bot::Frame() {
+    if (AnswerSystem()) return;
     GameManager* gm = GameManager::instance.get();
     if (gm && gm->InstanceId() != levelId_) StartLevel(*gm);
     if (done_ || !gm || !level_) return;
@@ -296,8 +323,10 @@ bool Bot::Tap(std::string_view name) {
     if (button && !button->IsInteractable()) return false;
     Vector2 at;
     if (!engine::ui::WidgetScreenCenter(*widget, at)) return false;
-    script_.Event(Now(), FrameTime(), "down", at);
-    script_.Event(Now(), FrameTime(), "up", at);
+    // Scripts run on game time plus the time spent paused (under an ad).
+    const double now = engine_.time().scriptTime();
+    script_.Event(now, FrameTime(), "down", at);
+    script_.Event(now, FrameTime(), "up", at);
     engine::ui::TapWidget(*widget);
     return true;
 }

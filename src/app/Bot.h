@@ -63,6 +63,9 @@ private:
     void Stop(std::string why);
     void Inject(const Planned& event);
     void NoteMoments();
+    /// Answers what stands before or over the game: the consent form, a
+    /// test ad's close button, the menu's Play. True when it acted.
+    bool AnswerSystem();
 
     engine::Engine& engine_;
     AutoplaySettings settings_;
@@ -104,6 +107,10 @@ private:
     std::optional<std::string> cashAtWin_;
 
     BotBoard board_;
+
+    // Before the levels: the splash, the consent form and the menu.
+    double menuSeen_ = -1;
+    bool menuTapped_ = false;
 };
 
 }  // namespace app

@@ -3,7 +3,9 @@
 /// on a fresh data folder, must equal the recorded ones byte for byte: any
 /// change to what a seed plays (a draw moved, an order changed, a timing
 /// shifted) shows here first. Each seed is its own test, so they run side by
-/// side.
+/// side. The bot starts at "Game" directly (--start-scene), as the reports
+/// were recorded: the splash and the menu in front of level 0 are not part
+/// of what a seed plays.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -76,9 +78,10 @@ TEST_P(AutoplayBaselineTest, SameSeedPlaysTheRecordedReportByteForByte) {
 
     const fs::path data = dir_ / "data";
     const fs::path report = dir_ / "report.json";
-    const testsupport::RunResult run = testsupport::RunTilecairn(
-        "--headless --autoplay --levels " + std::to_string(kLevels) + " --seed " +
-        std::to_string(seed) + " --data-dir " + data.string() + " --report " + report.string());
+    const testsupport::RunResult run =
+        testsupport::RunTilecairn("--start-scene Game --headless --autoplay --levels " +
+                                  std::to_string(kLevels) + " --seed " + std::to_string(seed) +
+                                  " --data-dir " + data.string() + " --report " + report.string());
     ASSERT_EQ(run.status, 0) << run.out;
 
     const std::string actual = testsupport::ReadFile(report);
