@@ -22,6 +22,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/ServicesClock.h"
 #include "platform/sdk/StandIn.h"
 #include "scenes/BootstrapScene.h"
@@ -154,6 +155,8 @@ int Run(const Options& options) {
     sdk::ServicesClock::Install(
         headless ? sdk::ServicesClock::Mode::EngineTime : sdk::ServicesClock::Mode::Wall,
         options.now.empty() ? std::nullopt : sdk::ServicesClock::Parse(options.now));
+    // What the analytics stand-ins send goes to the data folder, timed on that clock.
+    sdk::AnalyticsLog::Open(folder.path);
     struct UninstallServices {
         ~UninstallServices() {
             sdk::ServicesClock::Uninstall();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/Analytics.h"
 #include "analytics/ByteBrewController.h"
 #include "analytics/FirebaseManager.h"
 #include "board/AlreadyTilesSpawner.h"
@@ -122,7 +123,7 @@ protected:
     engine::Engine& engine() { return *engine_; }
     GameManager& gm() { return *GameManager::instance; }
     TilesHolderChecker& checker() { return *gm().tileHolderChecker; }
-    ByteBrewController& analytics() { return *ByteBrewController::Instance; }
+    support::RecorderView& analytics() { return support::GameplayEvents(); }
     void Advance(double realSeconds) { engine_->Advance(realSeconds); }
     void Frames(int n) { engine_->StepFrames(n); }
     double Now() const { return engine_->time().unscaledTime; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Analytics.h"
 #include "board/GameFixture.h"
 #include "board/TilesHolderChecker.h"
 #include "level/Tutorial.h"
@@ -74,7 +75,7 @@ TEST_F(StackOffer, TheLevelStartsWithOneStackPerSpawnPointAndReportsItsStart) {
     ASSERT_EQ(offer().spawnPoints.size(), 3u);
     ExpectFreshSet(OnOffer());
     EXPECT_EQ(analytics().Names(), (std::vector<std::string>{"level_start", "Started"}));
-    const auto& reports = FirebaseManager::Instance().events();
+    const auto& reports = support::FirebaseEvents().records();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].name, "LevelStart");
     EXPECT_EQ(

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "support/Analytics.h"
 #include "analytics/FirebaseManager.h"
 #include "level/DevMode.h"
 #include "platform/engine/core/World.h"
@@ -223,7 +224,7 @@ TEST_F(CorvantaTest, ConnectivityAnswersByTheCheckTheDialogAndAPurchase) {
         facade.disableNoInternetDialog();
     }
     int events = 0;
-    for (const auto& e : FirebaseManager::Instance().events())
+    for (const auto& e : support::FirebaseEvents().records())
         events += e.name == "NoInternetConnection";
     EXPECT_EQ(events, 1) << "once per process";
 }
