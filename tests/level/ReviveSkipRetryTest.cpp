@@ -231,6 +231,7 @@ TEST_F(ReviveSkipRetry, PauseRestartReportsTheLevelAsLeftAndReloadsAfterThePanel
     s.LevelBaseStrategy = true;
     s.LBStartValue = 3;
     s.LBSequence = 1;
+    Advance(0.2);  // Firebase is ready
     gm().settingsPanel->SetActive(true);
     support::FirebaseEvents().ClearRecords();
     const double tapped = Now();

@@ -223,6 +223,8 @@ TEST_F(CorvantaTest, ConnectivityAnswersByTheCheckTheDialogAndAPurchase) {
         }
         facade.disableNoInternetDialog();
     }
+    sdk::Reachability::SetTimeline({{0, true}});
+    Settled();  // the event waits for Firebase to be ready
     int events = 0;
     for (const auto& e : support::FirebaseEvents().records())
         events += e.name == "NoInternetConnection";
