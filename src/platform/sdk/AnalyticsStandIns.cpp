@@ -1,6 +1,7 @@
 /// @file AnalyticsStandIns.cpp
 #include "platform/sdk/AnalyticsStandIns.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "platform/engine/core/Log.h"
@@ -23,8 +24,7 @@ Attempt Answer(double latency, Delivery delivery) {
 OperationScript ReadScript(std::string_view section, const char* name, Attempt fallback) {
     const nlohmann::json& script = ServerFolder::Script(section);
     if (script.is_object() && script.contains(name))
-        return OperationScript::FromJson(script[name], std::string(section) + "." + name,
-                                         fallback);
+        return OperationScript::FromJson(script[name], std::string(section) + "." + name, fallback);
     return OperationScript(fallback);
 }
 
@@ -116,6 +116,13 @@ AnalyticsParams Texts(const ByteBrew::TextParams& params) {
     return out;
 }
 
+/// A float in its shortest exact form ("1.99"), as ByteBrew's text parameters carry it.
+std::string FloatText(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
 /// The token's fingerprint: enough to tell two apart, never the token itself.
 std::string Fingerprint(std::string_view token) {
     unsigned long long h = 1469598103934665603ull;
@@ -184,9 +191,8 @@ void ByteBrew::NewCustomEvent(std::string_view name, const TextParams& params) {
 
 void ByteBrew::NewProgressionEvent(ProgressionType type, std::string_view environment,
                                    std::string_view stage) {
-    AnalyticsLog::Write(
-        kByteBrew, "progression", ToString(type),
-        {{"environment", std::string(environment)}, {"stage", std::string(stage)}});
+    AnalyticsLog::Write(kByteBrew, "progression", ToString(type),
+                        {{"environment", std::string(environment)}, {"stage", std::string(stage)}});
 }
 
 void ByteBrew::NewTrackedAdEvent(AdType type, std::string_view location) {
@@ -199,7 +205,7 @@ void ByteBrew::TrackGoogleInAppPurchaseEvent(std::string_view store, std::string
     AnalyticsLog::Write(kByteBrew, "purchase", itemId,
                         {{"store", std::string(store)},
                          {"currency", std::string(currency)},
-                         {"amount", ShortestNumber(static_cast<double>(amount))},
+                         {"amount", FloatText(amount)},
                          {"itemID", std::string(itemId)},
                          {"category", std::string(category)}});
 }
@@ -268,13 +274,13 @@ void AppsFlyer::StartSDK() {
                            {"debug", std::string(s.state.debug ? "true" : "false")},
                            {"tcf", std::string(s.state.tcfDataCollection ? "on" : "off")}};
     if (s.state.consent) {
-        params.push_back({"gdpr", std::string(s.state.consent->isUserSubjectToGDPR ? "true"
-                                                                                    : "false")});
+        params.push_back(
+            {"gdpr", std::string(s.state.consent->isUserSubjectToGDPR ? "true" : "false")});
         params.push_back({"consent_data_usage",
                           std::string(s.state.consent->hasConsentForDataUsage ? "true" : "false")});
-        params.push_back({"consent_ads_personalization",
-                          std::string(s.state.consent->hasConsentForAdsPersonalization ? "true"
-                                                                                        : "false")});
+        params.push_back(
+            {"consent_ads_personalization",
+             std::string(s.state.consent->hasConsentForAdsPersonalization ? "true" : "false")});
     }
     AnalyticsLog::Write(kAppsFlyer, "start", "start", std::move(params));
     const Attempt conversion = s.conversion.Next();
@@ -283,8 +289,7 @@ void AppsFlyer::StartSDK() {
         const ConversionListener& l = appsFlyer().listener;
         if (ok) {
             if (l.onConversionDataSuccess)
-                l.onConversionDataSuccess(
-                    "{\"af_status\":\"Organic\",\"is_first_launch\":true}");
+                l.onConversionDataSuccess("{\"af_status\":\"Organic\",\"is_first_launch\":true}");
         } else if (l.onConversionDataFail) {
             l.onConversionDataFail(message.empty() ? "conversion data unavailable" : message);
         }
