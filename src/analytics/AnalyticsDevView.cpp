@@ -1,6 +1,7 @@
 /// @file AnalyticsDevView.cpp
 #include "analytics/AnalyticsDevView.h"
 
+#include <cstdio>
 #include <string>
 
 #include "level/DevMode.h"
@@ -21,7 +22,16 @@ constexpr int kSortingOrder = 950;
 
 std::string AnalyticsDevView::Contents() {
     std::string text = "Analytics (last " + std::to_string(kLines) + ")\n";
-    for (const std::string& line : sdk::AnalyticsLog::LastLines(kLines)) text += line + "\n";
+    const auto& all = sdk::AnalyticsLog::Recorded();
+    const size_t from = all.size() > kLines ? all.size() - kLines : 0;
+    for (size_t i = from; i < all.size(); ++i) {
+        const sdk::AnalyticsLine& line = all[i];
+        char t[24];
+        std::snprintf(t, sizeof t, "%8.2f ", line.t);
+        text += t + line.service + " " + line.kind + " " + line.name;
+        for (const auto& [name, value] : line.TextParams()) text += " " + name + "=" + value;
+        text += "\n";
+    }
     text += "\nScheduled notifications\n";
     const auto& scheduled = sdk::LocalNotifications::scheduled();
     if (scheduled.empty()) text += "(none)\n";
@@ -46,7 +56,7 @@ void AnalyticsDevView::Build() {
     rect.StretchToParent();
     rect.SetSizeDelta({-40, -80});
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 20;
+    text->fontSize = 19;
     text->color = engine::Color::white();
     text->richText = false;
     text->raycastTarget = false;

@@ -3,6 +3,9 @@
 /// analytics log and the scheduled local notifications, over the game.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
 
@@ -13,7 +16,7 @@ class Text;
 
 class AnalyticsDevView : public engine::Component {
 public:
-    static constexpr int kLines = 20;
+    static constexpr size_t kLines = 20;
 
     void Update() override;
     bool shown() const;

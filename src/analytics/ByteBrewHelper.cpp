@@ -44,8 +44,7 @@ void Custom(std::string name, Params params) {
     });
 }
 
-void Progression(sdk::ByteBrew::ProgressionType type, std::string environment,
-                 std::string stage) {
+void Progression(sdk::ByteBrew::ProgressionType type, std::string environment, std::string stage) {
     SendToByteBrew([type, environment = std::move(environment), stage = std::move(stage)] {
         sdk::ByteBrew::NewProgressionEvent(type, environment, stage);
     });
@@ -205,13 +204,14 @@ void ByteBrewHelper::logAdmobData(FirebaseManager::AdStatus adStatus, Format adF
     }
     // The other statuses have always gone to Firebase from here too.
     sdk::FirebaseAnalytics::LogEvent(
-        status, {{"Placeholder", std::string(placement)},
-                 {"LevelNo", static_cast<long long>(FirebaseManager::Instance().currentLevelNumber)},
-                 {"AdSource", std::string("N.A")},
-                 {"AdPlatform", std::string("Admob")},
-                 {"AdUnitName", std::string("N.A")},
-                 {"LevelType", FirebaseManager::Instance().currentLevelType},
-                 {"AdFormat", std::string(ToString(adFormat))}});
+        status,
+        {{"Placeholder", std::string(placement)},
+         {"LevelNo", static_cast<long long>(FirebaseManager::Instance().currentLevelNumber)},
+         {"AdSource", std::string("N.A")},
+         {"AdPlatform", std::string("Admob")},
+         {"AdUnitName", std::string("N.A")},
+         {"LevelType", FirebaseManager::Instance().currentLevelType},
+         {"AdFormat", std::string(ToString(adFormat))}});
     Custom(status, std::move(p));
 }
 

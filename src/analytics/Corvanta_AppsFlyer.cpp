@@ -139,8 +139,7 @@ void Corvanta_AppsFlyer::trackAdmobRevenue(const sdk::AdValue& value,
         return;
     }
     sdk::AppsFlyer::LogAdRevenue("Admob", "GoogleAdmob", static_cast<double>(value.Value) / 1e6,
-                                 value.CurrencyCode,
-                                 {{"ad_type", std::string(ToString(format))}});
+                                 value.CurrencyCode, {{"ad_type", std::string(ToString(format))}});
     SendAdView(format);
     Corvanta::LayerLog(kRevenueLogged);
 }

@@ -18,7 +18,8 @@ public:
     static constexpr std::string_view kTitle = "Tilecairn";
     static constexpr std::string_view kCanceled = "Notification: Daily Notification Canceled.";
     static constexpr std::string_view kScheduled = "Notification: Scheduled Success.";
-    static constexpr std::string_view kSchedulingFailed = "Notification: Exception in Scheduling...";
+    static constexpr std::string_view kSchedulingFailed =
+        "Notification: Exception in Scheduling...";
     static constexpr std::string_view kCreatingFailed = "Notification: Exception in Creating...";
 
     /// Scheduling has been done in this process (shared by every instance).

@@ -347,8 +347,8 @@ void FirebaseManager::logPowerUpUsage(PowerUpNames PowerUpNameStanderdized,
 void FirebaseManager::logPurchaseData(const Product& product) {
     Guarded("Purchase Data ", [&] {
         const Corvanta* facade = Facade();
-        const std::string placement =
-            PlacementName(facade ? facade->Placeholder_inAppPurchase : CorvantaPlaceholders::Default);
+        const std::string placement = PlacementName(facade ? facade->Placeholder_inAppPurchase
+                                                           : CorvantaPlaceholders::Default);
         if (ByteBrewOn())
             if (ByteBrewHelper* helper = Helper()) helper->logPurchaseData(product, placement);
         // A purchase is reported whatever the custom-log switch says.

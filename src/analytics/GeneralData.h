@@ -15,12 +15,14 @@ struct GeneralData {
     bool AdsBreakDialogueShow = false;
     int NoOfAdsBreak = 3;
     static constexpr auto Fields() {
-        return std::tuple{engine::Field("ShowLeaderBoardLevelComplete", &GeneralData::ShowLeaderBoardLevelComplete),
-                          engine::Field("GotoMainMenuOnNext", &GeneralData::GotoMainMenuOnNext),
-                          engine::Field("level_Number_For_Mian_Menu", &GeneralData::level_Number_For_Mian_Menu),
-                          engine::Field("Direct_GamePlay_On_Start", &GeneralData::Direct_GamePlay_On_Start),
-                          engine::Field("NoStacksCleanOnRevive", &GeneralData::NoStacksCleanOnRevive),
-                          engine::Field("AdsBreakDialogueShow", &GeneralData::AdsBreakDialogueShow),
-                          engine::Field("NoOfAdsBreak", &GeneralData::NoOfAdsBreak)};
+        return std::tuple{
+            engine::Field("ShowLeaderBoardLevelComplete",
+                          &GeneralData::ShowLeaderBoardLevelComplete),
+            engine::Field("GotoMainMenuOnNext", &GeneralData::GotoMainMenuOnNext),
+            engine::Field("level_Number_For_Mian_Menu", &GeneralData::level_Number_For_Mian_Menu),
+            engine::Field("Direct_GamePlay_On_Start", &GeneralData::Direct_GamePlay_On_Start),
+            engine::Field("NoStacksCleanOnRevive", &GeneralData::NoStacksCleanOnRevive),
+            engine::Field("AdsBreakDialogueShow", &GeneralData::AdsBreakDialogueShow),
+            engine::Field("NoOfAdsBreak", &GeneralData::NoOfAdsBreak)};
     }
 };

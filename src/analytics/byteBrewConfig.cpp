@@ -29,8 +29,7 @@ std::optional<T> ReadDocument(std::string_view text) {
 
 /// Reads `key` from ByteBrew into `current`, or keeps `current` with a line.
 template <class T>
-void ApplyDocument(std::string_view key, T& current,
-                   std::optional<T> (*read)(std::string_view)) {
+void ApplyDocument(std::string_view key, T& current, std::optional<T> (*read)(std::string_view)) {
     const std::string fallback = engine::WriteJson(current);
     const std::string text = sdk::ByteBrew::RetrieveRemoteConfigValue(key, fallback);
     if (std::optional<T> record = read(text)) {
@@ -77,7 +76,8 @@ engine::Sequence byteBrewConfig::LoadConfig() {
 void byteBrewConfig::ApplyRemoteDocuments() {
     ApplyDocument(kLevelDataKey, LevelDataList, &ReadLevelData);
     ApplyDocument(kAdsStrategyKey, AdsStrategy, &ReadAdsStrategy);
-    if (Corvanta* facade = Corvanta::Instance()) facade->adTimerInter = AdsStrategy.CoolDownTimerValue;
+    if (Corvanta* facade = Corvanta::Instance())
+        facade->adTimerInter = AdsStrategy.CoolDownTimerValue;
     ApplyDocument(kGeneralDataKey, GeneralData, &ReadGeneralData);
 }
 

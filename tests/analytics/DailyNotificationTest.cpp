@@ -1,6 +1,7 @@
 /// @file DailyNotificationTest.cpp
 /// The daily notification: scheduled once per process, replacing what was
 /// scheduled before; nothing for a non-positive interval.
+#include "analytics/AnalyticsDevView.h"
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/DailyNotification.h"
 #include "platform/engine/core/GameObject.h"
@@ -45,4 +46,16 @@ TEST_F(DailyNotificationTest, NoHoursSchedulesNothingAndSaysWhy) {
     EXPECT_TRUE(sdk::LocalNotifications::scheduled().empty());
     EXPECT_TRUE(log.Contains("Notification: Hours is 0, nothing is scheduled."));
     EXPECT_TRUE(DailyNotification::isOnceDone);
+}
+
+TEST_F(DailyNotificationTest, TheDeveloperViewListsTheLastTwentyLinesAndWhatIsScheduled) {
+    Ready();
+    for (int k = 0; k < 25; ++k) FirebaseManager::Instance().logEvent("Event" + std::to_string(k));
+    const std::string shown = AnalyticsDevView::Contents();
+    // Each event went to both services: the last twenty lines are events 15 to 24.
+    EXPECT_EQ(shown.find("Event14\n"), std::string::npos);
+    EXPECT_NE(shown.find("bytebrew custom Event15\n"), std::string::npos);
+    EXPECT_NE(shown.find("firebase event Event24\n"), std::string::npos);
+    EXPECT_NE(shown.find("#1234 DailyNotification at "), std::string::npos);
+    EXPECT_NE(shown.find(" every 24 h: Tilecairn - "), std::string::npos);
 }
