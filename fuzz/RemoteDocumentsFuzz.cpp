@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const LevelData d = config.GetLevelData(level);
             if (level >= 1 && (d.time < 1 || d.target < 1)) __builtin_trap();
         }
-        (void)engine::WriteJson(config.LevelDataList);
+        (void)engine::WriteJson(config.LevelDataList).value;
     }
     if (auto strategy = byteBrewConfig::ReadAdsStrategy(text))
         if (strategy->TBTimerValue < 0 || strategy->HBTimerValue < 0 ||

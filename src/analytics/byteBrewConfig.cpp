@@ -17,6 +17,12 @@ namespace {
 /// Documents are far smaller than this; a bigger one is not read.
 constexpr size_t kMaxDocumentBytes = 256 * 1024;
 
+/// The record as JSON text (ints and bools only, so always written).
+template <class T>
+std::string Text(const T& record) {
+    return engine::WriteJson(record).value;
+}
+
 template <class T>
 std::optional<T> ReadDocument(std::string_view text) {
     if (text.size() > kMaxDocumentBytes) return std::nullopt;
@@ -30,7 +36,7 @@ std::optional<T> ReadDocument(std::string_view text) {
 /// Reads `key` from ByteBrew into `current`, or keeps `current` with a line.
 template <class T>
 void ApplyDocument(std::string_view key, T& current, std::optional<T> (*read)(std::string_view)) {
-    const std::string fallback = engine::WriteJson(current);
+    const std::string fallback = Text(current);
     const std::string text = sdk::ByteBrew::RetrieveRemoteConfigValue(key, fallback);
     if (std::optional<T> record = read(text)) {
         current = std::move(*record);
@@ -56,9 +62,9 @@ void byteBrewConfig::SetConfigData() {
 }
 
 engine::Sequence byteBrewConfig::LoadConfig() {
-    engine::Log::Info("levelDataBefore" + engine::WriteJson(LevelDataList));
-    engine::Log::Info("AdsStrategy_Before" + engine::WriteJson(AdsStrategy));
-    engine::Log::Info("GeneralData_Before" + engine::WriteJson(GeneralData));
+    engine::Log::Info("levelDataBefore" + Text(LevelDataList));
+    engine::Log::Info("AdsStrategy_Before" + Text(AdsStrategy));
+    engine::Log::Info("GeneralData_Before" + Text(GeneralData));
     engine::Log::Info("ByteBrewStart");
     engine::Ref<byteBrewConfig> self(this);
     sdk::ByteBrew::RemoteConfigsUpdated([self] {
@@ -67,9 +73,9 @@ engine::Sequence byteBrewConfig::LoadConfig() {
     co_await engine::WaitRealtime(kConfigLoadedDelay);
     ConfigLoaded = true;
     (void)sdk::ByteBrew::HasRemoteConfigsBeenSet();
-    engine::Log::Info("levelDataAfter" + engine::WriteJson(LevelDataList));
-    engine::Log::Info("AdsStrategy_After" + engine::WriteJson(AdsStrategy));
-    engine::Log::Info("GeneralData_After" + engine::WriteJson(GeneralData));
+    engine::Log::Info("levelDataAfter" + Text(LevelDataList));
+    engine::Log::Info("AdsStrategy_After" + Text(AdsStrategy));
+    engine::Log::Info("GeneralData_After" + Text(GeneralData));
     loading_ = {};
 }
 

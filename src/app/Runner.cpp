@@ -138,7 +138,7 @@ int RunGame(const Options& options, const std::filesystem::path& dataFolder) {
         headless ? sdk::ServicesClock::Mode::EngineTime : sdk::ServicesClock::Mode::Wall,
         options.now.empty() ? std::nullopt : sdk::ServicesClock::Parse(options.now));
     // What the analytics stand-ins send goes to the data folder, timed on that clock.
-    sdk::AnalyticsLog::Open(folder.path);
+    sdk::AnalyticsLog::Open(dataFolder);
     struct UninstallServices {
         ~UninstallServices() {
             sdk::ServicesClock::Uninstall();
