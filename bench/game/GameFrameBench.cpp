@@ -8,7 +8,6 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/sdk/AnalyticsLog.h"
 #include "board/AlreadyTilesSpawner.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
@@ -26,6 +25,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/Scenes.h"
 

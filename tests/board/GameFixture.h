@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "support/Analytics.h"
 #include "analytics/ByteBrewController.h"
 #include "analytics/FirebaseManager.h"
 #include "board/AlreadyTilesSpawner.h"
@@ -44,6 +43,7 @@
 #include "scenes/GameTemplates.h"
 #include "scenes/Scenes.h"
 #include "services/Corvanta.h"
+#include "support/Analytics.h"
 
 namespace fixture {
 

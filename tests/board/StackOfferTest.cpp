@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/Analytics.h"
 #include "board/GameFixture.h"
 #include "board/TilesHolderChecker.h"
 #include "level/Tutorial.h"
+#include "support/Analytics.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/Analytics.h"
 #include "analytics/byteBrewConfig.h"
 #include "board/GameFixture.h"
 #include "level/CountDownTimer.h"
 #include "platform/engine/input/Input.h"
 #include "services/GooglePlayReviewManager.h"
+#include "support/Analytics.h"
 #include "support/Services.h"
 
 namespace {
@@ -300,7 +300,8 @@ TEST_F(LevelFlow, LevelStartAndEndReportTheLevelAndItsTimeRoundedToEven) {
     EXPECT_EQ(analytics().records()[1].Param("stage"), "1");
     for (auto [elapsed, shown] :
          {std::pair{36.5, "36"}, std::pair{37.5, "38"}, std::pair{37.2, "37"}}) {
-        ByteBrewController::Instance->levelTime = static_cast<float>(engine::Time::time() - elapsed);
+        ByteBrewController::Instance->levelTime =
+            static_cast<float>(engine::Time::time() - elapsed);
         EXPECT_EQ(ByteBrewController::Instance->CompletionTime(), shown);
     }
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/Analytics.h"
 #include "analytics/byteBrewConfig.h"
 #include "level/LevelEndFixture.h"
+#include "support/Analytics.h"
 
 namespace {
 
@@ -240,8 +240,7 @@ TEST_F(ReviveSkipRetry, PauseRestartReportsTheLevelAsLeftAndReloadsAfterThePanel
     EXPECT_EQ(RequestsAt("Inter", Corvanta::Placeholders::LevelFailed), 1);
     EXPECT_TRUE(log_.Contains("LevelFailAdShowing   True   True"));
     ASSERT_EQ(support::FirebaseEvents().records().size(), 1u);
-    EXPECT_EQ(support::FirebaseEvents().records().back().parameters.back().second,
-              "NotApplicable");
+    EXPECT_EQ(support::FirebaseEvents().records().back().parameters.back().second, "NotApplicable");
     // Slide 0.5 s, fade 0.5 s, then the loading screen and 1 s to the load.
     AdvanceTo(tapped + 0.9);
     EXPECT_TRUE(gm().settingsPanel->activeSelf());

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "support/Analytics.h"
 #include "analytics/FirebaseManager.h"
 #include "level/DevMode.h"
 #include "platform/engine/core/World.h"
@@ -17,6 +16,7 @@
 #include "services/InterestitialsManager.h"
 #include "services/RVManager.h"
 #include "services/ServicesFixture.h"
+#include "support/Analytics.h"
 
 namespace {
 

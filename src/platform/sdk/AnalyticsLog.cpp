@@ -158,8 +158,8 @@ std::string AnalyticsLog::Format(const AnalyticsLine& line) {
     text += ",\"service\":" + nlohmann::json(line.service).dump();
     text += ",\"kind\":" + nlohmann::json(line.kind).dump();
     text += ",\"name\":" + nlohmann::json(line.name).dump();
-    text += ",\"params\":" +
-            params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
+    text += ",\"params\":" + params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+            "}";
     return text;
 }
 
