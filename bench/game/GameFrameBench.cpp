@@ -8,7 +8,6 @@
 #include <chrono>
 #include <vector>
 
-#include "analytics/FirebaseManager.h"
 #include "board/AlreadyTilesSpawner.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
@@ -26,6 +25,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/Scenes.h"
 
@@ -66,7 +66,7 @@ void SendFlights(const GameManager& gm, int round) {
 void BM_GameFrameFullBoard(benchmark::State& state) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;
-    FirebaseManager::Instance().Clear();
+    sdk::AnalyticsLog::ClearRecorded();
     DevMode::SetEnabled(false);
     // Level 1 locks no cell; the first seed that picks the 37-cell hexagon.
     std::unique_ptr<engine::Engine> engine;

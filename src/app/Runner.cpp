@@ -26,6 +26,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Reachability.h"
 #include "platform/sdk/ServicesClock.h"
 #include "platform/sdk/StandIn.h"
@@ -143,6 +144,8 @@ int RunGame(const Options& options, const std::filesystem::path& dataFolder) {
     sdk::ServicesClock::Install(
         headless ? sdk::ServicesClock::Mode::EngineTime : sdk::ServicesClock::Mode::Wall,
         options.now.empty() ? std::nullopt : sdk::ServicesClock::Parse(options.now));
+    // What the analytics stand-ins send goes to the data folder, timed on that clock.
+    sdk::AnalyticsLog::Open(dataFolder);
     struct UninstallServices {
         ~UninstallServices() {
             sdk::ServicesClock::Uninstall();

@@ -56,11 +56,6 @@ Corvanta* BuildServicesObjects(bool active) {
     // The facade adds its format and app-open managers when it wakes.
     auto* facade = object->AddComponent<Corvanta>();
     object->AddComponent<AddsCalling>();
-    // Switched on by the facade when ByteBrew is enabled; its helper
-    // component comes with the analytics work.
-    GameObject* byteBrew = GameObject::Create("ByteBrewHelper", object);
-    byteBrew->SetActive(false);
-    facade->ByteBrewHelperObj = byteBrew;
     GameObject* rvInter = GameObject::Create("RVInterObj", object);
     rvInter->SetActive(false);
     facade->RVInterObj = rvInter;

@@ -9,6 +9,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Canvas.h"
+#include "scenes/AnalyticsObjects.h"
 #include "scenes/ServicesScene.h"
 #include "scenes/UiBuild.h"
 #include "services/Corvanta.h"
@@ -30,17 +31,11 @@ void BuildPersistentRemoteConfig() {
         GameObject::Create("byteBrewConfig")->AddComponent<byteBrewConfig>();
 }
 
-/// The game's remote-values object; its component comes with the game's
-/// remote values.
-GameObject* BuildRemoteValues() {
-    return GameObject::Create("FirebaseRemoteValues");
-}
-
 }  // namespace
 
 void EnsurePersistentServices() {
     if (Corvanta::Instance()) return;
-    BuildServicesObjects(true);
+    BuildAnalyticsObjects(*BuildServicesObjects(true));
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
 }
@@ -68,10 +63,9 @@ void BuildSplashScene() {
 
     // Everything the services layer brings up, switched off until the count ends.
     Corvanta* facade = BuildServicesObjects(false);
+    GameObject* remote = BuildAnalyticsObjects(*facade, false);
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
-    GameObject* remote = BuildRemoteValues();
-    remote->SetActive(false);
 
     auto* controller =
         GameObject::Create("SplashSceneController")->AddComponent<SplashSceneController>();

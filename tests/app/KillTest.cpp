@@ -70,7 +70,7 @@ TEST(KillTest, ProgressIsNeverBehindWhatWasStoredAndNeverCorrupted) {
         pid_t child = StartAutoplay(dir, round + 1);
         ASSERT_GT(child, 0);
         // Each run passes the splash and the menu before it plays.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 700));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 + random() % 900));
         // What a second process sees stored just before the kill must survive it.
         Progress seen = Dump(dir);
         kill(child, SIGKILL);

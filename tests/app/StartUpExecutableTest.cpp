@@ -54,6 +54,34 @@ TEST_F(StartUpExecutable, AFreshHeadlessRunPassesTheSplashAndMenuIntoTheFirstLev
     EXPECT_NE(r.out.find("  level       0,"), std::string::npos) << r.out;
 }
 
+TEST_F(StartUpExecutable, EveryRunReportsTheSdkVersionOnceAndTheLaunchWaitInSeconds) {
+    const std::string data = (dir / "data").string();
+    auto count = [&](const std::string& name, int* seconds) {
+        int n = 0;
+        std::ifstream in(dir / "data" / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+            if (!entry.is_object() || entry.value("service", "") != "firebase" ||
+                entry.value("name", "") != name)
+                continue;
+            ++n;
+            if (name == "SDKInfo") {
+                EXPECT_EQ(entry["params"][0][1], "Corvantics_4.3");
+            }
+            if (seconds) *seconds = entry["params"][0][1].get<int>();
+        }
+        return n;
+    };
+    // The second session waits for a launch ad, and reports how long it took.
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_EQ(RunTilecairn("--headless --seconds 11 --seed 3 --data-dir " + data).status, 0);
+        EXPECT_EQ(count("SDKInfo", nullptr), run);
+    }
+    int seconds = -1;
+    EXPECT_EQ(count("SDKStartTime", &seconds), 1);
+    EXPECT_GE(seconds, 0);
+}
+
 TEST_F(StartUpExecutable, TheBotThroughTheSplashGivesTheSameReportTwice) {
     auto play = [&](const std::string& name) {
         const fs::path report = dir / (name + ".json");

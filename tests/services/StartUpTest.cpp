@@ -22,6 +22,7 @@
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/ServicesClock.h"
 #include "platform/sdk/StandIn.h"
@@ -299,13 +300,17 @@ TEST_F(StartUp, SDKStartTimeReportsWholeSecondsNeverBelowZero) {
     PlayedSessions(1);
     Launch();
     RunToMenu();
-    const auto& events = FirebaseManager::Instance().events();
-    const auto it = std::find_if(events.begin(), events.end(),
-                                 [](const auto& e) { return e.name == "SDKStartTime"; });
-    ASSERT_NE(it, events.end());
-    ASSERT_EQ(it->parameters.size(), 1u);
-    EXPECT_EQ(it->parameters[0].first, "Seconds");
-    EXPECT_EQ(it->parameters[0].second, "1");
+    std::vector<std::pair<std::string, std::string>> params;
+    int sent = 0;
+    for (const sdk::AnalyticsLine& line : sdk::AnalyticsLog::Recorded())
+        if (line.service == "firebase" && line.name == "SDKStartTime") {
+            ++sent;
+            params = line.TextParams();
+        }
+    EXPECT_EQ(sent, 1);
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0].first, "Seconds");
+    EXPECT_EQ(params[0].second, "1");
 }
 
 // Resume ------------------------------------------------------------------------------
