@@ -210,6 +210,56 @@ double Value(const Board& board, const std::vector<std::vector<int>>& near, int 
     return value;
 }
 
+/// How surely a board at rest loses, for the bot asked to lose: a cleared
+/// tile fills the goal and a tall run soon clears, so the board that loses
+/// clears nothing, has few free cells, and keeps on each free cell colours
+/// that no neighbour shows on top (a drop there passes nothing, and the
+/// level fails when its last free cell is filled without a pass).
+double LosingValue(const Board& after, const std::vector<std::vector<int>>& near, int cleared) {
+    double value = -100.0 * cleared;
+    std::set<int> colours;
+    for (const std::vector<int>& stack : after.stacks) colours.insert(stack.begin(), stack.end());
+    for (size_t c = 0; c < after.stacks.size(); ++c) {
+        // A tall run is a clearing waiting for its next pass.
+        value -= 1.0 * std::max(0, TopRun(after.stacks[c]) - 5);
+        if (!after.open[c]) continue;
+        value -= 10.0;
+        // The cells left must still take a stack without a pass: every
+        // colour in play that no neighbour shows on top keeps a drop safe.
+        std::set<int> safe = colours;
+        for (int n : near[c]) safe.erase(Top(after.stacks[static_cast<size_t>(n)]));
+        value += 3.0 * static_cast<double>(safe.size());
+    }
+    return value;
+}
+
+/// The losing value of dropping `offer[s]` on `cell`, looking one drop
+/// further while another stack is on offer: the level fails when its last
+/// free cell is filled without a pass, so the order of the drops matters.
+/// `used` marks the stacks of the offer already dropped on this path.
+double LosingDrop(const Board& board, const std::vector<std::vector<int>>& near,
+                  const std::vector<std::vector<int>>& offer, size_t s, size_t cell,
+                  std::vector<char> used, int clearedBefore = 0) {
+    Board trial = board;
+    trial.stacks[cell] = offer[s];
+    trial.open[cell] = 0;
+    const int cleared = clearedBefore + Resolve(trial, near, static_cast<int>(cell));
+    const bool full = std::none_of(trial.open.begin(), trial.open.end(), [](char o) { return o; });
+    if (full && cleared == 0) return 1000.0;  // the fail panel comes now
+    double value = LosingValue(trial, near, cleared);
+    used[s] = 1;
+    // Two drops ahead tell most of it; the whole offer costs far more.
+    if (std::count(used.begin(), used.end(), 1) >= 2) return value;
+    double next = -std::numeric_limits<double>::infinity();
+    for (size_t t = 0; t < offer.size(); ++t) {
+        if (used[t] || offer[t].empty()) continue;
+        for (size_t c = 0; c < trial.stacks.size(); ++c)
+            if (trial.open[c])
+                next = std::max(next, LosingDrop(trial, near, offer, t, c, used, cleared));
+    }
+    return std::isfinite(next) ? next : value;
+}
+
 // The offer and the level's objects as the bot reads them ---------------------------------
 
 /// A stack on offer that can be picked up now.
@@ -824,24 +874,42 @@ void Bot::TryDrop(GameManager& gm) {
         pickable.push_back({stack, drag, ColoursOf(*stack)});
     }
     if (pickable.empty()) return;
+    // Losing needs every drop to count, so the board is read only at rest.
+    if (settings_.lose) {
+        const auto stacks = engine_.world().FindObjectsOfType<TilesHolder>();
+        if (std::any_of(stacks.begin(), stacks.end(),
+                        [](const TilesHolder* stack) { return stack->IsBusy(); }))
+            return;
+    }
 
     ReadBoard(gm);
     // The best drop by what the board looks like once it comes to rest (the
-    // worst when asked to lose).
+    // one that brings the fail panel soonest when asked to lose).
     double best = -std::numeric_limits<double>::infinity();
     int bestStack = -1;
     int bestCell = -1;
     Board trial;
+    std::vector<std::vector<int>> offered;
+    for (const Pickable& p : pickable) offered.push_back(p.colours);
     for (size_t s = 0; s < pickable.size(); ++s) {
         if (pickable[s].colours.empty()) continue;
         for (size_t c = 0; c < board_.stacks.size(); ++c) {
             if (!board_.open[c]) continue;
+            if (settings_.lose) {
+                const double value =
+                    LosingDrop(board_, near_, offered, s, c, std::vector<char>(offered.size(), 0));
+                if (value > best) {
+                    best = value;
+                    bestStack = static_cast<int>(s);
+                    bestCell = static_cast<int>(c);
+                }
+                continue;
+            }
             trial = board_;
             trial.stacks[c] = pickable[s].colours;
             trial.open[c] = 0;
             const int cleared = Resolve(trial, near_, static_cast<int>(c));
-            const double value =
-                settings_.lose ? -Value(trial, near_, cleared) : Value(trial, near_, cleared);
+            const double value = Value(trial, near_, cleared);
             if (value > best) {
                 best = value;
                 bestStack = static_cast<int>(s);

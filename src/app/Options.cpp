@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <set>
 
 namespace app {
 namespace {
@@ -24,6 +25,12 @@ bool ParseSeconds(const std::string& text, double& out) {
     }
 }
 
+/// The options that may come more than once: each --trace-text names one
+/// more label, and --screenshot/--after pairs are taken in order.
+bool Repeatable(const std::string& option) {
+    return option == "--trace-text" || option == "--screenshot" || option == "--after";
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -34,8 +41,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         bool hasAfter = false;
     };
     std::vector<Pair> pairs;
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!seen.insert(a).second && !Repeatable(a)) return {std::nullopt, a + " is given twice"};
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -104,14 +113,57 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option: " + a};
         }
     }
-    // An --after that times no picture has nothing to do.
-    for (const Pair& pair : pairs)
-        if (pair.hasFile) o.screenshots.push_back(pair.shot);
+    for (const Pair& pair : pairs) {
+        if (!pair.hasFile)
+            return {std::nullopt, "--after times a --screenshot, and none goes with it"};
+        o.screenshots.push_back(pair.shot);
+    }
     if (!o.screenshots.empty()) {
         o.screenshotFile = o.screenshots.front().file;
         o.screenshotAfter = o.screenshots.front().after;
     }
     return {o, {}};
+}
+
+std::string RefusedCombination(const Options& o, bool hasDisplay) {
+    if (o.help) return {};
+    const bool window = !o.headless && hasDisplay;
+    if (o.prefsDump) {
+        const bool alone = !o.headless && !o.autoplay && !o.seedGiven && !o.levelsGiven &&
+                           !o.secondsGiven && o.reportFile.empty() && o.inputScript.empty() &&
+                           o.recordScript.empty() && !o.fixedStep && !o.unpaced &&
+                           o.screenshots.empty() && o.soundReport.empty() && o.traceTexts.empty() &&
+                           !o.lose && !o.dev;
+        if (!alone) return "--prefs-dump only prints the store; it takes no option but --data-dir";
+    }
+    if (!o.autoplay) {
+        if (o.levelsGiven) return "--levels is for the bot: add --autoplay";
+        if (!o.reportFile.empty()) return "--report is for the bot: add --autoplay";
+        if (o.lose) return "--lose is for the bot: add --autoplay";
+        if (!o.recordScript.empty()) return "--record-script is for the bot: add --autoplay";
+    } else {
+        if (!o.inputScript.empty())
+            return "--input-script cannot be used with --autoplay: the bot makes its own input";
+        if (o.secondsGiven)
+            return "--seconds cannot be used with --autoplay: the bot plays --levels";
+    }
+    for (const auto& [given, name] : {std::pair{!o.screenshots.empty(), "--screenshot"},
+                                      std::pair{!o.soundReport.empty(), "--sound-report"}}) {
+        if (!given || window) continue;
+        return std::string(name) + (o.headless
+                                        ? " needs the window: it cannot be used with --headless"
+                                        : " needs the window, and there is no display");
+    }
+    if (window) {
+        if (o.secondsGiven) return "--seconds times a headless run: add --headless";
+        if (o.unpaced && !o.fixedStep && !o.autoplay)
+            return "--unpaced needs --fixed-step (or --autoplay) in the window";
+    } else {
+        if (o.unpaced) return "--unpaced is for the window: a headless run is never paced";
+        if (!o.traceTexts.empty() && o.autoplay)
+            return "--trace-text cannot be used with a headless --autoplay: it prints no log";
+    }
+    return {};
 }
 
 std::string HelpText() {

@@ -4,10 +4,14 @@
 #include "app/Autoplay.h"
 #include "app/TextTrace.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "board/TilesHolder.h"
 #include "economy/Preferences.h"
@@ -113,9 +117,64 @@ int RunWindowed(const Options& options, std::uint64_t seed) {
 #endif
 }
 
+/// Levels the bot plays when the game is started without a display.
+constexpr int kDemoLevels = 3;
+
+/// A data folder of its own for a run that must not touch the player's
+/// saved game, removed with everything in it when the run ends.
+class ThrowAwayFolder {
+public:
+    ThrowAwayFolder() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "tilecairn-demo-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ThrowAwayFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ThrowAwayFolder(const ThrowAwayFolder&) = delete;
+    ThrowAwayFolder& operator=(const ThrowAwayFolder&) = delete;
+    /// Empty when no folder could be made.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& given) {
+    // Started without a display and without asking for a headless run: the
+    // player wanted the window, so what runs instead is a demonstration that
+    // leaves their saved game alone (unless a data folder is named).
+    const bool fallback = !given.headless && !given.autoplay && !given.prefsDump && !HasDisplay();
+    const bool demo = fallback && given.inputScript.empty() && !given.secondsGiven;
+    std::optional<ThrowAwayFolder> throwAway;
+    Options options = given;
+    if (fallback && options.dataDir.empty()) {
+        throwAway.emplace();
+        if (throwAway->path().empty()) {
+            std::fprintf(stderr, "tilecairn: cannot make a throw-away data folder\n");
+            return 1;
+        }
+        options.dataDir = throwAway->path();
+    }
+    if (fallback) {
+        const std::string store =
+            throwAway ? std::string("a throw-away store (your saved game is untouched)")
+                      : "the store in " + options.dataDir;
+        if (demo)
+            std::printf(
+                "tilecairn: no display found: a headless demonstration, the bot plays %d levels on "
+                "%s\n",
+                kDemoLevels, store.c_str());
+        else
+            std::printf("tilecairn: no display found, running headless on %s\n", store.c_str());
+        std::fflush(stdout);
+    }
+
     engine::DataFolderResult folder = engine::LocateDataFolder(options.dataDir);
     if (!folder.ok()) {
         std::fprintf(stderr, "tilecairn: %s\n", folder.error.c_str());
@@ -144,16 +203,9 @@ int Run(const Options& options) {
     const std::uint64_t seed = ChooseSeed(options);
 
     const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
-    if (!options.soundReport.empty() && (options.autoplay || options.headless || !HasDisplay()))
-        std::fprintf(stderr, "tilecairn: --sound-report needs the window; no report is written\n");
     if (options.autoplay) return RunAutoplay(options, seed, options.levels, start);
-    if (!options.headless && HasDisplay()) return RunWindowed(options, seed);
-    if (!options.headless) {
-        std::printf("tilecairn: no display found, running headless\n");
-        // Asked for nothing in particular: show the game playing a few levels.
-        if (options.inputScript.empty() && !options.secondsGiven)
-            return RunAutoplay(options, seed, options.levelsGiven ? options.levels : 3, start);
-    }
+    if (demo) return RunAutoplay(options, seed, kDemoLevels, start);
+    if (!options.headless && !fallback) return RunWindowed(options, seed);
     return RunHeadless(options, seed);
 }
 
