@@ -27,7 +27,6 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/core/Screen.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/MeshRenderer.h"
@@ -328,9 +327,11 @@ public:
     /// half a frame later, safely inside that frame.
     void Event(double now, double frame, const char* action, Vector2 at) {
         if (!out_) return;
+        // In canvas units, so the script plays the same on every screen.
+        const Vector2 canvas = engine::CanvasMapping::Current().ScreenToCanvas(at);
         char line[96];
-        std::snprintf(line, sizeof line, "%.4f %s %.2f %.2f\n", now + frame / 2, action, at.x,
-                      at.y);
+        std::snprintf(line, sizeof line, "%.4f %s %.2f %.2f\n", now + frame / 2, action, canvas.x,
+                      canvas.y);
         *out_ += line;
     }
     /// A moment worth a screenshot, seen in the frame that ended at `now`:
@@ -423,7 +424,9 @@ std::string Rgb(const engine::Color& c) {
            std::to_string(byte(c.b));
 }
 
-std::string Pixels(Vector2 at) {
+/// A screen point as the script names it: in canvas units.
+std::string Pixels(Vector2 screen) {
+    const Vector2 at = engine::CanvasMapping::Current().ScreenToCanvas(screen);
     char text[48];
     std::snprintf(text, sizeof text, "%.1f %.1f", at.x, at.y);
     return text;
@@ -1108,24 +1111,50 @@ std::string AutoplayReport::Json() const {
 
 // Running ------------------------------------------------------------------------------
 
-AutoplayReport PlayLevels(engine::Engine& engine, const AutoplaySettings& settings) {
-    Bot bot(engine, settings);
-    // However the levels go, the run ends: each level is capped, and so is
-    // the time between one level's end and the next one's start.
-    const double cap = (settings.levelTimeCap + 120) * (settings.levels + 1);
-    while (!bot.done() && !engine.quitRequested()) {
-        engine.StepFrames(1);
-        bot.Frame();
-        if (engine.time().time > cap) break;
-    }
-    AutoplayReport report = bot.TakeReport();
-    report.seed = engine.options().seed;
+struct AutoplaySession::Impl {
+    Impl(engine::Engine& e, const AutoplaySettings& settings)
+        : engine(e),
+          bot(e, settings),
+          // However the levels go, the run ends: each level is capped, and
+          // so is the time between one level's end and the next one's start.
+          cap((settings.levelTimeCap + 120) * (settings.levels + 1)) {}
+    engine::Engine& engine;
+    Bot bot;
+    double cap;
+};
+
+AutoplaySession::AutoplaySession(engine::Engine& engine, const AutoplaySettings& settings)
+    : impl_(std::make_unique<Impl>(engine, settings)) {}
+
+AutoplaySession::~AutoplaySession() = default;
+
+bool AutoplaySession::Frame() {
+    if (impl_->bot.done()) return false;
+    impl_->bot.Frame();
+    return !impl_->bot.done() && !impl_->engine.quitRequested() &&
+           impl_->engine.time().time <= impl_->cap;
+}
+
+AutoplayReport AutoplaySession::Finish(const std::string& why) {
+    AutoplayReport report = impl_->bot.TakeReport();
+    if (report.stopped.empty() && !impl_->bot.done() && !why.empty()) report.stopped = why;
+    report.seed = impl_->engine.options().seed;
     return report;
 }
 
+AutoplayReport PlayLevels(engine::Engine& engine, const AutoplaySettings& settings) {
+    AutoplaySession session(engine, settings);
+    do engine.StepFrames(1);
+    while (session.Frame());
+    return session.Finish();
+}
+
 int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
-                const std::function<void(engine::Engine&)>& startGame) {
-    engine::Log::SetConsole(false);
+                const std::function<void(engine::Engine&)>& startGame,
+                const AutoplayFrames& frames) {
+    // Headless, the lines of the levels are the output; in the window the
+    // game's log shows too, as it does when a person plays.
+    if (!frames) engine::Log::SetConsole(false);
     engine::EngineOptions engineOptions;
     engineOptions.seed = seed;
     engine::Engine engine(engineOptions);
@@ -1133,14 +1162,9 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
     engine.SetRenderer(&renderer);
     startGame(engine);
     std::string script;
-    if (!options.recordScript.empty()) {
-        // The window sets its size before its first frame, after the scene
-        // is built; so does the run whose script it replays.
-        engine::Screen::SetSize(kScriptScreenWidth, kScriptScreenHeight);
-        script = "# tilecairn autoplay seed " + std::to_string(seed) + ", window " +
-                 std::to_string(kScriptScreenWidth) + "x" + std::to_string(kScriptScreenHeight) +
-                 ", times in game seconds\n";
-    }
+    if (!options.recordScript.empty())
+        script = "# tilecairn autoplay seed " + std::to_string(seed) +
+                 ": times in game seconds, positions in canvas units (1080 x 1920)\n";
 
     AutoplaySettings settings;
     settings.levels = levels;
@@ -1152,7 +1176,15 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
     if (!options.recordScript.empty()) settings.script = &script;
 
     const auto wallStart = std::chrono::steady_clock::now();
-    const AutoplayReport report = PlayLevels(engine, settings);
+    int status = 0;
+    AutoplayReport report;
+    if (frames) {
+        AutoplaySession session(engine, settings);
+        status = frames(engine, [&session] { return session.Frame(); });
+        report = session.Finish("the window was closed");
+    } else {
+        report = PlayLevels(engine, settings);
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("%s\n", report.Summary().c_str());
@@ -1160,7 +1192,6 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
     std::printf("(%.2f s wall time, %.0fx real time)\n", wall,
                 wall > 0 ? report.gameSeconds / wall : 0.0);
 
-    int status = 0;
     if (!options.reportFile.empty()) {
         std::ofstream out(options.reportFile, std::ios::binary | std::ios::trunc);
         out << report.Json();

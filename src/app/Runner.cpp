@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -95,25 +96,53 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     return 0;
 }
 
-int RunWindowed(const Options& options, std::uint64_t seed) {
 #ifdef TILECAIRN_HAS_WINDOW
-    engine::EngineOptions engineOptions;
-    engineOptions.seed = seed;
-    engine::Engine engine(engineOptions);
-    StartGame(engine, options);
+/// In the data folder: the window size the player chose.
+constexpr const char* kWindowSizeFile = "window-size";
+
+desktop::WindowOptions WindowFor(const Options& options) {
     desktop::WindowOptions window;
     window.fixedStep = options.fixedStep;
     window.inputScript = options.inputScript;
     window.music = true;
     window.unpaced = options.unpaced;
     window.soundReport = options.soundReport;
+    window.sizeFile = (std::filesystem::path(options.dataDir) / kWindowSizeFile).string();
     for (const Options::Screenshot& shot : options.screenshots)
         window.screenshots.push_back({shot.file, shot.after});
-    return desktop::RunWindow(engine, window);
+    return window;
+}
+#endif
+
+int RunWindowed(const Options& options, std::uint64_t seed) {
+#ifdef TILECAIRN_HAS_WINDOW
+    engine::EngineOptions engineOptions;
+    engineOptions.seed = seed;
+    engine::Engine engine(engineOptions);
+    StartGame(engine, options);
+    return desktop::RunWindow(engine, WindowFor(options));
 #else
     (void)seed;
     std::printf("tilecairn: built without the desktop window, running headless\n");
     return RunHeadless(options, seed);
+#endif
+}
+
+/// The bot playing in the window, at the speed a person watches it (or,
+/// --unpaced, frame after fixed frame as fast as the window draws them).
+int RunAutoplayWindowed(const Options& options, std::uint64_t seed,
+                        const std::function<void(engine::Engine&)>& start) {
+#ifdef TILECAIRN_HAS_WINDOW
+    return RunAutoplay(options, seed, options.levels, start,
+                       [&options](engine::Engine& engine, const std::function<bool()>& frame) {
+                           desktop::WindowOptions window = WindowFor(options);
+                           if (options.unpaced) window.fixedStep = true;
+                           window.closeAfterScreenshots = false;
+                           window.afterFrame = frame;
+                           return desktop::RunWindow(engine, window);
+                       });
+#else
+    return RunAutoplay(options, seed, options.levels, start);
 #endif
 }
 
@@ -180,6 +209,7 @@ int Run(const Options& given) {
         std::fprintf(stderr, "tilecairn: %s\n", folder.error.c_str());
         return 1;
     }
+    options.dataDir = folder.path.string();
     auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(folder.path));
     if (!opened.ok()) {
         std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
@@ -203,6 +233,8 @@ int Run(const Options& given) {
     const std::uint64_t seed = ChooseSeed(options);
 
     const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
+    if (options.autoplay && !options.headless && HasDisplay())
+        return RunAutoplayWindowed(options, seed, start);
     if (options.autoplay) return RunAutoplay(options, seed, options.levels, start);
     if (demo) return RunAutoplay(options, seed, kDemoLevels, start);
     if (!options.headless && !fallback) return RunWindowed(options, seed);

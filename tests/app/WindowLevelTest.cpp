@@ -8,9 +8,11 @@
 /// the sound report, which must show every sound of the level reaching the
 /// sound device.
 ///
-/// The scripts are made ahead of time by the bot itself, headless on a
-/// 540 x 960 screen: run these tests with TILECAIRN_WRITE_LEVEL_SCRIPT=1 to
-/// make them again (after a change to the level's rules or timings).
+/// The scripts are made ahead of time by the bot itself, headless: run these
+/// tests with TILECAIRN_WRITE_LEVEL_SCRIPT=1 to make them again (after a
+/// change to the level's rules or timings). The scripts kept here were
+/// written in the pixels of a 540 x 960 window, which their first line
+/// names; the bot now writes canvas units.
 #if __has_include(<SDL_image.h>)
 
 #include <SDL.h>
@@ -123,7 +125,8 @@ std::vector<std::pair<double, std::string>> TracedTexts(const std::string& log,
 }
 
 /// A "# moment NAME TIME [X Y [R G B]]" line the bot wrote: when to take a
-/// screenshot, where to look and the colour expected there.
+/// screenshot, where to look (in the script's own space, read here as
+/// pixels of the 540 x 960 window) and the colour expected there.
 struct Moment {
     double at = 0;
     float x = 0, y = 0;
@@ -134,6 +137,9 @@ std::map<std::string, Moment> ReadMoments(const fs::path& script) {
     std::map<std::string, Moment> moments;
     std::ifstream in(script);
     std::string line;
+    // Canvas units unless the first line names the window's pixels.
+    float scale = static_cast<float>(kWidth) / 1080.f;
+    if (std::getline(in, line) && line.find("window ") != std::string::npos) scale = 1;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string hash, word, name;
@@ -141,7 +147,11 @@ std::map<std::string, Moment> ReadMoments(const fs::path& script) {
         Moment m;
         words >> m.at;
         int r = 0, g = 0, b = 0;
-        if (words >> m.x >> m.y >> r >> g >> b)
+        if (words >> m.x >> m.y) {
+            m.x *= scale;
+            m.y *= scale;
+        }
+        if (words >> r >> g >> b)
             m.colour = {static_cast<float>(r) / 255, static_cast<float>(g) / 255,
                         static_cast<float>(b) / 255, 1};
         moments[name] = m;
