@@ -54,18 +54,20 @@ TEST_F(AutoplayTest, SameSeedReplaysByteForByteWithMergesClearingsAndAWin) {
         "--headless --autoplay --levels 3 --seed " + std::string(kSeed) + " --data-dir " +
         (dir / "a").string() + " --report " + (dir / "a.json").string());
     const RunResult shown =
-        RunTilecairn(std::string("--seed ") + kSeed + " --data-dir " + (dir / "b").string() +
-                     " --report " + (dir / "b.json").string());
+        RunTilecairn(std::string("--seed ") + kSeed + " --data-dir " + (dir / "b").string());
     ASSERT_EQ(asked.status, 0) << asked.out;
     ASSERT_EQ(shown.status, 0) << shown.out;
-    EXPECT_NE(shown.out.find("no display found, running headless"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find(std::string("autoplay seed ") + kSeed + ": 3 levels"),
-              std::string::npos)
+    EXPECT_NE(shown.out.find("no display found: a headless demonstration"), std::string::npos)
         << shown.out;
+    // The same lines and summary, after the demonstration's own first line.
+    const auto played = [](const std::string& out) {
+        const size_t from = out.find("level ");
+        return out.substr(from, out.find("\n(") - from);
+    };
+    EXPECT_EQ(played(asked.out), played(shown.out)) << "the same seed played differently";
 
     const std::string report = ReadFile(dir / "a.json");
     ASSERT_FALSE(report.empty());
-    EXPECT_EQ(report, ReadFile(dir / "b.json")) << "the same seed played differently";
 
     const nlohmann::json doc = nlohmann::json::parse(report);
     const nlohmann::json& levels = doc.at("levels");
