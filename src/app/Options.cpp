@@ -169,26 +169,33 @@ std::string RefusedCombination(const Options& o, bool hasDisplay) {
 std::string HelpText() {
     return R"(Usage: tilecairn [options]
 
-With no options the game opens its window at the stored progress; without a
-display it runs headless and prints a summary.
+With no options the game opens its window at the stored progress. Without a
+display it shows a headless demonstration instead: the bot plays 3 levels on
+a throw-away store, so the saved game is left alone (unless --data-dir names
+a folder to play on).
 
   --data-dir DIR          preference store, logs and stand-in server folder
                           (default: $XDG_DATA_HOME/tilecairn)
   --seed N                fix the random generator
   --headless              no window, no audio device; fixed frame time, full speed
   --seconds S             game seconds a headless run lasts (default 10)
-  --autoplay              the bot plays (with --levels N, --report FILE)
-  --levels N              levels the bot plays (default 1; 3 without a display)
-  --lose                  the bot plays its worst drop each time (fail panels)
+  --autoplay              the bot plays: in the window at real speed when there
+                          is a display, headless otherwise
+  --levels N              levels the bot plays (default 1)
+  --lose                  the bot fills the board without clearing, so its
+                          levels end on the fail panel (then it restarts them)
   --report FILE           write the autoplay report as JSON
   --record-script FILE    the bot also writes its pointer events as an input
-                          script for the 540 x 960 window
-  --input-script FILE     replay timed pointer and key events (game time)
+                          script (canvas units, replays on any screen)
+  --input-script FILE     replay timed pointer and key events (game time);
+                          the format is in README.md
   --fixed-step            run the window on the fixed frame time
-  --unpaced               with --fixed-step: as fast as the machine allows
+  --unpaced               with --fixed-step, or with --autoplay in the window:
+                          fixed frames as fast as the window draws them
   --screenshot FILE       save a PNG of the window ...
   --after SECONDS         ... after SECONDS of game time; repeat the pair for
                           more pictures; the window closes after the last
+                          (with --autoplay, when the bot is done)
   --sound-report FILE     when the window closes, write each clip played and
                           how much of it reached the sound device
   --trace-text NAME       log every change of the named label's text with the
@@ -196,6 +203,9 @@ display it runs headless and prints a summary.
   --prefs-dump            print the preference store as JSON and exit
   --dev                   developer keys and panels
   --help                  this text
+
+Options that a run would ignore, and options given twice, are refused.
+In the window F12 saves a screenshot into the current folder.
 )";
 }
 
