@@ -134,7 +134,13 @@ int ClearFullStacks(Board& board) {
 /// What a drop on `cell` leads to, the way the resolver plays it out: the
 /// single check around the dropped stack, then full passes (smallest stacks
 /// first) and clearings until nothing moves. Returns the tiles cleared.
-int Resolve(Board& board, const std::vector<std::vector<int>>& near, int cell) {
+int Resolve(Board& board, const std::vector<std::vector<int>>& near, int cell,
+            bool* filled = nullptr) {
+    // The game tests for a free cell after the check and after every pass.
+    const auto test = [&board, filled] {
+        if (filled && std::none_of(board.open.begin(), board.open.end(), [](char o) { return o; }))
+            *filled = true;
+    };
     const std::vector<int>& dropped = board.stacks[static_cast<size_t>(cell)];
     bool threw = false;
     for (int n : near[static_cast<size_t>(cell)]) {
@@ -149,6 +155,7 @@ int Resolve(Board& board, const std::vector<std::vector<int>>& near, int cell) {
         threw = true;
         break;
     }
+    test();
     if (!threw) return 0;
     int cleared = 0;
     std::vector<int> order;
@@ -172,6 +179,7 @@ int Resolve(Board& board, const std::vector<std::vector<int>>& near, int cell) {
                 break;
             }
         }
+        test();
         if (throws > 0) continue;
         const int now = ClearFullStacks(board);
         if (now == 0) break;
@@ -242,9 +250,9 @@ double LosingDrop(const Board& board, const std::vector<std::vector<int>>& near,
     Board trial = board;
     trial.stacks[cell] = offer[s];
     trial.open[cell] = 0;
-    const int cleared = clearedBefore + Resolve(trial, near, static_cast<int>(cell));
-    const bool full = std::none_of(trial.open.begin(), trial.open.end(), [](char o) { return o; });
-    if (full && cleared == 0) return 1000.0;  // the fail panel comes now
+    bool filled = false;
+    const int cleared = clearedBefore + Resolve(trial, near, static_cast<int>(cell), &filled);
+    if (filled) return 1000.0 - 100.0 * cleared;  // the fail panel comes now
     double value = LosingValue(trial, near, cleared);
     used[s] = 1;
     // Two drops ahead tell most of it; the whole offer costs far more.

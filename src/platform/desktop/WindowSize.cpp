@@ -25,7 +25,7 @@ WindowSize ChooseWindowSize(WindowSize preferred, std::optional<WindowSize> reme
                             WindowSize usable) {
     WindowSize size = remembered && Sensible(*remembered) ? *remembered : preferred;
     if (usable.width <= 0 || usable.height <= 0) return size;
-    const double room = std::floor(usable.height * kWindowShareOfScreen);
+    const double room = std::max(kSmallest, usable.height - kTitleBarRoom);
     const double scale = std::min({1.0, room / size.height, double(usable.width) / size.width});
     if (scale >= 1.0) return size;
     return {std::max(1, static_cast<int>(std::floor(size.width * scale))),

@@ -14,9 +14,8 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
-/// The share of the display's usable height the window may take, leaving
-/// room for its title bar.
-inline constexpr double kWindowShareOfScreen = 0.92;
+/// Points of the display's usable height kept free for the window's title bar.
+inline constexpr int kTitleBarRoom = 48;
 
 /// The size to open at on a display whose usable area is `usable`: the
 /// remembered size when there is one, else `preferred`; either is scaled

@@ -21,10 +21,10 @@ TEST(WindowSizeTest, OpensAtThePreferredSizeOrTheLargestThatFitsKeepingItsShape)
     const WindowSize preferred{540, 960};
     const Case cases[] = {
         {std::nullopt, {1920, 1050}, {540, 960}},  // a full-HD screen: as it is
-        {std::nullopt, {1280, 690}, {356, 634}},   // 1280 x 720 less a panel: 92 % of its height
+        {std::nullopt, {1280, 690}, {361, 642}},   // 1280 x 720 less a panel, and a title bar
         {std::nullopt, {0, 0}, {540, 960}},        // no display size known
         {WindowSize{700, 1000}, {1920, 1200}, {700, 1000}},  // the player's own, shape and all
-        {WindowSize{700, 1000}, {1280, 690}, {443, 634}},    // theirs, shrunk to fit
+        {WindowSize{700, 1000}, {1280, 690}, {449, 642}},    // theirs, shrunk to fit
         {WindowSize{20, 20}, {1920, 1050}, {540, 960}},      // nonsense is not kept
     };
     for (const Case& c : cases) {
