@@ -22,6 +22,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -73,13 +74,13 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
     for (std::uint64_t seed = 1;; ++seed) {
         engine.reset();
         engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
         engine::EngineOptions options;
         options.seed = seed;
         engine = std::make_unique<engine::Engine>(options);
         engine->SetRenderer(&renderer);
         RegisterGameScenes(engine->scenes());
-        engine->scenes().LoadSceneImmediate("Game");
+        engine->scenes().LoadSceneImmediate(GameManager::kGameSceneName);
         if (GameManager::instance->alreadyTilesSpawner->tileBaseIndex == 0) break;
     }
     GameManager& gm = *GameManager::instance;
@@ -125,7 +126,7 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
         static_cast<double>(engine->world().FindObjectsOfType<TilesHolder>().size());
     state.SetLabel("37 cells with 6-9 tiles each, 3 on offer, flights in the air");
     engine.reset();
-    Preferences::ResetInstance();
+    engine::ProcessState::ResetAll();
 }
 BENCHMARK(BM_GameFrameFullBoard)
     ->Unit(benchmark::kMicrosecond)

@@ -2,6 +2,7 @@
 /// Command line of the tilecairn executable (the desktop platform's options).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -27,6 +27,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "scenes/BootstrapScene.h"
 #include "scenes/Scenes.h"
 
 #ifdef TILECAIRN_HAS_WINDOW
@@ -50,12 +51,12 @@ std::uint64_t ChooseSeed(const Options& options) {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-/// Registers the scenes and opens the first one. Until the main menu
-/// exists, the game opens straight into the level at the stored progress.
+/// Registers the scenes and starts from the bootstrap. Until the main menu
+/// exists, the bootstrap opens straight into the level at the stored progress.
 void StartGame(engine::Engine& engine, const Options& options) {
     TextTrace::Install(engine.world(), options.traceTexts);
     RegisterGameScenes(engine.scenes());
-    engine.scenes().LoadSceneImmediate("Game");
+    scenes::StartFromBootstrap(engine.scenes(), GameManager::kGameSceneName);
 }
 
 int RunHeadless(const Options& options, std::uint64_t seed) {

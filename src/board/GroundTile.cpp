@@ -17,14 +17,14 @@ void GroundTile::CheckLock() {
 }
 
 void GroundTile::LockTile() {
-    engine::Log::Info("Tile Locked");
+    engine::Log::Info(std::string(kLockedLog));
     isLocked = 1;
     Preferences::Set(Preferences::kIsLocked, 1);
     CheckLock();
 }
 
 void GroundTile::UnlockTile() {
-    engine::Log::Info("Tile Unlock");
+    engine::Log::Info(std::string(kUnlockLog));
     isLocked = 0;
     Preferences::Set(Preferences::kIsLocked, 0);
     CheckLock();

@@ -40,8 +40,15 @@ Vector3 OnUnitSphere() {
 
 }  // namespace
 
+void MovingTileAnimation::Awake() {
+    instance.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
+}
+
+void MovingTileAnimation::OnDestroy() {
+    instance.Release(this);
+}
+
 void MovingTileAnimation::Start() {
-    if (!instance) instance = this;
     stackNo = 1;
     if (!tilePrefab) tilePrefab = DefaultTilePrefab();
     if (!mainCamera) mainCamera = engine::Camera::main();

@@ -8,15 +8,12 @@
 #include "board/MovingTileAnimation.h"
 #include "board/TilesHolderChecker.h"
 #include "frontend/SoundController.h"
-#include "level/DevMode.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
-#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/core/World.h"
-#include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Physics.h"
 
 using engine::Ref;
@@ -37,10 +34,6 @@ void FreeCell(const Ref<engine::GameObject>& cell) {
 }  // namespace
 
 void TilesHolder::Update() {
-    if (DevMode::enabled() && engine::Input::Current().GetKeyDown(engine::Key::R)) {
-        auto& scenes = engine::Engine::Current().scenes();
-        scenes.LoadScene(scenes.activeScene().name);
-    }
     // Asked by every stack every frame, so it reuses what it can: the query
     // fills a kept list, and the neighbours' components are looked up again
     // only when the colliders found change; `colliders` is rebuilt only when
@@ -125,7 +118,7 @@ void TilesHolder::SetTutorialTileHolder(int stepIndex) {
     Tutorial* tutorial = gm ? gm->tutorial.get() : nullptr;
     if (tutorial && stepIndex >= 0 &&
         stepIndex < static_cast<int>(tutorial->tutorialSteps.size())) {
-        engine::Log::Info("Tutiorial ON");
+        engine::Log::Info(std::string(kTutorialDropLog));
         const TutorialStep& step = tutorial->tutorialSteps[static_cast<size_t>(stepIndex)];
         firstColorTilesCount = step.firstColorCount;
         SpawnTiles(step.firstColorCount, step.firstColorIndex);
@@ -226,7 +219,7 @@ void TilesHolder::CheckLimitReached() {
     const bool allTilesSameColor = sameNum == GetListSize();
     if (sameNum < kClearLimit) return;
     if (allTilesSameColor) {
-        engine::Log::Info("Urra dia Collider");
+        engine::Log::Info(std::string(kReceivedRunLog));
         if (auto* collider = gameObject().GetComponent<engine::Collider>()) {
             collider->SetEnabled(false);
             engine::Destroy(collider);

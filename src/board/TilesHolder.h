@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "board/Tile.h"
@@ -45,6 +46,10 @@ public:
     bool isMerging = false;
 
     static constexpr float kTileHeight = 0.25f;
+    /// Logged when a stack is filled with a tutorial step's tiles.
+    static constexpr std::string_view kTutorialDropLog = "Tutiorial ON";
+    /// Logged when a stack of one colour only clears (its collider goes first).
+    static constexpr std::string_view kReceivedRunLog = "Urra dia Collider";
     /// A stack clears once this many tiles share its top colour.
     static constexpr int kClearLimit = 10;
     static constexpr double kThrowTileGap = 0.055;

@@ -78,7 +78,7 @@ engine::Sequence TilesHolderChecker::SingleCheck(Ref<TilesHolder> dropped) {
             break;
         }
     }
-    engine::Log::Info("Finished processing all objects");
+    engine::Log::Info(std::string(kCheckFinishedLog));
     if (threw) {
         matchedTilesCount = 0;
         Invoke(
@@ -142,7 +142,7 @@ engine::Sequence TilesHolderChecker::FullPass(std::uint64_t pass) {
         }
     }
 
-    engine::Log::Info("Finished processing all objects 1234");
+    engine::Log::Info(std::string(kPassFinishedLog));
     if (throws > 0) {
         matchedTilesCount = 0;
         ReleasePass(pass);

@@ -32,7 +32,7 @@ void TouchHandler::Update() {
     if (!cell) return;
     groundTile = cell;
     if (cell->locked() && !Tutorial::IsTutorial()) {
-        engine::Log::Info("Ground Tile Unlocked");
+        engine::Log::Info(std::string(kUnlockedLog));
         cell->UnlockTileButton();
     }
 }

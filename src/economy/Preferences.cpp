@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
@@ -21,6 +22,10 @@ std::optional<Preferences>& InstanceSlot() {
     return instance;
 }
 
+// A fresh run loads the level again from whatever store it installs.
+[[maybe_unused]] const bool kRegistered =
+    engine::ProcessState::Register("Preferences", [] { InstanceSlot().reset(); });
+
 }  // namespace
 
 Preferences& Preferences::Instance() {
@@ -30,10 +35,6 @@ Preferences& Preferences::Instance() {
         slot->Load();
     }
     return *slot;
-}
-
-void Preferences::ResetInstance() {
-    InstanceSlot().reset();
 }
 
 void Preferences::Load() {

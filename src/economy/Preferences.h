@@ -35,7 +35,9 @@ struct StringPrefKey {
 /// types and defaults cannot drift apart between scenes.
 class Preferences {
 public:
-    /// The single instance; created and loaded on first use.
+    /// The single instance; created and loaded on first use. It is process
+    /// state: engine::ProcessState::ResetAll forgets it, so the next use
+    /// loads again from whatever store is installed then.
     static Preferences& Instance();
 
     /// Seeds the first-run values (see SeedFirstRunDefaults), then reads
@@ -52,10 +54,6 @@ public:
     int Coins() const { return _coins; }
     /// Stores the new "coins" value and saves at once.
     void Coins(int value);
-
-    /// Forgets the loaded instance so the next Instance() loads again
-    /// (a test that swaps the store, or the app after it installs its file store).
-    static void ResetInstance();
 
     // --- Typed access through the key table --------------------------------
     /// Typed reads yield the key's default when it is missing. A key that

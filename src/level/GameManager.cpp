@@ -30,6 +30,7 @@
 #include "platform/engine/tween/Tween.h"
 #include "platform/engine/tween/UiTweens.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/Corvanta.h"
 
 using engine::Ref;
 using Status = FirebaseManager::LevelStatus;
@@ -55,7 +56,7 @@ const char* TrueFalse(bool value) {
 // Set-up ------------------------------------------------------------------------
 
 void GameManager::Awake() {
-    if (!instance) instance = this;
+    instance.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
     engine::Time::SetTargetFrameRate(60);
     levelNo = Preferences::Instance().CurrentLevel();
     Show(startPanel, true);
@@ -88,7 +89,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.Release(this);
 }
 
 int GameManager::SkipPrice(int level) {

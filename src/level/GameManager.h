@@ -13,12 +13,13 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/time/Sequence.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
-#include "services/Corvanta.h"
+#include "services/AdPlaceholders.h"
 
 class AlreadyTilesSpawner;
 class CountDownTimer;
@@ -37,7 +38,7 @@ class Tutorial;
 class GameManager : public engine::Component {
 public:
     /// The first controller created; a later one leaves it alone.
-    static inline engine::Ref<GameManager> instance;
+    static inline engine::SingleInstance<GameManager> instance;
 
     // Scene data and state, in the order scene data was authored. References to
     // components of subsystems still to come (level-complete animation,
@@ -199,7 +200,7 @@ public:
     bool OffersMonument() const;
     void NextAfterUpgradeAnimation();
     /// The level-end interstitial rule; true when an ad was shown.
-    bool LevelEndInterstitial(Corvanta::Placeholders placeholder, CurrentScreen screen,
+    bool LevelEndInterstitial(CorvantaPlaceholders placeholder, CurrentScreen screen,
                               std::string_view debugPrefix);
 
     // Analytics hooks.

@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "analytics/ByteBrewController.h"
-#include "analytics/byteBrewConfig.h"
 #include "board/AlreadyTilesSpawner.h"
 #include "board/BoardTags.h"
 #include "board/DragToRotate.h"
@@ -16,7 +14,6 @@
 #include "board/TouchHandler.h"
 #include "economy/CurrencyManager.h"
 #include "frontend/SoundController.h"
-#include "level/AddsCalling.h"
 #include "level/CountDownTimer.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
@@ -25,13 +22,13 @@
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/physics/Collider.h"
 #include "scenes/BoardLayouts.h"
+#include "scenes/BootstrapScene.h"
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
 #include "scenes/TutorialScene.h"
-#include "services/Corvanta.h"
 
 namespace scenes {
 namespace {
@@ -148,20 +145,9 @@ AlreadyTilesSpawner::LevelsShape ShapeOf(const BoardLayout& layout, const BuiltL
 
 }  // namespace
 
-void EnsurePersistentServices() {
-    if (Corvanta::Instance()) return;
-    GameObject* services = GameObject::Create("Corvanta");
-    services->AddComponent<Corvanta>();
-    services->AddComponent<AddsCalling>();
-    GameObject* analytics = GameObject::Create("ByteBrewController");
-    analytics->AddComponent<ByteBrewController>();
-    GameObject* remote = GameObject::Create("byteBrewConfig");
-    remote->AddComponent<byteBrewConfig>();
-}
-
 void BuildGameScene() {
     RegisterGameMaterials();
-    EnsurePersistentServices();
+    EnsurePersistentServices();  // a direct start runs as after the bootstrap
     BuildCamera();
 
     LevelScreen ui = BuildLevelScreen();

@@ -30,6 +30,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Camera.h"
@@ -88,9 +89,7 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        Preferences::ResetInstance();
-        FirebaseManager::Instance().Clear();
-        DevMode::SetEnabled(false);
+        engine::ProcessState::ResetAll();
         // The power-up bar's one-time pointers take the board's input at the
         // end of the intro; board tests start with them already seen.
         for (const IntPrefKey& seen :
@@ -99,8 +98,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        Preferences::ResetInstance();
-        DevMode::SetEnabled(false);
+        engine::ProcessState::ResetAll();
     }
 
     /// Loads "Game" with the stored level `level` and the generator seeded.
@@ -109,12 +107,12 @@ protected:
         log_.Clear();
         timed_.Clear();
         engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, level);
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
         engine::EngineOptions options;
         options.seed = seed;
         engine_ = std::make_unique<engine::Engine>(options);
         RegisterGameScenes(engine_->scenes());
-        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(scenes::kGameSceneName));
+        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(GameManager::kGameSceneName));
         ASSERT_TRUE(GameManager::instance);
     }
 

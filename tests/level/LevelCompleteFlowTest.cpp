@@ -63,7 +63,8 @@ TEST_F(LevelCompleteFlow, WinSendsTheBoardAwayAndThePanelBringsTheCashCounterBac
 TEST_F(LevelCompleteFlow, TheTutorialsPanelIsTitledTutorial) {
     StartWithCash(0, 0);
     WinToPanel();
-    EXPECT_EQ(gm().LevelCompleteAnimation->LevelTextWinScreen->text, "Tutorial ");
+    EXPECT_EQ(gm().LevelCompleteAnimation->LevelTextWinScreen->text,
+              LevelCompleteAnimation::kTutorialTitle);
 }
 
 TEST_F(LevelCompleteFlow, NextMovesOnExactlyOneLevelEvenAfterAMonumentLevel) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/RenderBackend.h"
@@ -33,6 +34,9 @@ Engine::~Engine() {
     tweens_->Clear();
     MainThreadDispatcher::Clear();
     g_current = previous_;
+    // The run is over: the next engine of this process starts as a fresh
+    // launch would (a nested engine leaves the outer run's state alone).
+    if (!previous_) ProcessState::ResetAll();
 }
 
 Engine& Engine::Current() {
