@@ -11,7 +11,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "board/TilesHolder.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -173,17 +176,88 @@ private:
     std::string path_;
 };
 
+/// Why the run is headless without being asked to be.
+struct Fallback {
+    bool noDisplay = false;  ///< the player wanted the window and there is none
+    bool demo = false;       ///< ... and asked for nothing else: the bot shows the game
+};
+
+/// Plays what the options ask for on the installed store; the exit status.
+int RunGame(const Options& options, Fallback fallback) {
+    // Load and seed the saved progress before any scene reads it.
+    Preferences::Instance();
+    DevMode::SetEnabled(options.dev);
+    const std::uint64_t seed = ChooseSeed(options);
+
+    const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
+    if (options.autoplay && !options.headless && HasDisplay())
+        return RunAutoplayWindowed(options, seed, start);
+    if (options.autoplay) return RunAutoplay(options, seed, options.levels, start);
+    if (fallback.demo) return RunAutoplay(options, seed, kDemoLevels, start);
+    if (!options.headless && !fallback.noDisplay) return RunWindowed(options, seed);
+    return RunHeadless(options, seed);
+}
+
+/// Opens the store, telling the player on stderr when it failed or had to be repaired.
+std::unique_ptr<engine::SqlitePreferenceStore> OpenStore(
+    const std::filesystem::path& file, const engine::SqlitePreferenceStore::Options& options) {
+    auto opened = engine::SqlitePreferenceStore::Open(file, options);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
+                     opened.message.c_str());
+        return nullptr;
+    }
+    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
+        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
+                     opened.movedAside.c_str());
+    return std::move(opened.store);
+}
+
+/// `--prefs-dump`: beside a running game the store is only looked at;
+/// otherwise it is opened as a start would (a damaged one is kept aside).
+/// Taking the lock for the moment of the dump keeps a game from starting
+/// while the store is being repaired.
+int DumpPreferences(const std::filesystem::path& folder) {
+    const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder);
+    engine::SqlitePreferenceStore::Options storeOptions;
+    // Without the lock (a game is running, or the folder is not ours to write) only look.
+    storeOptions.readOnly = !lock.held();
+    const std::filesystem::path file = engine::PreferenceFilePath(folder);
+    if (storeOptions.readOnly && !std::filesystem::exists(file)) {
+        std::printf("{}\n");
+        return 0;
+    }
+    std::unique_ptr<engine::SqlitePreferenceStore> store = OpenStore(file, storeOptions);
+    if (!store) return 1;
+    std::printf("%s\n", engine::DumpPreferencesJson(*store).c_str());
+    return 0;
+}
+
+/// The last word on saving: whatever is still held gets one more try, and a
+/// run that ends with progress not on disk says which and fails.
+int FinishSaving(engine::PreferenceStore& store, int status) {
+    store.Save();
+    const engine::UnsavedChanges unsaved = store.Unsaved();
+    if (unsaved.empty()) return status;
+    std::string keys;
+    for (const std::string& key : unsaved.keys) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    std::fprintf(stderr, "tilecairn: progress was not saved (%s): %s\n",
+                 unsaved.diskFull ? "the disk is full" : unsaved.reason.c_str(), keys.c_str());
+    return status == 0 ? kExitUnsavedProgress : status;
+}
+
 }  // namespace
 
 int Run(const Options& given) {
     // Started without a display and without asking for a headless run: the
     // player wanted the window, so what runs instead is a demonstration that
     // leaves their saved game alone (unless a data folder is named).
-    const bool fallback = !given.headless && !given.autoplay && !given.prefsDump && !HasDisplay();
-    const bool demo = fallback && given.inputScript.empty() && !given.secondsGiven;
+    Fallback fallback;
+    fallback.noDisplay = !given.headless && !given.autoplay && !given.prefsDump && !HasDisplay();
+    fallback.demo = fallback.noDisplay && given.inputScript.empty() && !given.secondsGiven;
     std::optional<ThrowAwayFolder> throwAway;
     Options options = given;
-    if (fallback && options.dataDir.empty()) {
+    if (fallback.noDisplay && options.dataDir.empty()) {
         throwAway.emplace();
         if (throwAway->path().empty()) {
             std::fprintf(stderr, "tilecairn: cannot make a throw-away data folder\n");
@@ -191,11 +265,11 @@ int Run(const Options& given) {
         }
         options.dataDir = throwAway->path();
     }
-    if (fallback) {
+    if (fallback.noDisplay) {
         const std::string store =
             throwAway ? std::string("a throw-away store (your saved game is untouched)")
                       : "the store in " + options.dataDir;
-        if (demo)
+        if (fallback.demo)
             std::printf(
                 "tilecairn: no display found: a headless demonstration, the bot plays %d levels on "
                 "%s\n",
@@ -211,35 +285,28 @@ int Run(const Options& given) {
         return 1;
     }
     options.dataDir = folder.path.string();
-    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(folder.path));
-    if (!opened.ok()) {
-        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
-                     opened.message.c_str());
+    if (options.prefsDump) return DumpPreferences(folder.path);
+    // Held until the process ends: one game per data folder.
+    const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder.path);
+    if (lock.status() == engine::DataFolderLock::Status::Busy) {
+        const std::string who =
+            lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : "";
+        std::fprintf(stderr, "tilecairn: the game is already running with the data folder %s%s\n",
+                     folder.path.c_str(), who.c_str());
+        return kExitAlreadyRunning;
+    }
+    if (!lock.held()) {
+        std::fprintf(stderr, "tilecairn: %s\n", lock.error().c_str());
         return 1;
     }
-    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
-        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
-                     opened.movedAside.c_str());
-    if (options.prefsDump) {
-        std::printf("%s\n", engine::DumpPreferencesJson(*opened.store).c_str());
-        return 0;
-    }
-    engine::PlayerPrefs::SetStore(opened.store.get());
+    std::unique_ptr<engine::SqlitePreferenceStore> store =
+        OpenStore(engine::PreferenceFilePath(folder.path), {});
+    if (!store) return 1;
+    engine::PlayerPrefs::SetStore(store.get());
     struct Uninstall {
         ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
     } uninstall;
-    // Load and seed the saved progress before any scene reads it.
-    Preferences::Instance();
-    DevMode::SetEnabled(options.dev);
-    const std::uint64_t seed = ChooseSeed(options);
-
-    const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
-    if (options.autoplay && !options.headless && HasDisplay())
-        return RunAutoplayWindowed(options, seed, start);
-    if (options.autoplay) return RunAutoplay(options, seed, options.levels, start);
-    if (demo) return RunAutoplay(options, seed, kDemoLevels, start);
-    if (!options.headless && !fallback) return RunWindowed(options, seed);
-    return RunHeadless(options, seed);
+    return FinishSaving(*store, RunGame(options, fallback));
 }
 
 }  // namespace app

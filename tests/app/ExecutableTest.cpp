@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/AppProcess.h"
+#include "support/FolderTest.h"
 
 namespace {
 
@@ -18,18 +19,7 @@ namespace fs = std::filesystem;
 using testsupport::RunResult;
 using testsupport::RunTilecairn;
 
-class ExecutableTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tilecairn-exe-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using ExecutableTest = testsupport::FolderTest;
 
 /// The executable with no display, the player's data folder under
 /// dir/home and temporary files under dir/tmp.

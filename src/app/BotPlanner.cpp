@@ -1,0 +1,154 @@
+/// @file BotPlanner.cpp
+#include "app/BotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace app {
+namespace {
+
+int TopRun(const std::vector<int>& stack) {
+    int run = 0;
+    for (auto it = stack.rbegin(); it != stack.rend() && *it == stack.back(); ++it) ++run;
+    return run;
+}
+
+int Runs(const std::vector<int>& stack) {
+    int runs = stack.empty() ? 0 : 1;
+    for (size_t k = 1; k < stack.size(); ++k) runs += stack[k] != stack[k - 1];
+    return runs;
+}
+
+int Top(const std::vector<int>& stack) {
+    return stack.empty() ? -1 : stack.back();
+}
+
+/// How surely a board at rest loses, for the bot asked to lose: a cleared
+/// tile fills the goal and a tall run soon clears, so the board that loses
+/// clears nothing, has few free cells, and keeps on each free cell colours
+/// that no neighbour shows on top (a drop there passes nothing, and the
+/// level fails when its last free cell is filled without a pass).
+double LosingValue(const BotBoard& after, const BotNeighbours& near, int cleared) {
+    double value = -100.0 * cleared;
+    std::set<int> colours;
+    for (const std::vector<int>& stack : after.stacks) colours.insert(stack.begin(), stack.end());
+    for (size_t c = 0; c < after.stacks.size(); ++c) {
+        // A tall run is a clearing waiting for its next pass.
+        value -= 1.0 * std::max(0, TopRun(after.stacks[c]) - 5);
+        if (!after.open[c]) continue;
+        value -= 10.0;
+        // The cells left must still take a stack without a pass: every
+        // colour in play that no neighbour shows on top keeps a drop safe.
+        std::set<int> safe = colours;
+        for (int n : near[c]) safe.erase(Top(after.stacks[static_cast<size_t>(n)]));
+        value += 3.0 * static_cast<double>(safe.size());
+    }
+    return value;
+}
+
+/// The losing value of dropping `offer[s]` on `cell`, looking one drop
+/// further while another stack is on offer: the level fails when its last
+/// free cell is filled without a pass, so the order of the drops matters.
+/// `used` marks the stacks of the offer already dropped on this path.
+double LosingDrop(const BotBoard& board, const BotNeighbours& near,
+                  const std::vector<std::vector<int>>& offer, size_t s, size_t cell,
+                  std::vector<char> used, int clearedBefore = 0) {
+    BotBoard trial = board;
+    trial.stacks[cell] = offer[s];
+    trial.open[cell] = 0;
+    bool filled = false;
+    const int cleared = clearedBefore + trial.Resolve(near, static_cast<int>(cell), &filled);
+    if (filled) return 1000.0 - 100.0 * cleared;  // the fail panel comes now
+    double value = LosingValue(trial, near, cleared);
+    used[s] = 1;
+    // Two drops ahead tell most of it; the whole offer costs far more.
+    if (std::count(used.begin(), used.end(), 1) >= 2) return value;
+    double next = -std::numeric_limits<double>::infinity();
+    for (size_t t = 0; t < offer.size(); ++t) {
+        if (used[t] || offer[t].empty()) continue;
+        for (size_t c = 0; c < trial.stacks.size(); ++c)
+            if (trial.open[c])
+                next = std::max(next, LosingDrop(trial, near, offer, t, c, used, cleared));
+    }
+    return std::isfinite(next) ? next : value;
+}
+
+}  // namespace
+
+/// How good a board at rest is for the game to come: cleared tiles first,
+/// then room to move (a board close to full costs more with every cell),
+/// few colour changes inside stacks, tall top runs that are close to
+/// clearing, and top runs that still have a free cell beside them.
+double BotPlanner::Value(const BotBoard& board, const BotNeighbours& near, int cleared) {
+    double value = 12.0 * cleared;
+    int free = 0;
+    for (size_t c = 0; c < board.stacks.size(); ++c) {
+        if (board.open[c]) {
+            ++free;
+            continue;
+        }
+        const std::vector<int>& stack = board.stacks[c];
+        if (stack.empty()) continue;
+        value -= 4.0 * (Runs(stack) - 1);
+        const int run = TopRun(stack);
+        value += 0.12 * run * run;
+        // A top run walled in by other colours can only grow by a drop on it.
+        int freeNear = 0;
+        for (int n : near[c]) freeNear += board.open[static_cast<size_t>(n)] != 0;
+        if (freeNear == 0) value -= 1.5;
+    }
+    value += 5.0 * free;
+    // Few free cells left: every further drop risks the level.
+    const int spare = std::max(0, 5 - free);
+    value -= 6.0 * spare * spare;
+    return value;
+}
+
+BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours& near,
+                                      const std::vector<std::vector<int>>& offered, bool lose) {
+    double best = -std::numeric_limits<double>::infinity();
+    Drop drop;
+    BotBoard trial;
+    for (size_t s = 0; s < offered.size(); ++s) {
+        if (offered[s].empty()) continue;
+        for (size_t c = 0; c < board.stacks.size(); ++c) {
+            if (!board.open[c]) continue;
+            double value = 0;
+            if (lose) {
+                value =
+                    LosingDrop(board, near, offered, s, c, std::vector<char>(offered.size(), 0));
+            } else {
+                trial = board;
+                trial.stacks[c] = offered[s];
+                trial.open[c] = 0;
+                value = Value(trial, near, trial.Resolve(near, static_cast<int>(c)));
+            }
+            if (value > best) {
+                best = value;
+                drop = {static_cast<int>(s), static_cast<int>(c)};
+            }
+        }
+    }
+    return drop;
+}
+
+std::vector<size_t> BotPlanner::SmashOrder(const BotBoard& board, const BotNeighbours& near) {
+    std::vector<std::pair<double, size_t>> choices;
+    for (size_t c = 0; c < board.stacks.size(); ++c) {
+        if (board.stacks[c].empty()) continue;
+        BotBoard trial = board;
+        trial.stacks[c].clear();
+        trial.open[c] = 1;
+        choices.push_back({Value(trial, near, 0), c});
+    }
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<size_t> cells;
+    for (const auto& choice : choices) cells.push_back(choice.second);
+    return cells;
+}
+
+}  // namespace app
