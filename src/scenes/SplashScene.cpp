@@ -56,6 +56,7 @@ void BuildSplashScene() {
     AddImage(*barBack, Color{0.2f, 0.22f, 0.3f, 1});
     GameObject* bar = Widget("LoadingFillerBar", barBack, {0, 0}, {800, 44});
     engine::Image* fill = AddImage(*bar, Color{0.3f, 0.8f, 0.45f, 1});
+    fill->fillMethod = engine::FillMethod::Horizontal;
     fill->fillAmount = 0;
 
     engine::Button* privacy = MakeButton("PrivacyPolicyButton", page, {0, -830}, {480, 90},

@@ -93,9 +93,10 @@ void ShowDialog() {
     engine::GameObject* shade = ui::Panel("ConsentBackdrop", root, {}, {}, Color{0, 0, 0, 0.7f});
     engine::GameObject* panel =
         ui::Panel("ConsentPanel", shade, {0, 0}, {900, 900}, Color{0.95f, 0.95f, 0.97f, 1});
-    ui::Caption("ConsentTitle", panel, {0, 300}, {820, 120}, "Your privacy", 60);
+    const Color ink{0.1f, 0.12f, 0.18f, 1};
+    ui::Caption("ConsentTitle", panel, {0, 300}, {820, 120}, "Your privacy", 60, ink);
     ui::Caption("ConsentText", panel, {0, 80}, {820, 300},
-                "We and our partners use data to show ads that suit you.", 38);
+                "We and our partners use data to show ads that suit you.", 38, ink);
     ui::TextButton(std::string(kConsentButtonName), panel, {0, -180}, {700, 130},
                    Color{0.16f, 0.45f, 0.9f, 1}, "Consent")
         ->onClick.AddListener([] { Consent::Answer(true); });

@@ -33,7 +33,7 @@ engine::GameObject* Panel(std::string name, engine::GameObject* parent, engine::
 }
 
 void Caption(std::string name, engine::GameObject* parent, engine::Vector2 offset,
-             engine::Vector2 size, std::string_view text, int fontSize) {
+             engine::Vector2 size, std::string_view text, int fontSize, engine::Color color) {
     engine::GameObject* label = engine::GameObject::Create(std::move(name), parent);
     engine::RectTransform& rect = engine::RectTransform::Of(*label);
     rect.SetSizeDelta(size);
@@ -41,7 +41,7 @@ void Caption(std::string name, engine::GameObject* parent, engine::Vector2 offse
     auto* t = label->AddComponent<engine::Text>();
     t->text = std::string(text);
     t->fontSize = fontSize;
-    t->color = engine::Color::white();
+    t->color = color;
     t->alignment = engine::TextAnchor::MiddleCenter;
     t->richText = false;
     t->raycastTarget = false;

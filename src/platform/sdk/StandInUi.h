@@ -19,7 +19,8 @@ engine::GameObject* OverlayCanvas(std::string name, int sortingOrder);
 engine::GameObject* Panel(std::string name, engine::GameObject* parent, engine::Vector2 offset,
                           engine::Vector2 size, engine::Color color);
 void Caption(std::string name, engine::GameObject* parent, engine::Vector2 offset,
-             engine::Vector2 size, std::string_view text, int fontSize);
+             engine::Vector2 size, std::string_view text, int fontSize,
+             engine::Color color = engine::Color::white());
 engine::Button* TextButton(std::string name, engine::GameObject* parent, engine::Vector2 offset,
                            engine::Vector2 size, engine::Color color, std::string_view caption);
 
