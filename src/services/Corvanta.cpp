@@ -204,7 +204,7 @@ void Corvanta::StartOpenAdLogic(std::string_view msg) {
 }
 
 engine::Sequence Corvanta::StartOpenAdLogic_cr(float delayInSeconds) {
-    co_await engine::WaitRealtime(delayInSeconds);
+    co_await engine::Wait(delayInSeconds);
     engine::Log::Info("Firebase Not initialized timely, overriding Firebase.");
     // Attribution must not wait for a Firebase that never answers.
     Corvanta_AppsFlyer::Instance().initAppsFlyer(FirebaseManager::Instance()._FirebaseOkToUse);
