@@ -58,8 +58,9 @@ struct InputScriptResult {
 /// Reads a script. One event a line: `<time> <action> <arguments>`, where
 /// the actions are `down X Y`, `move X Y`, `up X Y`, `key K` (pressed,
 /// released on the next frame), `keydown K` and `keyup K`; keys by name as
-/// in KeyFromName; `focus off|on` and `network off|on`. `#` starts a comment; blank lines are skipped. Times are
-/// seconds and must not decrease.
+/// in KeyFromName; `focus off|on` and `network off|on`. `#` starts a
+/// comment; blank lines are skipped. Times are seconds and must not
+/// decrease.
 ///
 /// Positions are in the UI canvas's reference space, 1080 x 1920 with the
 /// origin at the bottom left and y up, whatever the size of the screen that
