@@ -35,7 +35,8 @@ struct WindowOptions {
     bool audio = true;
     /// Loop the background tune from the start.
     bool music = false;
-    /// SDL render driver ("software", "opengl", ...); empty lets SDL choose.
+    /// SDL render driver ("software", "opengl", ...); empty takes the first
+    /// of RenderDriverPreference that opens.
     std::string renderDriver;
     /// Replayed from the first frame, timed in game time.
     std::string inputScript;
@@ -47,6 +48,10 @@ struct WindowOptions {
     /// Game seconds after which the window closes by itself; negative = never.
     double quitAfter = -1;
 };
+
+/// Logged once as a window opens, followed by the renderer it draws with
+/// ("opengl (llvmpipe ...)", "software").
+inline constexpr const char* kRendererLogPrefix = "Window: renderer ";
 
 /// Exit codes of RunWindow.
 inline constexpr int kWindowOk = 0;

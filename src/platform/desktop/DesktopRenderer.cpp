@@ -49,6 +49,7 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
         SDL_RenderClear(renderer_);
     }
     DrawBackdrop();
+    batch_.TakeFlushedTriangles();
 
     stats_ = {};
     if (const engine::Camera* camera = engine::Camera::main()) {
@@ -63,6 +64,7 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
 
     if (haptics_) DrawPulse(haptics_->Strength(SDL_GetTicks64()));
     batch_.Flush(renderer_);
+    stats_.triangles = batch_.TakeFlushedTriangles();
     if (text_) text_->EndFrame();
 }
 

@@ -34,6 +34,8 @@ struct FrameStats {
     int meshes = 0;
     int widgets = 0;
     std::size_t vertices = 0;
+    /// Every triangle of the frame, world and UI.
+    std::size_t triangles = 0;
 };
 
 /// Draws into the renderer's current target; presenting is the window's job.

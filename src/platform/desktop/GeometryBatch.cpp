@@ -41,6 +41,7 @@ void GeometryBatch::Clear() {
 }
 
 void GeometryBatch::Flush(SDL_Renderer* renderer) {
+    flushedTriangles_ += indices_.size() / 3;
     if (!indices_.empty())
         SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));

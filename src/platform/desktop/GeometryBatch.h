@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -27,6 +28,8 @@ public:
     void Clear();
     bool empty() const { return indices_.empty(); }
     std::size_t vertexCount() const { return vertices_.size(); }
+    /// Triangles drawn by Flush since the last call.
+    std::size_t TakeFlushedTriangles() { return std::exchange(flushedTriangles_, 0); }
     /// Draws everything collected (untextured) and clears; the clip rect in
     /// force on the renderer applies.
     void Flush(SDL_Renderer* renderer);
@@ -61,6 +64,7 @@ private:
     std::vector<int> indices_;
     std::vector<engine::Vector2> normals_;
     std::vector<int> ring_;
+    std::size_t flushedTriangles_ = 0;
 };
 
 /// SDL's colour for an engine colour (components 0..1, clamped).
