@@ -15,9 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "board/TilesHolderSpawner.h"
+#include "board/TilesHolder.h"
 #include "common/FullBoardLevel.h"
-#include "level/GameManager.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/VirtualDisplay.h"
@@ -95,11 +94,11 @@ Stage& TheStage() {
     return stage;
 }
 
-/// The middle offered stack, carried round a circle over the board.
-engine::Transform* DraggedStack() {
-    const TilesHolderSpawner* offer = GameManager::instance->tileHolderSpawner.get();
-    engine::GameObject* parent = offer->tilesHolderParent.get();
-    return parent && parent->childCount() > 1 ? &parent->GetChild(1)->transform() : nullptr;
+/// An offered stack (not yet on a cell), carried round a circle over the board.
+engine::Transform* DraggedStack(engine::Engine& engine) {
+    for (TilesHolder* stack : engine.world().FindObjectsOfType<TilesHolder>())
+        if (!stack->groundTile) return &stack->transform();
+    return nullptr;
 }
 
 void RenderFrames(benchmark::State& state, std::size_t driver, bool moving) {
@@ -109,7 +108,7 @@ void RenderFrames(benchmark::State& state, std::size_t driver, bool moving) {
         state.SkipWithError((std::string("no window with ") + kDrivers[driver]).c_str());
         return;
     }
-    engine::Transform* dragged = DraggedStack();
+    engine::Transform* dragged = DraggedStack(s.level->engine());
     const engine::Vector3 home = dragged ? dragged->position() : engine::Vector3{};
     int frame = 0;
     for (auto _ : state) {
@@ -125,6 +124,7 @@ void RenderFrames(benchmark::State& state, std::size_t driver, bool moving) {
     state.counters["meshes"] = stats.meshes;
     state.counters["widgets"] = stats.widgets;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["hidden_faces"] = stats.hiddenFaces;
     const bool chosen = w->choice.driver == s.windowChoice;
     state.SetLabel(desktop::Describe(w->choice) + (chosen ? ", the window's choice" : ""));
 }

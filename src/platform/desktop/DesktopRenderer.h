@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/desktop/CanvasPainter.h"
@@ -29,13 +30,21 @@ struct Backdrop {
     engine::Color letterbox{0.08f, 0.07f, 0.16f, 1};
 };
 
-/// What the last frame drew.
+/// What the last frame drew. The world's figures are those of its last
+/// drawing, also when the frame copied it from the cache.
 struct FrameStats {
     int meshes = 0;
     int widgets = 0;
     std::size_t vertices = 0;
+    /// Faces and rim pieces of the world left out as painted over.
+    int hiddenFaces = 0;
     /// Every triangle of the frame, world and UI.
     std::size_t triangles = 0;
+    /// Triangles of the world drawn this frame (none when it came from a cache).
+    std::size_t worldTriangles = 0;
+    /// The world, or the whole frame, came from the cached picture of the last frame.
+    bool worldFromCache = false;
+    bool frameFromCache = false;
 };
 
 /// Draws into the renderer's current target; presenting is the window's job.
@@ -62,10 +71,25 @@ public:
     TextCache* text() const { return text_.get(); }
 
 private:
-    void DrawBackdrop();
+    /// A picture kept in a render-target texture the size of the viewport.
+    struct CachedPicture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool fresh = false;  ///< holds what the last frame showed
+    };
+    /// Backdrop and world into `target` (current render target's pixels),
+    /// from the world cache when `still`.
+    void DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target);
+    /// Draws the gathered world into the current target at `viewport`.
+    void PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport);
+    /// Makes the texture fit the viewport; false when the renderer has none.
+    bool Prepare(CachedPicture& picture);
+    void Copy(const CachedPicture& picture, const SDL_Rect& target);
+    void DrawBackdropAt(const SDL_Rect& target);
     /// Paints the backdrop into a texture once per size and colours, so a
     /// frame copies it instead of filling the screen with a gradient.
-    void RefreshBackdropTexture();
+    /// True when it was painted afresh (or could not be kept).
+    bool RefreshBackdropTexture();
     void PaintBackdrop();
     void DrawPulse(float strength);
 
@@ -82,7 +106,12 @@ private:
     SDL_Texture* backdropTexture_ = nullptr;
     Backdrop backdropDrawn_;
     int backdropW_ = 0, backdropH_ = 0;
+    CachedPicture worldCache_;      ///< backdrop and world
+    CachedPicture frameCache_;      ///< backdrop, world and UI
+    std::uint64_t worldPrint_ = 0;  ///< what the world looked like last frame
+    std::uint64_t framePrint_ = 0;  ///< and the whole frame
     FrameStats stats_;
+    FrameStats worldStats_;
 };
 
 }  // namespace desktop

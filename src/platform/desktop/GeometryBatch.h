@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -47,8 +48,10 @@ public:
     /// `width` pixels further out (shadows, glows, anti-aliasing).
     /// With `maxSegment` > 0 the rim is cut into pieces at most that many
     /// pixels long: a software rasteriser scans each triangle's bounding box,
-    /// and a long diagonal sliver has a big one.
-    void FeatherOutline(std::span<const PixelVertex> points, float width, float maxSegment = 0);
+    /// and a long diagonal sliver has a big one. With `drawEdge` given, only
+    /// the edges (from point i to i + 1) whose entry is non-zero get a rim.
+    void FeatherOutline(std::span<const PixelVertex> points, float width, float maxSegment = 0,
+                        std::span<const std::uint8_t> drawEdge = {});
     /// A band `width` pixels wide just outside a convex outline in the
     /// outline's colours at `alpha`: a cheap stand-in for edge coverage that
     /// a software rasteriser fills as flat colour.

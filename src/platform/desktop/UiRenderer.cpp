@@ -1,6 +1,8 @@
 /// @file UiRenderer.cpp
 #include "platform/desktop/UiRenderer.h"
 
+#include "platform/desktop/Fingerprint.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,7 +82,11 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, TextCache* text, GeometryBatch& b
 }
 
 void UiRenderer::Draw(const engine::World& world, const SDL_Rect& viewport) {
-    ++frame_;
+    Gather(world, viewport);
+    DrawGathered();
+}
+
+std::uint64_t UiRenderer::Gather(const engine::World& world, const SDL_Rect& viewport) {
     viewport_ = viewport;
     mapping_ = engine::CanvasMapping::ForScreen(
         {static_cast<float>(viewport.w), static_cast<float>(viewport.h)});
@@ -104,6 +110,42 @@ void UiRenderer::Draw(const engine::World& world, const SDL_Rect& viewport) {
     std::sort(tints_.begin(), tints_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
+    // The print holds every input of DrawItem and DrawText; whatever they
+    // read that is not added here would stay stale in a cached frame.
+    Fingerprint print;
+    print.Add(viewport);
+    for (std::size_t index : layerOrder_)
+        for (const Item& item : layers_[index].items) {
+            const engine::Graphic& g = *item.graphic;
+            print.Add(&g);
+            print.Add(item.frame);
+            print.Add(item.groupAlpha);
+            print.Add(item.clipped);
+            print.Add(item.clip);
+            print.Add(TintFor(g));
+            print.Add(g.color);
+            if (const auto* image = dynamic_cast<const engine::Image*>(&g)) {
+                print.Add(std::string_view(image->sprite));
+                print.Add(image->fillMethod);
+                print.Add(image->ClampedFill());
+            } else if (const auto* text = dynamic_cast<const engine::Text*>(&g)) {
+                print.Add(std::string_view(text->text));
+                print.Add(text->fontSize);
+                print.Add(text->alignment);
+                print.Add(text->bold);
+                print.Add(text->richText);
+            }
+        }
+    return print.value();
+}
+
+void UiRenderer::MoveViewport(const SDL_Rect& viewport) {
+    viewport_ = viewport;
+    painter_.SetMapping(mapping_, viewport);
+}
+
+void UiRenderer::DrawGathered() {
+    ++frame_;
     drawn_ = 0;
     clipOn_ = false;
     for (std::size_t index : layerOrder_)
