@@ -240,6 +240,10 @@ LevelScreen BuildLevelScreen() {
     s.canvas = engine::GameObject::Create("Level Canvas");
     s.canvas->AddComponent<engine::Canvas>();
 
+    // Signs over board cells lie under everything else on the screen.
+    s.cellSigns = FullScreen("CellSigns", s.canvas);
+    s.cellSigns->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+
     // The start overlay draws nothing and lets presses through to the board.
     s.startPanel = FullScreen("StartPanel", s.canvas);
     s.startPanel->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;

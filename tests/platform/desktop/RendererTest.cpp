@@ -43,6 +43,9 @@ std::atomic<long> g_allocations{0};
 // plain builds.
 #if !defined(__SANITIZE_ADDRESS__)
 #define TILECAIRN_COUNTS_ALLOCATIONS 1
+// These pair malloc with free on purpose; once inlined into a caller GCC
+// sees only "new" meeting "free" and would call it a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_countAllocations.load(std::memory_order_relaxed)) CountAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
