@@ -42,12 +42,14 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-// Camera: looking down at 60° onto a point a little below the board's
-// centre, so the offer fits between the board and the power-up bar.
+// Camera: looking down at 62° onto a point a little below the board's
+// centre, so the offer fits between the board and the power-up bar. A long
+// lens from further away keeps the offered stacks at the sides upright and
+// lets the back rows show over tall stacks in front.
 constexpr Vector3 kCameraTarget{0, 0, -1.0f};
-constexpr float kCameraPitch = 60.f;
-constexpr float kCameraDistance = 17.f;
-constexpr float kCameraFieldOfView = 50.f;
+constexpr float kCameraPitch = 62.0f;
+constexpr float kCameraDistance = 23.0f;
+constexpr float kCameraFieldOfView = 38.0f;
 
 // Cells are wide enough to nearly touch; the thin prism is the cell's top.
 constexpr float kCellWidthScale = 1.1f;
