@@ -130,6 +130,9 @@ constexpr float kBevelInset = 0.8f;
 constexpr float kBevelLift = 0.12f;
 /// Share of a side face's height taken by its darker bottom band.
 constexpr float kSeamShare = 0.28f;
+/// A side face shorter than this on screen (a board cell's rim) has no room
+/// for a band and is filled in one colour.
+constexpr float kMinBandedSidePixels = 4.5f;
 
 /// A face counts as painted over when it lies this far (pixels) inside a
 /// later mesh's outline; a rim piece, which reaches a pixel or two outwards,
@@ -450,7 +453,8 @@ void WorldRenderer::DrawMesh(const Item& item, std::size_t position, const engin
         }
         // Flat faces: a software rasteriser fills one colour about three
         // times faster than a gradient.
-        if (face.role == FaceRole::Side && shape.bandedSides) {
+        if (face.role == FaceRole::Side && shape.bandedSides &&
+            std::fabs(face_[3].y - face_[0].y) >= kMinBandedSidePixels) {
             // A darker band along the bottom edge separates stacked tiles;
             // the face is split rather than painted over, to fill each pixel once.
             const Color band = Scaled(lit, lighting.sideFalloff);
