@@ -22,6 +22,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -47,13 +48,13 @@ public:
         for (std::uint64_t seed = 1;; ++seed) {
             engine_.reset();
             engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
-            Preferences::ResetInstance();
+            engine::ProcessState::ResetAll();
             engine::EngineOptions options;
             options.seed = seed;
             engine_ = std::make_unique<engine::Engine>(options);
             engine_->SetRenderer(&nullRenderer_);
             RegisterGameScenes(engine_->scenes());
-            engine_->scenes().LoadSceneImmediate("Game");
+            engine_->scenes().LoadSceneImmediate(GameManager::kGameSceneName);
             if (GameManager::instance->alreadyTilesSpawner->tileBaseIndex == 0) break;
         }
         GameManager& gm = *GameManager::instance;
@@ -77,7 +78,7 @@ public:
     }
     ~FullBoardLevel() {
         engine_.reset();
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
     }
     FullBoardLevel(const FullBoardLevel&) = delete;
     FullBoardLevel& operator=(const FullBoardLevel&) = delete;

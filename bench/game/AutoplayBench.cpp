@@ -8,8 +8,10 @@
 #include "app/Autoplay.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
+#include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
@@ -25,7 +27,7 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
     int won = 0;
     for (auto _ : state) {
         engine::ScopedMemoryPrefs prefs;
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
         FirebaseManager::Instance().Clear();
         DevMode::SetEnabled(false);
         {
@@ -35,14 +37,14 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
             engine::NullRenderBackend renderer;
             engine.SetRenderer(&renderer);
             RegisterGameScenes(engine.scenes());
-            engine.scenes().LoadSceneImmediate("Game");
+            engine.scenes().LoadSceneImmediate(GameManager::kGameSceneName);
             app::AutoplaySettings settings;
             settings.levels = kLevels;
             const app::AutoplayReport report = app::PlayLevels(engine, settings);
             gameSeconds += report.gameSeconds;
             won += report.Count("won");
         }
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
     }
     // Game seconds played per second of wall time.
     state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);

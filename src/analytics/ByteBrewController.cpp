@@ -22,12 +22,7 @@ std::string ByteBrewController::Record::Param(std::string_view key) const {
 }
 
 void ByteBrewController::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    if (!gameObject().parent()) engine::DontDestroyOnLoad(&gameObject());
+    Instance.Claim(this, engine::LaterCopy::Destroyed, engine::Lifetime::SurvivesLoads);
 }
 
 std::string ByteBrewController::Level() {

@@ -12,12 +12,13 @@
 #include "analytics/CurrentScreen.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 
 /// One per process: it survives scene loads, and a later copy removes its object.
 class ByteBrewController : public engine::Component {
 public:
     /// The live instance; reads null once its object is gone.
-    static inline engine::Ref<ByteBrewController> Instance;
+    static inline engine::SingleInstance<ByteBrewController> Instance;
 
     /// ByteBrew's progression kinds.
     enum class ProgressionType { Started = 0, Completed = 1, FailedTime = 2, FailedSpace = 3 };

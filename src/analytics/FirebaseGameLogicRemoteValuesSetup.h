@@ -3,12 +3,14 @@
 /// fetch replaces them.
 #pragma once
 
+#include "platform/engine/core/ProcessState.h"
+
 /// Shared values; the fetch that replaces them belongs to the services start-up.
 class FirebaseGameLogicRemoteValuesSetup {
 public:
-    static inline int TimeSpanForAdBreak = 60;
-    static inline bool EnableAdBreak = true;
-    static inline int AdbreakStartLevel = 2;
-    static inline int LevelAfterRemoveAdPanel = 3;
-    static inline bool CanShowRemoveAdPanel = false;
+    static inline engine::ProcessWide<int> TimeSpanForAdBreak{60};
+    static inline engine::ProcessWide<bool> EnableAdBreak{true};
+    static inline engine::ProcessWide<int> AdbreakStartLevel{2};
+    static inline engine::ProcessWide<int> LevelAfterRemoveAdPanel{3};
+    static inline engine::ProcessWide<bool> CanShowRemoveAdPanel{false};
 };

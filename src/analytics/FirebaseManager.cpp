@@ -2,9 +2,15 @@
 #include "analytics/FirebaseManager.h"
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 
 FirebaseManager& FirebaseManager::Instance() {
     static FirebaseManager instance;
+    // Registered with the first use: a fresh run starts with no reports and
+    // no level.
+    static const bool registered =
+        engine::ProcessState::Register("FirebaseManager", [] { instance = FirebaseManager{}; });
+    (void)registered;
     return instance;
 }
 

@@ -5,12 +5,7 @@
 #include "platform/engine/core/World.h"
 
 void byteBrewConfig::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
-    if (!gameObject().parent()) engine::DontDestroyOnLoad(&gameObject());
+    Instance.Claim(this, engine::LaterCopy::Destroyed, engine::Lifetime::SurvivesLoads);
 }
 
 LevelData byteBrewConfig::GetLevelData(int levelNo) const {

@@ -11,12 +11,13 @@
 #include "analytics/LevelData.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 
 /// One per process: it survives scene loads, and a later copy removes its object.
 class byteBrewConfig : public engine::Component {
 public:
     /// The live instance; reads null once its object is gone.
-    static inline engine::Ref<byteBrewConfig> Instance;
+    static inline engine::SingleInstance<byteBrewConfig> Instance;
 
     bool ConfigLoaded = false;
     std::string_view LevelDataKey = "LevelData";

@@ -2,11 +2,17 @@
 /// Command line of the tilecairn executable (the desktop platform's options).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+/// Most levels one --levels run may play.
+inline constexpr int kMaxLevels = 100000;
+/// Longest game time --seconds and --after accept (about eleven and a half days).
+inline constexpr double kMaxSeconds = 1000000;
 
 struct Options {
     std::string dataDir;  ///< empty: the per-user data folder

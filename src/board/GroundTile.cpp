@@ -2,8 +2,8 @@
 #include "board/GroundTile.h"
 
 #include "analytics/ByteBrewController.h"
+#include "board/BoardContext.h"
 #include "economy/Preferences.h"
-#include "level/Tutorial.h"
 #include "platform/engine/core/Log.h"
 #include "services/Corvanta.h"
 
@@ -17,14 +17,14 @@ void GroundTile::CheckLock() {
 }
 
 void GroundTile::LockTile() {
-    engine::Log::Info("Tile Locked");
+    engine::Log::Info(std::string(kLockedLog));
     isLocked = 1;
     Preferences::Set(Preferences::kIsLocked, 1);
     CheckLock();
 }
 
 void GroundTile::UnlockTile() {
-    engine::Log::Info("Tile Unlock");
+    engine::Log::Info(std::string(kUnlockLog));
     isLocked = 0;
     Preferences::Set(Preferences::kIsLocked, 0);
     CheckLock();
@@ -45,7 +45,7 @@ void GroundTile::UnlockTileButton() {
 }
 
 void GroundTile::UICheck() {
-    if (adCanvas) adCanvas->SetActive(locked() && !Tutorial::IsTutorial());
+    if (adCanvas) adCanvas->SetActive(locked() && !BoardContext::InTutorial());
 }
 
 void GroundTile::SetMaterial(std::string_view material) {

@@ -13,6 +13,9 @@
 
 class GroundTile : public engine::Component {
 public:
+    static constexpr std::string_view kLockedLog = "Tile Locked";
+    static constexpr std::string_view kUnlockLog = "Tile Unlock";
+
     /// 1 = locked; anything else = not locked.
     int isLocked = 0;
     std::string unLockedTag = "GroundTile";

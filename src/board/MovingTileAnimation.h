@@ -12,6 +12,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/tween/Easing.h"
 #include "platform/engine/ui/Canvas.h"
@@ -19,7 +20,7 @@
 class MovingTileAnimation : public engine::Component {
 public:
     /// The first one started.
-    static inline engine::Ref<MovingTileAnimation> instance;
+    static inline engine::SingleInstance<MovingTileAnimation> instance;
 
     /// One cleared run sent to the goal.
     struct Flight {
@@ -70,7 +71,9 @@ public:
     /// The bar's pulse before the count shows, seconds.
     static constexpr float kBarPulseSeconds = 0.1f;
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     /// Sends the cleared run of colour `id` at world position `objectPosition`
     /// to the goal, where the first image to land counts `tileCount` tiles.

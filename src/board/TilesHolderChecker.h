@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "board/TilesHolder.h"
@@ -20,6 +21,10 @@
 
 class TilesHolderChecker : public engine::Component {
 public:
+    /// Logged when a single check ends, and when a whole pass ends.
+    static constexpr std::string_view kCheckFinishedLog = "Finished processing all objects";
+    static constexpr std::string_view kPassFinishedLog = "Finished processing all objects 1234";
+
     /// Throws started by the current check or pass.
     int matchedTilesCount = 0;
     /// The snapshot the current pass walks, fewest tiles first.

@@ -8,18 +8,15 @@
 #include "platform/engine/tween/Tween.h"
 
 CashAnimateManager* CashAnimateManager::Instance() {
-    if (!instance_)
-        if (engine::Engine* e = engine::Engine::TryCurrent())
-            instance_ = e->world().FindObjectOfType<CashAnimateManager>();
-    return instance_.get();
+    return instance_.FindOrGet();
 }
 
 void CashAnimateManager::Awake() {
-    if (!instance_) instance_ = this;
+    instance_.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
 }
 
 void CashAnimateManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    instance_.Release(this);
 }
 
 void CashAnimateManager::AnimateCash(double Delay, engine::Ref<engine::GameObject> StartPos,

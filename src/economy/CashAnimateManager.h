@@ -10,6 +10,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/input/UiEvent.h"
 #include "platform/engine/time/Sequence.h"
 #include "platform/engine/tween/Easing.h"
@@ -52,5 +53,5 @@ public:
 private:
     engine::Sequence AnimateCashCo(double delay, engine::Ref<engine::GameObject> startPos,
                                    engine::Ref<engine::GameObject> endPos);
-    static inline engine::Ref<CashAnimateManager> instance_;
+    static inline engine::SingleInstance<CashAnimateManager> instance_;
 };

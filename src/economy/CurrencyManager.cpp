@@ -17,11 +17,7 @@
 using engine::Log;
 
 void CurrencyManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    Instance = this;
+    Instance.Claim(this, engine::LaterCopy::Destroyed, engine::Lifetime::Scene);
 }
 
 void CurrencyManager::Start() {
@@ -43,7 +39,7 @@ void CurrencyManager::Start() {
 }
 
 void CurrencyManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.Release(this);
 }
 
 bool CurrencyManager::AddCash(int amount, int multiplierNumber) {

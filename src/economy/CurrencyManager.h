@@ -8,6 +8,7 @@
 #include "economy/Preferences.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/ui/Text.h"
 
 /// One per scene (gameplay and main menu). Every change of the balance goes
@@ -18,7 +19,7 @@
 class CurrencyManager : public engine::Component {
 public:
     /// The live instance; reads null once its object is gone.
-    static inline engine::Ref<CurrencyManager> Instance;
+    static inline engine::SingleInstance<CurrencyManager> Instance;
 
     // Scene data. `currentCash` is replaced by the stored balance at scene
     // start; its initial value is the balance of a brand-new player.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
@@ -21,6 +22,10 @@ std::optional<Preferences>& InstanceSlot() {
     return instance;
 }
 
+// A fresh run loads the level again from whatever store it installs.
+[[maybe_unused]] const bool kRegistered =
+    engine::ProcessState::Register("Preferences", [] { InstanceSlot().reset(); });
+
 }  // namespace
 
 Preferences& Preferences::Instance() {
@@ -32,16 +37,22 @@ Preferences& Preferences::Instance() {
     return *slot;
 }
 
-void Preferences::ResetInstance() {
-    InstanceSlot().reset();
-}
-
 void Preferences::Load() {
     // Whatever scene touches saved progress first, the cross-scene defaults
     // are in the store before anything reads them.
     SeedFirstRunDefaults();
     _coins = Get(kCoins);
-    _clevel = Get(kCurrentLevel);
+    _clevel = ClampLevel(Get(kCurrentLevel));
+}
+
+int Preferences::ClampLevel(long long level) {
+    if (level >= kLowestLevel && level <= kHighestLevel) return static_cast<int>(level);
+    const int playable = level < kLowestLevel ? kLowestLevel : kHighestLevel;
+    engine::Log::Warning(std::string(kUnreadablePrefix) + "level " + std::to_string(level) +
+                         " is outside " + std::to_string(kLowestLevel) + " to " +
+                         std::to_string(kHighestLevel) + "; playing level " +
+                         std::to_string(playable));
+    return playable;
 }
 
 void Preferences::Save() {
@@ -51,7 +62,7 @@ void Preferences::Save() {
 }
 
 void Preferences::CurrentLevel(int value) {
-    _clevel = value;
+    _clevel = ClampLevel(value);
     Save();
 }
 

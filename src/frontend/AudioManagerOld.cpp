@@ -10,17 +10,13 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 void AudioManagerOld::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::Destroy(&gameObject());
+    if (!Instance.Claim(this, engine::LaterCopy::Destroyed, engine::Lifetime::SurvivesLoads))
         return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
     if (engine::PlayerPrefs::HasKey(Preferences::kSound.name)) SoundToggle();
 }
 
 void AudioManagerOld::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    Instance.Release(this);
 }
 
 void AudioManagerOld::Play(std::string_view name) {

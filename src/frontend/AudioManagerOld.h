@@ -10,6 +10,7 @@
 #include "frontend/AudioSource.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/ui/Image.h"
 
 /// Still plays the no-internet alert and serves the in-level sound button.
@@ -17,7 +18,7 @@
 class AudioManagerOld : public engine::Component {
 public:
     /// The first live instance; reads null once its object is gone.
-    static inline engine::Ref<AudioManagerOld> Instance;
+    static inline engine::SingleInstance<AudioManagerOld> Instance;
 
     /// Names of the clips this player knows.
     std::vector<std::string> audioClips;

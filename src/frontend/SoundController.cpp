@@ -31,7 +31,7 @@ std::optional<int> ParseInt(std::string_view text) {
 }  // namespace
 
 void SoundController::Awake() {
-    if (!instance) instance = this;
+    instance.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
 }
 
 void SoundController::Start() {
@@ -43,7 +43,7 @@ void SoundController::Start() {
 }
 
 void SoundController::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.Release(this);
 }
 
 void SoundController::PlayMixer(std::string_view clip) {

@@ -11,6 +11,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/media/Audio.h"
 #include "platform/engine/media/Haptics.h"
 
@@ -20,7 +21,7 @@
 class SoundController : public engine::Component {
 public:
     /// The live instance; reads null once its object is gone.
-    static inline engine::Ref<SoundController> instance;
+    static inline engine::SingleInstance<SoundController> instance;
 
     // Scene data, in the order the settings panels were built with.
     int vibration = 1;

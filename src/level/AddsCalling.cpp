@@ -7,17 +7,11 @@
 #include "services/Corvanta.h"
 
 AddsCalling* AddsCalling::Instance() {
-    if (!instance) {
-        if (engine::Engine* e = engine::Engine::TryCurrent())
-            instance = e->world().FindObjectOfType<AddsCalling>();
-    }
-    return instance.get();
+    return instance.FindOrGet();
 }
 
 void AddsCalling::Awake() {
-    if (instance) return;
-    instance = this;
-    if (!gameObject().parent()) engine::DontDestroyOnLoad(&gameObject());
+    instance.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::SurvivesLoads);
 }
 
 void AddsCalling::Log(std::string_view msg) {

@@ -8,6 +8,7 @@
 #include "analytics/FirebaseManager.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 
 class AddsCalling : public engine::Component {
 public:
@@ -24,5 +25,5 @@ public:
                              FirebaseManager::LevelFailReason levelFailReason);
 
 private:
-    static inline engine::Ref<AddsCalling> instance;
+    static inline engine::SingleInstance<AddsCalling> instance;
 };

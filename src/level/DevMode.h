@@ -2,6 +2,8 @@
 /// The developer switch: debug keys and panels exist only when it is on.
 #pragma once
 
+#include "platform/engine/core/ProcessState.h"
+
 /// Off in every player's game. The app turns it on for `--dev`; a key that
 /// wipes progress must never fire on a player's device.
 class DevMode {
@@ -10,5 +12,5 @@ public:
     static void SetEnabled(bool on) { enabled_ = on; }
 
 private:
-    static inline bool enabled_ = false;
+    static inline engine::ProcessWide<bool> enabled_{false};
 };

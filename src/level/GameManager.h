@@ -13,14 +13,16 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/time/Sequence.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
-#include "services/Corvanta.h"
+#include "services/AdPlaceholders.h"
 
 class AlreadyTilesSpawner;
+class BoardContext;
 class CountDownTimer;
 class GroundTile;
 class LevelCompleteAnimation;
@@ -37,7 +39,7 @@ class Tutorial;
 class GameManager : public engine::Component {
 public:
     /// The first controller created; a later one leaves it alone.
-    static inline engine::Ref<GameManager> instance;
+    static inline engine::SingleInstance<GameManager> instance;
 
     // Scene data and state, in the order scene data was authored. References to
     // components of subsystems still to come (level-complete animation,
@@ -54,6 +56,8 @@ public:
     engine::Ref<AlreadyTilesSpawner> alreadyTilesSpawner;
     engine::Ref<TilesHolderSpawner> tileHolderSpawner;
     engine::Ref<TilesHolderChecker> tileHolderChecker;
+    /// What the board is told of this level; filled in at set-up.
+    engine::Ref<BoardContext> boardContext;
     engine::Ref<engine::GameObject> timer, powerUps;
     engine::Ref<engine::GameObject> shopPanel, shopInsidePanel;
     /// The rotatable body of the chosen layout (its first child).
@@ -80,7 +84,7 @@ public:
     std::string selectedGroundMat, groundMat;
     engine::Ref<engine::Slider> slider;
     int levelNo = 0;
-    /// Tiles of the latest clearing.
+    /// Tiles of the latest clearing counted on the goal bar.
     float incrementAmount = 0;
     float sliderIncreaseTime = 0.5f;
     engine::SequenceHandle smoothIncreaseCoroutine;
@@ -199,7 +203,7 @@ public:
     bool OffersMonument() const;
     void NextAfterUpgradeAnimation();
     /// The level-end interstitial rule; true when an ad was shown.
-    bool LevelEndInterstitial(Corvanta::Placeholders placeholder, CurrentScreen screen,
+    bool LevelEndInterstitial(CorvantaPlaceholders placeholder, CurrentScreen screen,
                               std::string_view debugPrefix);
 
     // Analytics hooks.
@@ -226,6 +230,8 @@ private:
     void LoadGameSceneSoon();
     void CloseReviveOffer();
     void DebugKeys();
+    /// Gives the board the level's facts and its hooks into the level.
+    void TellBoard();
     /// Every tile counted on the goal so far; each fill aims at this total.
     float counted_ = 0;
 };

@@ -51,7 +51,7 @@ engine::Vector3 PositionOf(const Ref<GameObject>& marker) {
 // Scene start -----------------------------------------------------------------
 
 void PowerUps::Awake() {
-    if (!instance) instance = this;
+    instance.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
     // The modes are shared flags: a level loaded while one was on (a fail, a
     // reload from the pause panel) must start without it.
     isUseHammer = false;
@@ -60,7 +60,7 @@ void PowerUps::Awake() {
 }
 
 void PowerUps::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.Release(this);
     isUseHammer = false;
     isUseSwipe = false;
 }

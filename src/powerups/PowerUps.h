@@ -12,6 +12,8 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/ProcessState.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/ui/Button.h"
@@ -25,12 +27,12 @@ class TilesHolder;
 class PowerUps : public engine::Component {
 public:
     /// The scene's power-ups; set when the component is created.
-    static inline engine::Ref<PowerUps> instance;
+    static inline engine::SingleInstance<PowerUps> instance;
     /// The hammer or swipe mode is on; reset was used in this level. Every
     /// new scene starts with all three off.
-    static inline bool isUseHammer = false;
-    static inline bool isUseSwipe = false;
-    static inline bool isUseReset = false;
+    static inline engine::ProcessWide<bool> isUseHammer{false};
+    static inline engine::ProcessWide<bool> isUseSwipe{false};
+    static inline engine::ProcessWide<bool> isUseReset{false};
 
     static constexpr int kHammer = 0;
     static constexpr int kSwipe = 1;

@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "analytics/ByteBrewController.h"
-#include "analytics/byteBrewConfig.h"
 #include "board/AlreadyTilesSpawner.h"
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/DragToRotate.h"
 #include "board/GroundTile.h"
@@ -15,8 +14,8 @@
 #include "board/TilesHolderSpawner.h"
 #include "board/TouchHandler.h"
 #include "economy/CurrencyManager.h"
+#include "economy/SaveProblemNotice.h"
 #include "frontend/SoundController.h"
-#include "level/AddsCalling.h"
 #include "level/CountDownTimer.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
@@ -27,6 +26,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/WorldAnchor.h"
 #include "scenes/BoardLayouts.h"
+#include "scenes/BootstrapScene.h"
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/LevelEndScene.h"
@@ -34,7 +34,6 @@
 #include "scenes/PowerUpsScene.h"
 #include "scenes/TutorialScene.h"
 #include "scenes/UiBuild.h"
-#include "services/Corvanta.h"
 
 namespace scenes {
 namespace {
@@ -155,20 +154,9 @@ AlreadyTilesSpawner::LevelsShape ShapeOf(const BoardLayout& layout, const BuiltL
 
 }  // namespace
 
-void EnsurePersistentServices() {
-    if (Corvanta::Instance()) return;
-    GameObject* services = GameObject::Create("Corvanta");
-    services->AddComponent<Corvanta>();
-    services->AddComponent<AddsCalling>();
-    GameObject* analytics = GameObject::Create("ByteBrewController");
-    analytics->AddComponent<ByteBrewController>();
-    GameObject* remote = GameObject::Create("byteBrewConfig");
-    remote->AddComponent<byteBrewConfig>();
-}
-
 void BuildGameScene() {
     RegisterGameMaterials();
-    EnsurePersistentServices();
+    EnsurePersistentServices();  // a direct start runs as after the bootstrap
     BuildCamera();
 
     LevelScreen ui = BuildLevelScreen();
@@ -180,6 +168,10 @@ void BuildGameScene() {
     cash->coinText = ui.cashText;
     cash->levelCashText = ui.levelCashText;
     cash->collectedPiecesText = ui.collectedPiecesText;
+
+    auto* notice = ui.saveNotice->parent()->AddComponent<SaveProblemNotice>();
+    notice->panel = ui.saveNotice;
+    notice->text = ui.saveNoticeText;
 
     auto* countdown = ui.timer->AddComponent<CountDownTimer>();
     countdown->countdownText = ui.countdownText;
@@ -217,6 +209,9 @@ void BuildGameScene() {
     flight->sliderBar = ui.sliderBar;
 
     GameObject* board = GameObject::Create("Board");
+    auto* context = board->AddComponent<BoardContext>();
+    context->checker = checker;
+    context->offer = spawner;
     auto* preplaced =
         GameObject::Create("AlreadyTilesSpawner")->AddComponent<AlreadyTilesSpawner>();
     preplaced->tileHolderPrefab = StackTemplate();
@@ -237,6 +232,7 @@ void BuildGameScene() {
     gm->alreadyTilesSpawner = preplaced;
     gm->tileHolderSpawner = spawner;
     gm->tileHolderChecker = checker;
+    gm->boardContext = context;
     gm->RemoveAdsPanel = ui.removeAdsPanel;
     gm->RemoveAdsBtn = ui.removeAdsButton;
     gm->timer = ui.timer;

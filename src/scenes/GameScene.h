@@ -3,13 +3,9 @@
 /// cells, the level's components and the level screen.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 namespace scenes {
-
-inline constexpr std::string_view kGameSceneName = "Game";
-inline constexpr int kGameSceneBuildIndex = 2;
 
 /// Colours per level number: two or three at first, six from level 20 on
 /// (the level controller uses every template past the table's end).
@@ -19,9 +15,5 @@ inline const std::vector<int> kMaxColors = {2, 3, 3, 3, 3, 4, 4, 4, 4, 4,
 /// Creates every object of the scene (called by the scene manager inside
 /// one batch, so every Awake sees the whole scene).
 void BuildGameScene();
-
-/// Creates the services, analytics and remote-values objects that outlive
-/// scene loads, when no earlier scene has made them.
-void EnsurePersistentServices();
 
 }  // namespace scenes

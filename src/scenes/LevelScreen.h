@@ -23,6 +23,9 @@ struct LevelScreen {
     /// Holds the signs that stand over locked cells.
     engine::GameObject* cellSigns = nullptr;
     engine::GameObject* startPanel = nullptr;
+    /// The notice that progress cannot be saved, and its text.
+    engine::GameObject* saveNotice = nullptr;
+    engine::Text* saveNoticeText = nullptr;
     engine::GameObject* gamePanel = nullptr;
     engine::GameObject* coinBar = nullptr;
     engine::Text* cashText = nullptr;

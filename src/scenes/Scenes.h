@@ -4,6 +4,6 @@
 
 #include "platform/engine/core/SceneManager.h"
 
-/// Registers "Game" (build index 2). Scenes that later work adds (the splash
-/// and the main menu) register here too.
+/// Registers the bootstrap (build index 0) and "Game" (build index 2). Scenes
+/// that later work adds (the main menu) register here too.
 void RegisterGameScenes(engine::SceneManager& scenes);

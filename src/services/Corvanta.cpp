@@ -7,16 +7,11 @@
 #include "platform/engine/core/World.h"
 
 Corvanta* Corvanta::Instance() {
-    if (!instance_) {
-        if (engine::Engine* e = engine::Engine::TryCurrent())
-            instance_ = e->world().FindObjectOfType<Corvanta>();
-    }
-    return instance_.get();
+    return instance_.FindOrGet();
 }
 
 void Corvanta::Awake() {
-    if (!instance_) instance_ = this;
-    if (instance_.get() == this && !gameObject().parent()) engine::DontDestroyOnLoad(&gameObject());
+    instance_.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::SurvivesLoads);
 }
 
 void Corvanta::log(std::string_view msg) {

@@ -14,26 +14,13 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SingleInstance.h"
+#include "services/AdPlaceholders.h"
 
 class Corvanta : public engine::Component {
 public:
-    /// Named places where the game may show an ad; stored as their number.
-    enum class Placeholders {
-        Default = 0,
-        Menu = 1,
-        Selection = 2,
-        Selection1 = 3,
-        Selection2 = 4,
-        LevelComplete = 5,
-        LevelFailed = 6,
-        GamePlay = 7,
-        GamePlay1 = 8,
-        AdBreak = 9,
-        Revive = 10,
-        Reward = 11,
-        SkipLevel = 12,
-        Shop = 13,
-    };
+    /// Named places where the game may show an ad (AdPlaceholders.h).
+    using Placeholders = CorvantaPlaceholders;
 
     /// One show request, by format ("Inter", "RV") and placement.
     struct AdRequest {
@@ -105,7 +92,7 @@ public:
     static std::string_view PlaceholderName(Placeholders placement);
 
 private:
-    static inline engine::Ref<Corvanta> instance_;
+    static inline engine::SingleInstance<Corvanta> instance_;
     std::vector<AdRequest> adRequests_;
     TestRewardedAnswer testRewarded_ = TestRewardedAnswer::NotAvailable;
     double testCloseAfter_ = 0;

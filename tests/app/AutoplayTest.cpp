@@ -15,8 +15,10 @@
 #include "board/GameFixture.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
+#include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenes/Scenes.h"
 #include "support/AppProcess.h"
@@ -126,9 +128,7 @@ std::pair<app::AutoplayReport, int> PlayLevelOne(std::uint64_t seed,
                                                  const app::AutoplaySettings& settings) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;
-    Preferences::ResetInstance();
-    FirebaseManager::Instance().Clear();
-    DevMode::SetEnabled(false);
+    engine::ProcessState::ResetAll();
     engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
     std::pair<app::AutoplayReport, int> result;
     {
@@ -136,11 +136,11 @@ std::pair<app::AutoplayReport, int> PlayLevelOne(std::uint64_t seed,
         options.seed = seed;
         engine::Engine engine(options);
         RegisterGameScenes(engine.scenes());
-        EXPECT_TRUE(engine.scenes().LoadSceneImmediate("Game"));
+        EXPECT_TRUE(engine.scenes().LoadSceneImmediate(GameManager::kGameSceneName));
         result.first = app::PlayLevels(engine, settings);
         result.second = engine::PlayerPrefs::GetInt(Preferences::kCurrentLevel.name, -1);
     }
-    Preferences::ResetInstance();
+    engine::ProcessState::ResetAll();
     return result;
 }
 

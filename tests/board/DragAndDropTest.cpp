@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "board/GameFixture.h"
+#include "board/TilesHolderChecker.h"
+#include "board/TouchHandler.h"
 #include "level/Tutorial.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/ui/Canvas.h"
@@ -154,7 +156,7 @@ TEST_F(DragAndDrop, ADropLandsOnTheCellAndResolutionStartsFourTenthsOfASecondAft
         EXPECT_NEAR(Vector3::Distance(stack->transform().localPosition(), {0, 0.25f, 0}), 0, 1e-4f);
         // The single check waits 0.2 s of game time before it looks around.
         Settle(1);
-        EXPECT_NEAR(timed_.RealTimeOf("Finished processing all objects") - release,
+        EXPECT_NEAR(timed_.RealTimeOf(TilesHolderChecker::kCheckFinishedLog) - release,
                     0.4 + 0.2 / scale, 1.5 * kFrame);
         engine::Time::SetTimeScale(1);
     }
@@ -265,7 +267,7 @@ TEST_F(DragAndDrop, BoardInputIsOffUnderAPanelOrAWidgetAndOnceTheLevelHasEnded) 
         engine().input().InjectPointerDown(ScreenOf(locked.transform().position()));
         Frames(1);
         ReleasePointer();
-        EXPECT_EQ(log_.Contains("Ground Tile Unlocked"), c.open) << "tap on a locked cell";
+        EXPECT_EQ(log_.Contains(TouchHandler::kUnlockedLog), c.open) << "tap on a locked cell";
     }
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "board/GameFixture.h"
+#include "board/GroundTile.h"
+#include "board/TouchHandler.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Camera.h"
 
@@ -36,8 +38,8 @@ TEST_F(Cells, LockingRetagsTheCellStoresTheKeyAndShowsTheSignOutsideTheTutorial)
         EXPECT_TRUE(cell->gameObject().CompareTag(kGroundTileTag));
         EXPECT_EQ(engine::PlayerPrefs::GetInt("IsLocked", -1), 0);
         EXPECT_FALSE(cell->adCanvas->activeSelf());
-        EXPECT_TRUE(log_.Contains("Tile Locked"));
-        EXPECT_TRUE(log_.Contains("Tile Unlock"));
+        EXPECT_TRUE(log_.Contains(GroundTile::kLockedLog));
+        EXPECT_TRUE(log_.Contains(GroundTile::kUnlockLog));
     }
 }
 
@@ -56,7 +58,7 @@ TEST_F(Cells, TapOnALockedCellAsksForAVideoOnlyWhenInputIsOnAndOutsideTheTutoria
         gm().touchActive = c.touchActive;
         log_.Clear();
         Tap(&cell->gameObject());
-        EXPECT_EQ(log_.Contains("Ground Tile Unlocked"), c.asks);
+        EXPECT_EQ(log_.Contains(TouchHandler::kUnlockedLog), c.asks);
         // No rewarded video is ready, so the cell stays locked.
         EXPECT_TRUE(cell->locked());
         EXPECT_TRUE(cell->gameObject().CompareTag(cell->LockedTag));

@@ -7,6 +7,8 @@
 
 #include "board/GameFixture.h"
 #include "board/MovingTileAnimation.h"
+#include "board/TilesHolder.h"
+#include "board/TilesHolderChecker.h"
 #include "platform/engine/ui/Slider.h"
 
 namespace {
@@ -95,7 +97,7 @@ TEST_F(MergeResolution, SingleCheckMakesOneThrowAndTheFollowingPassesHandleTheSe
     EXPECT_EQ(Colours(*dropped), Run(R, 2)) << "the first neighbour in query order gives";
     EXPECT_EQ(Colours(*first), Run(B, 1));
     EXPECT_EQ(Colours(*second), Runs(G, 1, R, 1)) << "the check handles one neighbour only";
-    EXPECT_EQ(log_.Count("Finished processing all objects"), 1);
+    EXPECT_EQ(log_.Count(TilesHolderChecker::kCheckFinishedLog), 1);
 
     // The pass visits the two-tile stacks in creation order: the second
     // neighbour receives the dropped stack's run, which empties it.
@@ -170,12 +172,12 @@ TEST_F(MergeResolution, StackClearsWholeFromTenTilesOfItsColourAndCountsEveryTil
         if (!c.clears) {
             ASSERT_TRUE(ref);
             EXPECT_EQ(Colours(*dropped), Run(R, c.sameColour));
-            EXPECT_FALSE(log_.Contains("Urra dia Collider"));
+            EXPECT_FALSE(log_.Contains(TilesHolder::kReceivedRunLog));
             EXPECT_EQ(ClearedCount(), 0);
             continue;
         }
         EXPECT_FALSE(ref) << "a stack of one colour goes as a whole";
-        EXPECT_TRUE(log_.Contains("Urra dia Collider"));
+        EXPECT_TRUE(log_.Contains(TilesHolder::kReceivedRunLog));
         EXPECT_TRUE(Cell(kCentre)->CompareTag(kGroundTileTag));
         EXPECT_EQ(Cell(kCentre)->GetComponent<GroundTile>()->meshRenderer->material,
                   gm().groundMat);
@@ -198,15 +200,17 @@ TEST_F(MergeResolution, PartialClearKeepsTheLowerRunAndTheStackTakesNoTilesWhile
     Drop(dropped, kCentre);
 
     // The throw makes 2 green + 10 red; the pass that follows clears the reds.
-    while (!log_.Contains("Finished processing all objects 1234") && Now() < dropTime() + 3)
+    while (!log_.Contains(TilesHolderChecker::kPassFinishedLog) && Now() < dropTime() + 3)
         Frames(1);
     EXPECT_EQ(Colours(*dropped), Run(G, 2)) << "the top run leaves the list at once";
     EXPECT_TRUE(dropped->isMerging);
     EXPECT_EQ(Colours(*giver), Run(B, 1));
-    EXPECT_EQ(gm().incrementAmount, 10);
 
     Advance(0.9);  // every red tile has shrunk
     ASSERT_TRUE(ref);
+    ASSERT_FALSE(MovingTileAnimation::instance->flights().empty());
+    EXPECT_EQ(MovingTileAnimation::instance->flights().back().tileCount, 10)
+        << "the flight carries the clearing's own count to the goal";
     EXPECT_EQ(dropped->transform().childCount(), 2 + 2) << "two tiles plus spawn point and marker";
     EXPECT_TRUE(dropped->isMerging) << "out of play for 1 s after the shrink";
     EXPECT_TRUE(Cell(kCentre)->CompareTag(engine::kUntagged)) << "it stays on its cell";
@@ -293,15 +297,14 @@ TEST_F(MergeResolution, WaitsFollowGameTimeAndDelaysFollowRealTimeAtEveryTimeSca
         EXPECT_EQ(jumped(), 4);
 
         Settle(4 + 2 / scale);
-        const double checkEnd = timed_.RealTimeOf("Finished processing all objects");
+        const double checkEnd = timed_.RealTimeOf(TilesHolderChecker::kCheckFinishedLog);
         EXPECT_NEAR(checkEnd, checkAt + 4 * tileGap, tolerance);
-        const double clearingPass = timed_.RealTimeOf("Finished processing all objects 1234");
+        const double clearingPass = timed_.RealTimeOf(TilesHolderChecker::kPassFinishedLog);
         EXPECT_NEAR(clearingPass, checkEnd + 0.3 + kFrame, tolerance) << "0.3 s of real time";
-        EXPECT_NEAR(
-            timed_.RealTimeOf("Finished processing all objects 1234", clearingPass + kFrame),
-            clearingPass + WaitFrames(0.05, scale) + kFrame, tolerance)
+        EXPECT_NEAR(timed_.RealTimeOf(TilesHolderChecker::kPassFinishedLog, clearingPass + kFrame),
+                    clearingPass + WaitFrames(0.05, scale) + kFrame, tolerance)
             << "the resolver's speed is game time";
-        EXPECT_NEAR(timed_.RealTimeOf("Finished processing all objects 1234", clearingPass + 0.9),
+        EXPECT_NEAR(timed_.RealTimeOf(TilesHolderChecker::kPassFinishedLog, clearingPass + 0.9),
                     clearingPass + 1.0 + kFrame, tolerance)
             << "every clearing asks for a pass 1 s of real time later";
         EXPECT_EQ(Colours(*giver), Run(B, 1));

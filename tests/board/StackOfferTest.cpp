@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/GameFixture.h"
+#include "board/TilesHolderChecker.h"
 #include "level/Tutorial.h"
 
 namespace {
@@ -194,7 +195,8 @@ TEST_F(StackOffer, ResetThrowsAwayExactlyTheUndroppedStacksAndOffersOneFullSet) 
         EXPECT_EQ(dropped->gameObject().parent(), Cell(cells[c.dropsBefore - 1]));
         Advance(1);
         EXPECT_EQ(DragOf(dropped.get()), nullptr);
-        EXPECT_TRUE(timed_.Contains("Finished processing all objects")) << "its check still ran";
+        EXPECT_TRUE(timed_.Contains(TilesHolderChecker::kCheckFinishedLog))
+            << "its check still ran";
         EXPECT_EQ(offer().spawTilesHolCount, 3);
     }
 }

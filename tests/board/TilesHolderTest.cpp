@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/GameFixture.h"
+#include "board/TilesHolder.h"
 #include "level/Tutorial.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(Stacks, TutorialStackTakesTheColoursOfItsStepAndCannotBePicked) {
     TilesHolder* second = Offer({});
     second->SetTutorialTileHolder(1);
     EXPECT_EQ(Colours(*second), Run(P, 4)) << "a step count of 0 adds no run";
-    EXPECT_TRUE(log_.Contains("Tutiorial ON"));
+    EXPECT_TRUE(log_.Contains(TilesHolder::kTutorialDropLog));
 }
 
 TEST_F(Stacks, NeighbourListHoldsOtherStacksThatAreNotGivingReceivingOrClearing) {

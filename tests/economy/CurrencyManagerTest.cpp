@@ -13,6 +13,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/Corvanta.h"
@@ -25,7 +26,7 @@ class CurrencyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
     }
     void TearDown() override { engine::Log::SetConsole(true); }
 

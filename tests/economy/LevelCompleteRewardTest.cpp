@@ -226,8 +226,9 @@ TEST_F(MultiplierBar, ClaimStopsTheBarAndPaysTheLevelCashTimesTheHighlightedMult
         EXPECT_EQ(engine::Audio::fallback().CountPlayed("CashScattering") - scattered, 1);
         EXPECT_EQ(StoredCash(), kStart + c.multiplier * kBase);
         EXPECT_EQ(bar.rwardBarCashText->text, std::to_string(c.multiplier * kBase));
-        EXPECT_TRUE(log_.Contains("RewardXValue    " + std::to_string(c.multiplier)));
-        EXPECT_TRUE(log_.Contains("Reward Bar multiplied amount : " +
+        EXPECT_TRUE(log_.Contains(std::string(RewardBar::kMultiplierLogPrefix) +
+                                  std::to_string(c.multiplier)));
+        EXPECT_TRUE(log_.Contains(std::string(RewardBar::kAmountLogPrefix) +
                                   std::to_string(c.multiplier * kBase)));
         EXPECT_FALSE(gm().rewardBar->activeSelf());
         EXPECT_EQ(bar.XReward, stoppedAt);

@@ -9,6 +9,7 @@
 #include "economy/JournalStore.h"
 #include "economy/Preferences.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/time/Clock.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -21,10 +22,10 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
     }
     void TearDown() override {
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
         engine::Log::SetConsole(true);
     }
 
@@ -134,7 +135,7 @@ TEST_F(PreferencesTest, FirstStartIsTheTutorialLevelWithTodaysBonusClaimable) {
 }
 
 TEST(PreferencesJournalTest, SettingTheLevelWritesLevelAndCoinsThenFlushes) {
-    Preferences::ResetInstance();
+    engine::ProcessState::ResetAll();
     JournalStore store;
     store.inner.SetInt("coins", 7);
     Preferences::Instance().CurrentLevel(5);
@@ -146,9 +147,9 @@ TEST(PreferencesJournalTest, SettingTheLevelWritesLevelAndCoinsThenFlushes) {
     EXPECT_EQ(store.inner.GetInt("coins", -1), 7);
 
     // A later run reads what was flushed.
-    Preferences::ResetInstance();
+    engine::ProcessState::ResetAll();
     EXPECT_EQ(Preferences::Instance().CurrentLevel(), 5);
-    Preferences::ResetInstance();
+    engine::ProcessState::ResetAll();
 }
 
 TEST_F(PreferencesTest, FirstRunSeedsGameplayStartingValuesOnceAndNeverOverwrites) {

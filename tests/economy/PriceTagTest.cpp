@@ -7,10 +7,10 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/JournalStore.h"
-#include "economy/Preferences.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -21,7 +21,7 @@ class PriceTagTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
-        Preferences::ResetInstance();
+        engine::ProcessState::ResetAll();
         engine::PlayerPrefs::SetInt("Cash", 249);
         cash = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
         engine::GameObject* button = engine::GameObject::Create("ReviveButton");

@@ -14,6 +14,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/prefs/TempFolder.h"
@@ -67,7 +68,7 @@ Progress Next(Progress p) {
     engine::PlayerPrefs::SetStore(opened.store.get());
     engine::Log::SetConsole(false);
     engine::Engine engine;
-    Preferences::ResetInstance();
+    engine::ProcessState::ResetAll();
     auto* cash = engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     engine.StepFrames(1);
     Progress p{firstOp, cash->GetCurrentCash(), Preferences::Instance().CurrentLevel(),

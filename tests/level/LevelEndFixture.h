@@ -9,6 +9,7 @@
 
 #include "board/GameFixture.h"
 #include "economy/CurrencyManager.h"
+#include "level/GameManager.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -76,7 +77,7 @@ protected:
     }
     /// The scene loaded again at once, as after a quit and a new start.
     void ReloadNow() {
-        ASSERT_TRUE(engine().scenes().LoadSceneImmediate(scenes::kGameSceneName));
+        ASSERT_TRUE(engine().scenes().LoadSceneImmediate(GameManager::kGameSceneName));
         Frames(1);
     }
 };

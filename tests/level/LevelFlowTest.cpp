@@ -234,8 +234,8 @@ struct KeyCase {
 TEST_F(LevelFlow, DeveloperKeysWorkOnlyWithTheDeveloperFlag) {
     for (bool dev : {false, true}) {
         SCOPED_TRACE(dev);
+        StartLevel(3);  // a new engine: every process-wide switch starts off
         DevMode::SetEnabled(dev);
-        StartLevel(3);
         engine::PlayerPrefs::SetInt("UnlockLevel", 3);
         engine::Time::SetTimeScale(0.5f);
         auto tap = [this](engine::Key k) {
@@ -262,6 +262,25 @@ TEST_F(LevelFlow, DeveloperKeysWorkOnlyWithTheDeveloperFlag) {
         EXPECT_EQ(static_cast<bool>(before), !dev) << "R reloads the scene";
         engine::Time::SetTimeScale(1);
     }
+}
+
+TEST_F(LevelFlow, DeveloperReloadKeyReloadsTheSceneOnceWhateverStandsOnTheBoard) {
+    StartLevel(3);
+    DevMode::SetEnabled(true);
+    ClearBoard();
+    int placed = 0;
+    for (const scenes::Hex& h : Layout().cells) {
+        if (placed == 4) break;
+        if (h == Layout().lock1 || h == Layout().lock2) continue;
+        Place(h, {placed, placed});  // a colour each: nothing passes
+        ++placed;
+    }
+    ASSERT_EQ(placed, 4);
+    int loads = 0;
+    engine().scenes().AddSceneLoadedListener([&](const engine::SceneInfo&) { ++loads; });
+    engine::Input::Current().InjectKeyTap(engine::Key::R);
+    Frames(5);
+    EXPECT_EQ(loads, 1);
 }
 
 TEST_F(LevelFlow, LevelStartAndEndReportTheLevelAndItsTimeRoundedToEven) {

@@ -11,6 +11,7 @@
 #include "board/MovingTileAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "level/CountDownTimer.h"
+#include "level/GameManager.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     void StartWithLevelList(int level, std::vector<LevelData> list) {
         StartLevel(level);
         byteBrewConfig::Instance->LevelDataList.levelsData = std::move(list);
-        ASSERT_TRUE(engine().scenes().LoadSceneImmediate(scenes::kGameSceneName));
+        ASSERT_TRUE(engine().scenes().LoadSceneImmediate(GameManager::kGameSceneName));
     }
     /// Entry k (level k + 1) asks for 500 + k tiles in 1000 + k seconds.
     static std::vector<LevelData> NumberedList(int entries) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/GameFixture.h"
+#include "board/TouchHandler.h"
 #include "level/TargetPanelAnimation.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/input/Input.h"
@@ -103,7 +104,7 @@ TEST_F(LevelIntro, BoardIgnoresInputForTheWholeIntroAndTakesItWhenTheIntroEnds) 
             }
             Frames(1);
         }
-        EXPECT_FALSE(log_.Contains("Ground Tile Unlocked")) << "a tap in the intro is ignored";
+        EXPECT_FALSE(log_.Contains(TouchHandler::kUnlockedLog)) << "a tap in the intro is ignored";
         EXPECT_FALSE(Shown(a.targetPanel));
         EXPECT_TRUE(gm().touchActive) << "on in the frame the intro ends";
         // The tutorial shows its first step as soon as the board is open.
@@ -111,7 +112,7 @@ TEST_F(LevelIntro, BoardIgnoresInputForTheWholeIntroAndTakesItWhenTheIntroEnds) 
 
         if (level == 0) continue;  // locked cells do not answer in the tutorial
         Tap(locked->gameObject());
-        EXPECT_TRUE(log_.Contains("Ground Tile Unlocked"));
+        EXPECT_TRUE(log_.Contains(TouchHandler::kUnlockedLog));
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/TileController.h"
+#include "board/TilesHolderChecker.h"
 #include "level/HandSigns.h"
 #include "level/LevelEndFixture.h"
 #include "level/Tutorial.h"
@@ -132,7 +134,8 @@ TEST_F(TutorialLevel, EachStepOffersOnlyItsStackShowsItsArrowAndOpensOnlyItsCell
         EXPECT_EQ(ShownArrows(), std::vector<int>{});
         ASSERT_EQ(analytics().Names(), std::vector<std::string>{"TutorialStep_complete"});
         EXPECT_EQ(analytics().records()[0].Param("step_no"), std::to_string(k + 1));
-        EXPECT_TRUE(log_.Contains("Tutorial Step Complete " + std::to_string(k + 1)));
+        EXPECT_TRUE(log_.Contains(std::string(TileController::kTutorialStepCompleteLog) +
+                                  std::to_string(k + 1)));
         analytics().ClearRecords();
     }
 }
@@ -141,13 +144,13 @@ TEST_F(TutorialLevel, NextStepFollowsAtOnceWithoutAThrowAndThreeTenthsOfASecondA
     StartTutorial();
     FollowHand(0);  // on an empty board nothing matches
     UntilStep(1);
-    const double first = timed_.RealTimeOf("Finished processing all objects");
+    const double first = timed_.RealTimeOf(TilesHolderChecker::kCheckFinishedLog);
     ASSERT_GT(first, 0);
     EXPECT_EQ(timed_.RealTimeOf("TutoStep 1"), first) << "in the frame the check ends";
 
     FollowHand(1);  // a single blue stack beside the first stack's blue run
     UntilStep(2);
-    const double second = timed_.RealTimeOf("Finished processing all objects", first + kFrame);
+    const double second = timed_.RealTimeOf(TilesHolderChecker::kCheckFinishedLog, first + kFrame);
     ASSERT_GT(second, 0);
     EXPECT_EQ(Colours(*StackOf(1)), Run(B, 9)) << "the run was thrown onto it";
     EXPECT_NEAR(timed_.RealTimeOf("TutoStep 2"), second + 0.3, kFrame + 1e-9);
@@ -163,7 +166,7 @@ TEST_F(TutorialLevel, TheScriptsClearingsFillTheGoalAndTheWinLeadsToLevelOne) {
     while (!gm().winPanel->activeSelf() && Now() < end) Frames(1);
     ASSERT_TRUE(gm().winPanel->activeSelf());
     EXPECT_EQ(gm().slider->value(), 30.f) << "two clearings, 18 and 12 tiles";
-    EXPECT_EQ(log_.Count("TUTORIAL COMPLETE"), 1);
+    EXPECT_EQ(log_.Count(Tutorial::kCompleteLog), 1);
     EXPECT_EQ(ShownArrows(), std::vector<int>{});
     EXPECT_FALSE(gm().fail) << "a board without a free cell does not fail the tutorial";
     EXPECT_EQ(FreeCells(), std::vector<int>{});
@@ -257,7 +260,7 @@ TEST_F(TutorialLevel, AStepNamingWhatDoesNotExistEndsTheGuidanceAndTheBoardStays
         EXPECT_EQ(Pickable().size(), 1u);
         // Asked for steps past the script's end, it only counts.
         for (int extra = 0; extra < 3; ++extra) tutorial().CallNextStep();
-        EXPECT_EQ(log_.Count("TUTORIAL COMPLETE"), 1);
+        EXPECT_EQ(log_.Count(Tutorial::kCompleteLog), 1);
         EXPECT_EQ(FreeCells().size(), gm().Tiles.size() - 1);
     }
 }

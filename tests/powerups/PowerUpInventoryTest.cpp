@@ -3,6 +3,7 @@
 /// modes, on the real level screen.
 #include <array>
 
+#include "level/GameManager.h"
 #include "powerups/PowerUpsFixture.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_F(PowerUpInventory, ANewLevelNeverStartsInAMode) {
     Tap("SwipeButton");
     ASSERT_TRUE(PowerUps::isUseSwipe);
     const engine::Ref<PowerUps> before(&pu());
-    engine().scenes().LoadScene("Game");
+    engine().scenes().LoadScene(GameManager::kGameSceneName);
     Frames(2);
     ASSERT_TRUE(PowerUps::instance);
     EXPECT_FALSE(before);

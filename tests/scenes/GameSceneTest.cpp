@@ -10,6 +10,7 @@
 #include "board/DragToRotate.h"
 #include "board/GameFixture.h"
 #include "board/TileBase.h"
+#include "level/GameManager.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
@@ -37,9 +38,9 @@ protected:
 
 TEST_F(GameScene, GameIsRegisteredAtBuildIndexTwo) {
     StartLevel(1);
-    engine().scenes().LoadScene(scenes::kGameSceneBuildIndex);
+    engine().scenes().LoadScene(GameManager::kGameSceneBuildIndex);
     Frames(1);
-    EXPECT_EQ(engine().scenes().activeScene().name, "Game");
+    EXPECT_EQ(engine().scenes().activeScene().name, GameManager::kGameSceneName);
     EXPECT_EQ(engine().scenes().activeScene().buildIndex, 2);
 }
 

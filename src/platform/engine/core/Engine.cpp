@@ -2,9 +2,11 @@
 #include "platform/engine/core/Engine.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Prefab.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/RenderBackend.h"
@@ -33,6 +35,9 @@ Engine::~Engine() {
     tweens_->Clear();
     MainThreadDispatcher::Clear();
     g_current = previous_;
+    // The run is over: the next engine of this process starts as a fresh
+    // launch would (a nested engine leaves the outer run's state alone).
+    if (!previous_) ProcessState::ResetAll();
 }
 
 Engine& Engine::Current() {
@@ -73,7 +78,11 @@ void Engine::StepFrames(int frames) {
 }
 
 void Engine::Advance(double seconds) {
-    StepFrames(static_cast<int>(std::llround(seconds / options_.fixedFrameTime)));
+    // A frame count past what StepFrames takes is clamped, never wrapped to nothing.
+    const double frames = seconds / options_.fixedFrameTime;
+    if (!(frames > 0)) return;
+    constexpr int kMostFrames = std::numeric_limits<int>::max();
+    StepFrames(frames >= kMostFrames ? kMostFrames : static_cast<int>(std::llround(frames)));
 }
 
 void Application::Quit() {

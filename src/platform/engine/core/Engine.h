@@ -34,7 +34,8 @@ struct EngineOptions {
 ///  9. the renderer draws
 /// 10. destroys due this frame take effect
 /// Exactly one Engine is current at a time; game code reaches it through the
-/// static helpers (Time, Destroy, Instantiate, ...).
+/// static helpers (Time, Destroy, Instantiate, ...). When the outermost
+/// engine ends it resets the process-wide state (ProcessState.h).
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});

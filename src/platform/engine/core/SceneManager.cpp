@@ -34,6 +34,10 @@ void SceneManager::LoadScene(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' couldn't be loaded: it is not registered");
         return;
     }
+    // Several callers may ask for the same reload in one frame (a debug key
+    // seen by more than one component): it still happens once.
+    for (const Pending& p : pending_)
+        if (!p.op && p.name == name) return;
     pending_.push_back({std::string(name), nullptr, 0});
 }
 
@@ -126,7 +130,7 @@ void SceneManager::Activate(const Scene& scene) {
     world_.BeginBatch();
     scene.build();
     world_.EndBatch();
-    Log::Info("Scene loaded: " + scene.info.name);
+    Log::Info(std::string(kSceneLoadedPrefix) + scene.info.name);
     auto listeners = listeners_;  // a listener may remove itself
     for (auto& [id, fn] : listeners) fn(active_);
 }

@@ -30,6 +30,9 @@ class SceneManager {
 public:
     using Builder = std::function<void()>;
 
+    /// Start of the log line written after every load, followed by the name.
+    static constexpr std::string_view kSceneLoadedPrefix = "Scene loaded: ";
+
     explicit SceneManager(World& world) : world_(world) {}
 
     /// Registers a scene: `build` creates its objects (runs inside a batch, so
@@ -38,6 +41,7 @@ public:
     bool Has(std::string_view name) const;
 
     /// Loads at the start of the next frame (the current frame finishes first).
+    /// Asking again for a scene already due to load this way adds nothing.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
     /// Loads in the background over a few frames.

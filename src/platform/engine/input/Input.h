@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/input/InputScript.h"
@@ -18,7 +19,6 @@
 namespace engine {
 
 class Engine;
-class GameObject;
 class ScrollRect;
 
 /// The input of one engine (reach the running one with Input::Current()).

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/input/UiEvent.h"
 #include "platform/engine/ui/Selectable.h"
 
 namespace engine {
 
-class GameObject;
 class Text;
 
 /// Clicking it (or Show) opens a list on top of its canvas: a full-canvas

@@ -44,6 +44,21 @@ TEST_F(SceneTest, LoadReplacesSceneObjectsButKeepsSurvivors) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"Game"}));
 }
 
+TEST_F(SceneTest, TheSameLoadAskedForSeveralTimesInOneFrameHappensOnce) {
+    engine.scenes().LoadSceneImmediate("Game");
+    int loads = 0;
+    engine.scenes().AddSceneLoadedListener([&](const SceneInfo&) { ++loads; });
+    for (int k = 0; k < 5; ++k) engine.scenes().LoadScene("Game");
+    engine.scenes().LoadScene(2);
+    engine.StepFrames(4);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Counter::destroyed, 1) << "the board of the first load only";
+
+    engine.scenes().LoadScene("Game");
+    engine.StepFrames(1);
+    EXPECT_EQ(loads, 2) << "a later frame's request loads again";
+}
+
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     engine.scenes().LoadSceneImmediate("Menu");
     auto op = engine.scenes().LoadSceneAsync("Game");
