@@ -8,6 +8,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/render/ParticleSystem.h"
 
 namespace desktop {
 namespace {
@@ -23,6 +24,7 @@ void SetDrawColor(SDL_Renderer* r, const Color& c) {
 
 DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), text_(TextCache::Create(renderer)), ui_(renderer, text_.get(), batch_) {
+    ui_.SetTextures([this](const std::string& name) { return targets_.Find(name); });
     if (!text_) engine::Log::Warning("Renderer: texts will not be drawn (no font)");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -45,19 +47,23 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         window_ = viewport_ = {0, 0, w, h};
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const int textureCameras = targets_.Render(engine.world(), world_.lighting, batch_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     if (!SDL_RectEquals(&window_, &viewport_)) {
         SetDrawColor(renderer_, backdrop.letterbox);
         SDL_RenderClear(renderer_);
     }
     stats_ = {};
+    stats_.textureCameras = textureCameras;
     // A picture at rest is drawn once into a texture and copied from there
     // until something in it changes: the whole frame while nothing at all
     // moves, the backdrop and world while only widgets do. A frame that
     // changes is drawn straight to the screen, so motion pays nothing for it.
     const engine::Camera* camera = engine::Camera::main();
-    const std::uint64_t worldPrint = camera ? world_.Gather(engine.world(), *camera, viewport_) : 0;
+    std::uint64_t worldPrint = camera ? world_.Gather(engine.world(), *camera, viewport_) : 0;
+    // Particles move every frame they live: no cached world while any fly.
+    if (camera && WorldParticlesLive(*camera)) worldPrint ^= ++volatileFrames_;
     const std::uint64_t uiPrint = ui_.Gather(engine.world(), viewport_);
     const bool backdropChanged = RefreshBackdropTexture();
     Fingerprint framePrint;
@@ -92,6 +98,7 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     stats_.meshes = worldStats_.meshes;
     stats_.hiddenFaces = worldStats_.hiddenFaces;
     stats_.vertices = worldStats_.vertices;
+    stats_.particles = worldStats_.particles;
 
     if (haptics_) DrawPulse(haptics_->Strength(SDL_GetTicks64()));
     batch_.Flush(renderer_);
@@ -130,11 +137,20 @@ void DesktopRenderer::PaintWorld(const engine::Camera& camera, const SDL_Rect& v
     batch_.Flush(renderer_);
     stats_.worldTriangles = batch_.TakeFlushedTriangles();
     world_.DrawGathered(camera, viewport, batch_);
+    worldStats_.particles = particles_.DrawWorld(camera, viewport, batch_);
     worldStats_.meshes = world_.drawnLastFrame();
     worldStats_.hiddenFaces = world_.hiddenLastFrame();
     worldStats_.vertices = batch_.vertexCount();
     batch_.Flush(renderer_);
     stats_.worldTriangles += batch_.TakeFlushedTriangles();
+}
+
+bool DesktopRenderer::WorldParticlesLive(const engine::Camera& camera) {
+    for (const engine::ParticleSystem* system : engine::ParticleSystem::All())
+        if (!system->uiSpace() && system->particleCount() > 0 && system->isActiveAndEnabled() &&
+            camera.Sees(system->gameObject().layer()))
+            return true;
+    return false;
 }
 
 bool DesktopRenderer::Prepare(CachedPicture& picture) {

@@ -10,6 +10,9 @@
 
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/GeometryBatch.h"
+#include "platform/desktop/ParticlePainter.h"
+#include "platform/desktop/RenderTargets.h"
+
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WorldRenderer.h"
 #include "platform/engine/core/Math.h"
@@ -45,6 +48,8 @@ struct FrameStats {
     /// The world, or the whole frame, came from the cached picture of the last frame.
     bool worldFromCache = false;
     bool frameFromCache = false;
+    int particles = 0;       ///< 3D particles (canvas ones count as widgets)
+    int textureCameras = 0;  ///< cameras drawn into render textures
 };
 
 /// Draws into the renderer's current target; presenting is the window's job.
@@ -80,6 +85,8 @@ private:
     /// Backdrop and world into `target` (current render target's pixels),
     /// from the world cache when `still`.
     void DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target);
+    /// Whether any 3D particle the camera sees is alive.
+    static bool WorldParticlesLive(const engine::Camera& camera);
     /// Draws the gathered world into the current target at `viewport`.
     void PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport);
     /// Makes the texture fit the viewport; false when the renderer has none.
@@ -99,6 +106,8 @@ private:
     CanvasPainter backdropPainter_{batch_};
     WorldRenderer world_;
     UiRenderer ui_;
+    ParticlePainter particles_;
+    RenderTargets targets_{renderer_};
     const WindowHaptics* haptics_ = nullptr;
     SDL_Rect window_{0, 0, 0, 0};
     SDL_Rect viewport_{0, 0, 0, 0};
@@ -110,6 +119,7 @@ private:
     CachedPicture frameCache_;      ///< backdrop, world and UI
     std::uint64_t worldPrint_ = 0;  ///< what the world looked like last frame
     std::uint64_t framePrint_ = 0;  ///< and the whole frame
+    std::uint64_t volatileFrames_ = 0;
     FrameStats stats_;
     FrameStats worldStats_;
 };

@@ -11,6 +11,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/render/Mesh.h"
 
 namespace desktop {
 namespace {
@@ -140,13 +141,13 @@ constexpr float kMinBandedSidePixels = 4.5f;
 constexpr float kCoveredMargin = 0.5f;
 constexpr float kCoveredRimMargin = 2.5f;
 
+}  // namespace
+
 float LightAt(const Lighting& lighting, Vector3 normal) {
     const Vector3 toLight = lighting.toLight.Normalized();
     return std::min(kMaxLight, lighting.ambient +
                                    lighting.diffuse * std::max(0.f, Vector3::Dot(normal, toLight)));
 }
-
-}  // namespace
 
 Color TopFaceCentreColour(const Lighting& lighting, const Color& base) {
     return Lifted(Scaled(base, LightAt(lighting, Vector3::up())), kBevelLift);
@@ -167,8 +168,16 @@ std::uint64_t WorldRenderer::Gather(const engine::World& world, const engine::Ca
         for (const auto& component : object->components()) {
             const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component.get());
             if (!mesh || !mesh->enabled() || !mesh->visible) continue;
+            if (!camera.Sees(object->layer())) continue;
             const MeshShape* shape = ShapeFor(mesh->mesh);
-            if (!shape) continue;
+            if (!shape) {
+                // Not one of the board's shapes: a procedural mesh, if one has that name.
+                if (const engine::Mesh* custom = engine::MeshLibrary::Find(mesh->mesh)) {
+                    AddProcedural(*mesh, *custom, camera);
+                    print.Add(++volatileFrames_);
+                }
+                continue;
+            }
             const engine::Matrix4& m = object->transform().localToWorldMatrix();
             const Vector3 center = m.MultiplyPoint(shape->center);
             const std::size_t index = items_.size();
@@ -192,6 +201,17 @@ std::uint64_t WorldRenderer::Gather(const engine::World& world, const engine::Ca
     return print.value();
 }
 
+void WorldRenderer::AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
+                                  const engine::Camera& camera) {
+    const engine::Transform& t = mesh.transform();
+    const Vector3 center = t.TransformPoint({0, (custom.minY() + custom.maxY()) * 0.5f, 0});
+    Item item{
+        &mesh,        camera.ViewDepth(center), mesh.gameObject().InstanceId(), false, center.y,
+        items_.size()};
+    item.custom = &custom;
+    items_.push_back(item);
+}
+
 void WorldRenderer::DrawGathered(const engine::Camera& camera, const SDL_Rect& viewport,
                                  GeometryBatch& batch) {
     FindColumns(camera);
@@ -204,7 +224,7 @@ void WorldRenderer::DrawGathered(const engine::Camera& camera, const SDL_Rect& v
     drawn_ = 0;
     hidden_ = 0;
     for (std::size_t position = 0; position < items_.size(); ++position)
-        DrawMesh(items_[position], position, camera, batch);
+        DrawMesh(items_[position], position, camera, viewport, batch);
 }
 
 void WorldRenderer::FindColumns(const engine::Camera& camera) {
@@ -215,7 +235,9 @@ void WorldRenderer::FindColumns(const engine::Camera& camera) {
     looseGroups_.assign(items_.size(), 0);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const engine::MeshRenderer& mesh = *items_[i].renderer;
-        if (mesh.mesh != engine::meshes::kHexPrism || mesh.ResolvedColor().a < 0.999f) continue;
+        if (items_[i].custom || mesh.mesh != engine::meshes::kHexPrism ||
+            mesh.ResolvedColor().a < 0.999f)
+            continue;
         const engine::Transform& t = mesh.transform();
         if (t.up().y < 0.9999f) continue;
         const engine::Matrix4& m = t.localToWorldMatrix();
@@ -269,12 +291,13 @@ void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& v
     columnOf_.assign(items_.size(), kNone);
     for (std::size_t position = 0; position < items_.size(); ++position) {
         Item& item = items_[position];
-        const MeshShape& shape = *ShapeFor(item.renderer->mesh);
+        const MeshShape* shape = item.custom ? nullptr : ShapeFor(item.renderer->mesh);
         const engine::Matrix4& m = item.renderer->transform().localToWorldMatrix();
         item.firstVertex = projected_.size();
-        item.vertexCount = shape.vertices.size();
+        item.vertexCount = shape ? shape->vertices.size() : 0;
         item.visible = true;
-        for (const Vector3& v : shape.vertices) {
+        static const std::vector<Vector3> kNoCorners;
+        for (const Vector3& v : shape ? shape->vertices : kNoCorners) {
             const Vector3 w = m.MultiplyPoint(v);
             const Vector3 s = camera.CameraToScreenPoint(camera.WorldToCameraPoint(w));
             const bool valid =
@@ -283,7 +306,8 @@ void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& v
             projected_.push_back({static_cast<float>(viewport.x) + s.x,
                                   static_cast<float>(viewport.y + viewport.h) - s.y, w, valid});
         }
-        item.opaque = item.renderer->ResolvedColor().a >= 0.999f;
+        // A procedural mesh hides nothing here: its outline is not worked out.
+        item.opaque = !item.custom && item.renderer->ResolvedColor().a >= 0.999f;
         std::size_t& column = columnOf_[item.group];
         if (column == kNone) {
             column = columns_.size();
@@ -308,6 +332,13 @@ void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& v
         const std::size_t column = items_[order_[k]].column;
         Column& c = columns_[column];
         const Item& top = items_[c.lastDrawn];
+        if (top.custom) {
+            c.occludes = false;
+            c.hullStart = hulls_.size();
+            c.hullCount = 0;
+            ++k;
+            continue;
+        }
         const Color base = top.renderer->ResolvedColor();
         const MeshShape& topShape = *ShapeFor(top.renderer->mesh);
         const Vector3 axis =
@@ -406,8 +437,12 @@ bool WorldRenderer::Covered(std::span<const PixelVertex> points, std::size_t pos
 }
 
 void WorldRenderer::DrawMesh(const Item& item, std::size_t position, const engine::Camera& camera,
-                             GeometryBatch& batch) {
+                             const SDL_Rect& viewport, GeometryBatch& batch) {
     const engine::MeshRenderer& mesh = *item.renderer;
+    if (item.custom) {
+        if (meshPainter_.Paint(*item.custom, mesh, camera, viewport, lighting, batch)) ++drawn_;
+        return;
+    }
     const MeshShape& shape = *ShapeFor(mesh.mesh);
     const Color base = mesh.ResolvedColor();
     if (base.a <= 0.002f) return;

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "platform/desktop/GeometryBatch.h"
+#include "platform/desktop/MeshPainter.h"
+
 #include "platform/engine/core/Math.h"
 
 namespace engine {
 class Camera;
 class MeshRenderer;
+struct Mesh;
+
 class World;
 }  // namespace engine
 
@@ -30,6 +34,9 @@ struct Lighting {
     /// it separates tiles stacked on each other.
     float sideFalloff = 0.8f;
 };
+
+/// The light on a face with outward `normal` (world space), as a factor of its colour.
+float LightAt(const Lighting& lighting, engine::Vector3 normal);
 
 /// The colour the centre of an upward-facing hexagon top is drawn in, for
 /// a material of colour `base` (what a screenshot shows there).
@@ -47,6 +54,8 @@ public:
     /// The two halves of Draw. Gather finds what is to be drawn and returns a
     /// fingerprint of it (meshes, their transforms and colours, the camera,
     /// the viewport and the light): equal fingerprints draw equal pictures.
+    /// Procedural meshes read more (material properties): while one is in
+    /// view the fingerprint changes every frame.
     std::uint64_t Gather(const engine::World& world, const engine::Camera& camera,
                          const SDL_Rect& viewport);
     /// Draws what the last Gather found.
@@ -76,6 +85,8 @@ private:
         bool visible = false;  ///< projected in front of the near plane
         bool opaque = false;
         std::size_t column = 0;  ///< index into columns_
+        /// A procedural mesh (MeshLibrary) rather than one of the board's shapes.
+        const engine::Mesh* custom = nullptr;
     };
     /// An upright opaque prism, for finding the ones stacked on each other.
     struct Upright {
@@ -100,8 +111,10 @@ private:
         bool occludes = true;
     };
 
+    void AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
+                       const engine::Camera& camera);
     void DrawMesh(const Item& item, std::size_t position, const engine::Camera& camera,
-                  GeometryBatch& batch);
+                  const SDL_Rect& viewport, GeometryBatch& batch);
     /// Finds prisms stacked squarely on each other: their hidden tops are
     /// skipped, and each such column sorts as one piece by the depth of its
     /// foot, so two columns side by side never interleave.
@@ -115,6 +128,7 @@ private:
     bool Covered(std::span<const PixelVertex> points, std::size_t position, std::size_t own,
                  float margin) const;
 
+    MeshPainter meshPainter_;
     std::vector<Item> items_;
     std::vector<Upright> uprights_;
     std::vector<Projected> projected_;
@@ -133,6 +147,7 @@ private:
     static constexpr int kGridCell = 48;
     int drawn_ = 0;
     int hidden_ = 0;
+    std::uint64_t volatileFrames_ = 0;
 };
 
 }  // namespace desktop

@@ -43,8 +43,9 @@ std::atomic<long> g_allocations{0};
 // plain builds.
 #if !defined(__SANITIZE_ADDRESS__)
 #define TILECAIRN_COUNTS_ALLOCATIONS 1
-// These pair malloc with free on purpose; once inlined into a caller GCC
-// sees only "new" meeting "free" and would call it a mismatch.
+// These replace the global pair with malloc and free; once GCC inlines them
+// into a new-expression it takes the free for a mismatched deallocation.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_countAllocations.load(std::memory_order_relaxed)) CountAllocation();
@@ -79,6 +80,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 #endif
 
 namespace {
