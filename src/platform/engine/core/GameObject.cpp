@@ -24,6 +24,7 @@ void GameObject::RefreshActiveInHierarchy() {
     // Children follow this object only: unchanged here means unchanged there.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    CountPresenceChange();
     if (now)
         ++world_.activeObjects_;
     else

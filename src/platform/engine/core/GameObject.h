@@ -41,6 +41,14 @@ public:
     /// Counts SetLayer calls that changed a layer, in every world: the
     /// physics queries keep their per-layer lists of colliders until it moves.
     static std::uint64_t LayerChanges() { return layerChanges_; }
+    /// Counts, in every world, the changes besides layers and made or
+    /// destroyed colliders that can change what a physics query finds: an
+    /// object turning active or inactive, marked for destroying or given
+    /// another parent, a component switched on or off, and a transform that a
+    /// query has looked at moving (itself or through a parent). While it and
+    /// the other two stand, a query asked again gives the same answer.
+    static std::uint64_t PresenceChanges() { return presenceChanges_; }
+    static void CountPresenceChange() { ++presenceChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and under active parents. Kept up to date by SetActive
@@ -131,6 +139,7 @@ private:
     std::string tag_ = kUntagged;
     int layer_ = 0;
     static inline std::uint64_t layerChanges_ = 0;
+    static inline std::uint64_t presenceChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

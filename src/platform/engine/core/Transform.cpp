@@ -83,6 +83,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
+    GameObject::CountPresenceChange();
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
@@ -102,6 +103,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
+    if (watched_) GameObject::CountPresenceChange();
     for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -72,6 +72,9 @@ public:
         localToWorldMatrix();
         return matrixVersion_;
     }
+    /// From now on a move of this transform (or of a parent) counts in
+    /// GameObject::PresenceChanges; for what the physics queries look at.
+    void WatchMoves() const { watched_ = true; }
     Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -99,6 +102,9 @@ private:
     mutable Matrix4 world_{};
     mutable Quaternion worldRotation_{};
     mutable bool dirty_ = true;
+    // A move is counted when the matrix goes from worked out to stale: a
+    // transform that is stale already has been counted since it was looked at.
+    mutable bool watched_ = false;
     mutable std::uint64_t matrixVersion_ = 0;
 };
 

@@ -96,8 +96,12 @@ public:
     /// Calls `found` for every collider that takes part and passes `test`.
     template <class Test, class Found>
     void ForEach(Test&& test, Found&& found) const {
-        for (Collider* c : CollidersOnLayers(layerMask_))
-            if (TakesPart(*c) && test(*c) && !PendingDestroy(*c)) found(*c);
+        for (Collider* c : CollidersOnLayers(layerMask_)) {
+            if (!TakesPart(*c)) continue;
+            // The test works out the shape's place; a move after it counts.
+            c->transform().WatchMoves();
+            if (test(*c) && !PendingDestroy(*c)) found(*c);
+        }
     }
 
 private:
@@ -124,6 +128,10 @@ bool Prepare(const Ray& ray, float maxDistance, Ray& unit) {
 }
 
 }  // namespace
+
+std::uint64_t Physics::Changes() {
+    return Collider::RegistryChanges() + GameObject::LayerChanges() + GameObject::PresenceChanges();
+}
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     hit = {};
