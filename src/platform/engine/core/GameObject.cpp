@@ -24,7 +24,7 @@ void GameObject::RefreshActiveInHierarchy() {
     // Children follow this object only: unchanged here means unchanged there.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    CountPresenceChange();
+    if (transform_.watched()) CountPresenceChange();
     if (now)
         ++world_.activeObjects_;
     else

@@ -42,11 +42,12 @@ public:
     /// physics queries keep their per-layer lists of colliders until it moves.
     static std::uint64_t LayerChanges() { return layerChanges_; }
     /// Counts, in every world, the changes besides layers and made or
-    /// destroyed colliders that can change what a physics query finds: an
-    /// object turning active or inactive, marked for destroying or given
-    /// another parent, a component switched on or off, and a transform that a
-    /// query has looked at moving (itself or through a parent). While it and
-    /// the other two stand, a query asked again gives the same answer.
+    /// destroyed colliders that can change what a physics query finds, to
+    /// the objects whose colliders a query has looked at (Transform::
+    /// WatchMoves): turning active or inactive, being marked for destroying
+    /// (or a parent being marked) or given another parent, a component
+    /// switched on or off, and moving (itself or through a parent). While it
+    /// and the other two stand, a query asked again gives the same answer.
     static std::uint64_t PresenceChanges() { return presenceChanges_; }
     static void CountPresenceChange() { ++presenceChanges_; }
 

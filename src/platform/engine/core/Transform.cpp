@@ -83,10 +83,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
-    GameObject::CountPresenceChange();
+    if (watchedBelow_) GameObject::CountPresenceChange();
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    if (watchedBelow_ && newParent) newParent->WatchBelow();
     owner_.RefreshActiveInHierarchy();
     MarkDirty();
     if (worldPositionStays) {
@@ -98,6 +99,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                        div(worldScale.z, parentScale.z)});
     }
     owner_.world().OnActiveChanged(owner_, wasActive);
+}
+
+void Transform::WatchMoves() const {
+    watched_ = true;
+    WatchBelow();
+}
+
+void Transform::WatchBelow() const {
+    for (const Transform* t = this; t && !t->watchedBelow_; t = t->parent_) t->watchedBelow_ = true;
 }
 
 void Transform::MarkDirty() {

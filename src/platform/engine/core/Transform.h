@@ -72,9 +72,15 @@ public:
         localToWorldMatrix();
         return matrixVersion_;
     }
-    /// From now on a move of this transform (or of a parent) counts in
-    /// GameObject::PresenceChanges; for what the physics queries look at.
-    void WatchMoves() const { watched_ = true; }
+    /// From now on changes to this object that a physics query could see (a
+    /// move of it or a parent, a switch, a parent destroyed or changed) count
+    /// in GameObject::PresenceChanges; the queries call it for each collider
+    /// they look at, so changes to everything else cost nothing.
+    void WatchMoves() const;
+    /// WatchMoves was called for this transform.
+    bool watched() const { return watched_; }
+    /// WatchMoves was called for this transform or one below it.
+    bool watchedBelow() const { return watchedBelow_; }
     Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -89,6 +95,8 @@ public:
 private:
     friend class World;
     void MarkDirty();
+    /// Flags this transform and its parents as having a watched one below.
+    void WatchBelow() const;
     void DetachFromParent();
     /// Leaves the parent's children without refreshing the active state.
     void Unlink();
@@ -105,6 +113,7 @@ private:
     // A move is counted when the matrix goes from worked out to stale: a
     // transform that is stale already has been counted since it was looked at.
     mutable bool watched_ = false;
+    mutable bool watchedBelow_ = false;
     mutable std::uint64_t matrixVersion_ = 0;
 };
 

@@ -31,14 +31,14 @@ void World::Destroy(GameObject* object, double delaySeconds) {
         return;
     }
     object->destroyPending_ = true;
-    GameObject::CountPresenceChange();
+    if (object->transform().watchedBelow()) GameObject::CountPresenceChange();
     pendingDestroy_.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
-    GameObject::CountPresenceChange();
+    if (component->transform().watched()) GameObject::CountPresenceChange();
     pendingComponentDestroy_.emplace_back(component);
 }
 
@@ -304,7 +304,7 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
     }
     for (GameObject* o : doomed) {
         o->destroyPending_ = true;
-        GameObject::CountPresenceChange();
+        if (o->transform().watched()) GameObject::CountPresenceChange();
         bool active = o->activeInHierarchy();
         for (auto& c : o->components_) {
             if (active) DisableComponent(*c);

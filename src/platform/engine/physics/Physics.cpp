@@ -97,10 +97,10 @@ public:
     template <class Test, class Found>
     void ForEach(Test&& test, Found&& found) const {
         for (Collider* c : CollidersOnLayers(layerMask_)) {
-            if (!TakesPart(*c)) continue;
-            // The test works out the shape's place; a move after it counts.
+            // Whatever could make it take part, or move it once the test has
+            // worked out its place, counts from now on.
             c->transform().WatchMoves();
-            if (test(*c) && !PendingDestroy(*c)) found(*c);
+            if (TakesPart(*c) && test(*c) && !PendingDestroy(*c)) found(*c);
         }
     }
 

@@ -267,6 +267,8 @@ TEST(PhysicsTest, EveryChangeThatCouldAlterAQueryMovesTheChangeCount) {
              other.transform().SetLocalPosition({3, 0, 0});
          },
          false},
+        {"an object no query has looked at goes",
+         [](GameObject&, GameObject&, GameObject& other) { Destroy(&other); }, false},
         {"the cell moves",
          [](GameObject&, GameObject& cell, GameObject&) {
              cell.transform().SetLocalPosition({0, 0, 6});
