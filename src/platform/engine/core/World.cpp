@@ -166,7 +166,10 @@ void World::Deactivate(GameObject& object) {
 
 void World::RunStarts() {
     const size_t count = pendingStart_.size();
-    std::vector<Ref<Component>> waiting;
+    if (count == 0) return;
+    // Kept between frames: a frame with nothing to start allocates nothing.
+    std::vector<Ref<Component>>& waiting = startsWaiting_;
+    waiting.clear();
     for (size_t i = 0; i < count; ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_ || c->destroyPending_) continue;
@@ -181,7 +184,8 @@ void World::RunStarts() {
     // Keep what arrived during Start calls for the next frame.
     waiting.insert(waiting.end(), pendingStart_.begin() + static_cast<long>(count),
                    pendingStart_.end());
-    pendingStart_ = std::move(waiting);
+    pendingStart_.swap(waiting);
+    waiting.clear();
 }
 
 void World::RunUpdates() {
