@@ -325,6 +325,10 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
         << "the counter looks the same at two moments of its count-up";
     EXPECT_GT(DifferingPixels(counted, win, countup.x, countup.y, 45, 18), 20)
         << "the counter looks the same while counting and once it has counted";
+    // Confetti falls over the level-complete panel while the reward counts:
+    // below the panel, where nothing else moves, two moments differ.
+    EXPECT_GT(DifferingPixels(counting, counted, kWidth / 2.f, 110, 250, 90), 40)
+        << "no confetti falling below the panel";
 
     // Every sound of a won level (the triple-reward scatter needs a rewarded
     // video, which no network serves here).
