@@ -40,11 +40,12 @@ void TilesHolder::Update() {
     // is rebuilt only when its contents would differ.
     const engine::Vector3 at = transform().position();
     const engine::Vector3 half = boxSize * 0.5f;
-    if (!queryKnown_ || queryChanges_ != engine::Physics::Changes() || !(queryAt_ == at) ||
-        !(queryHalf_ == half) || queryMask_ != layerMask) {
+    const std::uint64_t changes = engine::Physics::Changes(layerMask);
+    if (!queryKnown_ || queryChanges_ != changes || !(queryAt_ == at) || !(queryHalf_ == half) ||
+        queryMask_ != layerMask) {
         engine::Physics::OverlapBox(at, half, layerMask, found_);
         queryKnown_ = true;
-        queryChanges_ = engine::Physics::Changes();
+        queryChanges_ = changes;
         queryAt_ = at;
         queryHalf_ = half;
         queryMask_ = layerMask;

@@ -83,11 +83,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
-    if (watchedBelow_) GameObject::CountPresenceChange();
+    GameObject::CountPresenceChange(watchedLayers_);
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
-    if (watchedBelow_ && newParent) newParent->WatchBelow();
+    if (newParent) newParent->WatchBelow(watchedLayers_);
     owner_.RefreshActiveInHierarchy();
     MarkDirty();
     if (worldPositionStays) {
@@ -103,17 +103,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::WatchMoves() const {
     watched_ = true;
-    WatchBelow();
+    WatchBelow(GameObject::LayerBit(owner_.layer()));
 }
 
-void Transform::WatchBelow() const {
-    for (const Transform* t = this; t && !t->watchedBelow_; t = t->parent_) t->watchedBelow_ = true;
+void Transform::WatchBelow(std::uint32_t layers) const {
+    for (const Transform* t = this; t && (t->watchedLayers_ & layers) != layers; t = t->parent_)
+        t->watchedLayers_ |= layers;
 }
 
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    if (watched_) GameObject::CountPresenceChange();
+    owner_.CountOwnChange();
     for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -79,8 +79,9 @@ public:
     void WatchMoves() const;
     /// WatchMoves was called for this transform.
     bool watched() const { return watched_; }
-    /// WatchMoves was called for this transform or one below it.
-    bool watchedBelow() const { return watchedBelow_; }
+    /// The layers of this transform and those below it that WatchMoves was
+    /// called for (one bit per layer, as they were then).
+    std::uint32_t watchedLayers() const { return watchedLayers_; }
     Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -95,8 +96,8 @@ public:
 private:
     friend class World;
     void MarkDirty();
-    /// Flags this transform and its parents as having a watched one below.
-    void WatchBelow() const;
+    /// Notes `layers` as watched below this transform and its parents.
+    void WatchBelow(std::uint32_t layers) const;
     void DetachFromParent();
     /// Leaves the parent's children without refreshing the active state.
     void Unlink();
@@ -113,7 +114,7 @@ private:
     // A move is counted when the matrix goes from worked out to stale: a
     // transform that is stale already has been counted since it was looked at.
     mutable bool watched_ = false;
-    mutable bool watchedBelow_ = false;
+    mutable std::uint32_t watchedLayers_ = 0;
     mutable std::uint64_t matrixVersion_ = 0;
 };
 

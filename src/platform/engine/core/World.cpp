@@ -31,14 +31,14 @@ void World::Destroy(GameObject* object, double delaySeconds) {
         return;
     }
     object->destroyPending_ = true;
-    if (object->transform().watchedBelow()) GameObject::CountPresenceChange();
+    GameObject::CountPresenceChange(object->transform().watchedLayers());
     pendingDestroy_.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
-    if (component->transform().watched()) GameObject::CountPresenceChange();
+    component->gameObject().CountOwnChange();
     pendingComponentDestroy_.emplace_back(component);
 }
 
@@ -308,7 +308,7 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
     }
     for (GameObject* o : doomed) {
         o->destroyPending_ = true;
-        if (o->transform().watched()) GameObject::CountPresenceChange();
+        o->CountOwnChange();
         bool active = o->activeInHierarchy();
         for (auto& c : o->components_) {
             if (active) DisableComponent(*c);

@@ -129,8 +129,9 @@ bool Prepare(const Ray& ray, float maxDistance, Ray& unit) {
 
 }  // namespace
 
-std::uint64_t Physics::Changes() {
-    return Collider::RegistryChanges() + GameObject::LayerChanges() + GameObject::PresenceChanges();
+std::uint64_t Physics::Changes(int layerMask) {
+    return Collider::RegistryChanges() + GameObject::LayerChanges() +
+           GameObject::PresenceChanges(layerMask);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {

@@ -305,10 +305,22 @@ TEST(PhysicsTest, EveryChangeThatCouldAlterAQueryMovesTheChangeCount) {
         GameObject* cell = MakeBox("Cell", {0, 0, 5}, Vector3::one(), 0, board);
         GameObject* other = GameObject::Create("Other");
         ASSERT_EQ(Physics::OverlapBox({0, 0, 5}, {1, 1, 1}).size(), 1u);
-        const std::uint64_t before = Physics::Changes();
+        const std::uint64_t before = Physics::Changes(kAllLayers);
         k.change(*board, *cell, *other);
-        EXPECT_EQ(Physics::Changes() != before, k.counted) << k.what;
+        EXPECT_EQ(Physics::Changes(kAllLayers) != before, k.counted) << k.what;
     }
+}
+
+TEST(PhysicsTest, ChangesOnOneLayerLeaveTheCountOfTheOthersAlone) {
+    Engine e;
+    GameObject* held = MakeBox("Held", {0, 0, 0}, Vector3::one(), 5);
+    MakeBox("Cell", {0, 0, 5}, Vector3::one(), 0);
+    ASSERT_EQ(Physics::OverlapBox({0, 0, 0}, {9, 9, 9}).size(), 2u);
+    const std::uint64_t cells = Physics::Changes(1 << 0);
+    const std::uint64_t held5 = Physics::Changes(1 << 5);
+    held->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(Physics::Changes(1 << 0), cells) << "a query for cells keeps its answer";
+    EXPECT_NE(Physics::Changes(1 << 5), held5);
 }
 
 TEST(PhysicsTest, RaycastStopsAtMaxDistanceAndHonoursLayerMask) {
