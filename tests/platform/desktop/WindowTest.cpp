@@ -149,6 +149,7 @@ TEST_F(DesktopWindow, DraggedStackAppearsOnItsNewCellAndPrismsShowTheirColours) 
     {
         std::ofstream out(script);
         out << "# press the middle offered stack, drag it onto the free cell, let go\n";
+        out << "screen " << kWidth << " " << kHeight << "\n";
         out << "0.60 down " << e.offerTop.x << " " << e.offerTop.y << "\n";
         for (int i = 1; i <= 10; ++i) {
             const Vector2 p = Vector2::Lerp(e.offerTop, e.targetTop, static_cast<float>(i) / 10.f);
