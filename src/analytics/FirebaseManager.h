@@ -1,12 +1,18 @@
 /// @file FirebaseManager.h
-/// The analytics enumerations, and the Firebase reporter as it stands before
-/// the SDK is wired: every report is kept in memory, nothing leaves the game.
+/// The analytics enumerations; Firebase's initialisation (remote defaults,
+/// fetch, applying the fetched ads configuration) and its remote reads; and
+/// the reporter, which until analytics is wired keeps every report in memory.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/json/JsonField.h"
+#include "platform/sdk/FirebaseRemoteConfig.h"
 
 /// A plain object with one shared instance (it lives for the whole process).
 class FirebaseManager {
@@ -39,6 +45,50 @@ public:
         RewardedInterestitial = 5,
     };
     enum class AdStatus { AdRequest = 0, AdClick = 1, AdPaid = 2, AdFailedToShow = 3 };
+    enum class PowerUpNames {
+        PowerUp1 = 0,
+        PowerUp2 = 1,
+        PowerUp3 = 2,
+        PowerUp4 = 3,
+        PowerUp5 = 4,
+        PowerUp6 = 5,
+        PowerUp7 = 6,
+        PowerUp8 = 7,
+        PowerUp9 = 8,
+        PowerUp10 = 9,
+    };
+
+    /// The revenue-threshold document: {"ltvjson": {...five thresholds...}}.
+    struct LTVData {
+        float AdLTV_OneDay_Top10Percent = 0.035131999931763858f;
+        float AdLTV_OneDay_Top20Percent = 0.013849999872036278f;
+        float AdLTV_OneDay_Top30Percent = 0.0071549999993294477f;
+        float AdLTV_OneDay_Top40Percent = 0.0039739999629091471f;
+        float AdLTV_OneDay_Top50Percent = 0.0024639999028295279f;
+        static constexpr auto Fields() {
+            using engine::Field;
+            return std::tuple{
+                Field("AdLTV_OneDay_Top10Percent", &LTVData::AdLTV_OneDay_Top10Percent),
+                Field("AdLTV_OneDay_Top20Percent", &LTVData::AdLTV_OneDay_Top20Percent),
+                Field("AdLTV_OneDay_Top30Percent", &LTVData::AdLTV_OneDay_Top30Percent),
+                Field("AdLTV_OneDay_Top40Percent", &LTVData::AdLTV_OneDay_Top40Percent),
+                Field("AdLTV_OneDay_Top50Percent", &LTVData::AdLTV_OneDay_Top50Percent)};
+        }
+    };
+    struct RootObject {
+        LTVData ltvjson;
+        static constexpr auto Fields() {
+            return std::tuple{engine::Field("ltvjson", &RootObject::ltvjson)};
+        }
+    };
+    /// The default threshold document (also the registered remote default).
+    static const std::string& DefaultLTVjson();
+
+    // Remote Config keys owned here.
+    static constexpr std::string_view kAdsConfigKey = "AdsConfig";
+    static constexpr std::string_view kLTVjsonKey = "LTVjson_Android";
+    /// Fetched values younger than this are not fetched again.
+    static constexpr std::chrono::hours kFetchCacheExpiration{12};
 
     /// One report as the dashboard would receive it; parameters in call order.
     struct Event {
@@ -48,8 +98,44 @@ public:
 
     static FirebaseManager& Instance();
 
-    /// Firebase is not initialised before the services start-up exists.
+    // --- Initialisation -----------------------------------------------------
+    /// Firebase is ready; remote reads and Firebase events wait for it.
     bool _FirebaseOkToUse = false;
+    /// The open-ad start-up logic has not run yet.
+    bool canCallStartUpScene = true;
+    /// Text of the ads configuration last read (local, then remote).
+    std::string AdsJson;
+    std::string LTVjson = DefaultLTVjson();
+    double LtvDay1Top10 = LTVData{}.AdLTV_OneDay_Top10Percent;
+    double LtvDay1Top20 = LTVData{}.AdLTV_OneDay_Top20Percent;
+    double LtvDay1Top30 = LTVData{}.AdLTV_OneDay_Top30Percent;
+    double LtvDay1Top40 = LTVData{}.AdLTV_OneDay_Top40Percent;
+    double LtvDay1Top50 = LTVData{}.AdLTV_OneDay_Top50Percent;
+    RootObject ltvData;
+    std::optional<sdk::RemoteValues> defaults;
+    std::function<void(sdk::RemoteValues&)> customRemoteValuesFuntion;
+    std::function<void()> setGameLogicRemoteValuesFuntion;
+    bool logAdRequests = false;
+    bool logBannerAdData = false;
+
+    /// Thresholds, dependency check, defaults, fetch and activation; the
+    /// fetch's completion runs FetchComplete.
+    void InitializeFirebase();
+    /// Applies what the fetch brought, in the documented order.
+    void FetchComplete(sdk::FetchStatus fetchTask);
+    void setFirebaseRemoteValuesGameLogicFN(
+        std::function<void(sdk::RemoteValues&)> _customRemoteValuesFuntion,
+        std::function<void()> GameLogicRemoteValuesFuntion);
+    void callFirebaseCustomDefaults();
+    long long getRemoteLong(std::string_view key, long long DefaultValue);
+    bool getRemoteValuebool(std::string_view key, bool DefaultValue);
+    double getValueDouble(std::string_view key, double DefaultValue);
+    std::string getValueString(std::string_view key, std::string_view DefaultValue);
+    bool shouldShowOpenAdsOnStartUpBasedOnSessionNumber();
+    /// Counts a session (the facade counts its own; nothing calls this).
+    void updateSessionNumber();
+
+    // --- Reporting -----------------------------------------------------------
     int currentLevelNumber = -1;
     std::string currentLevelType = "Default";
     std::string currentLevelStatus = "Default";
@@ -61,15 +147,25 @@ public:
     void logEventWithStringValueParameter(std::string_view eventName,
                                           std::string_view parameterName,
                                           std::string_view parameterValue);
+    void logEventWithIntValueParameter(std::string_view eventName, std::string_view parameterName,
+                                       int parameterValue);
+    void logPowerUpUsage(PowerUpNames PowerUpNameStanderdized,
+                         std::string_view powerUpNameAsPerGame);
 
     /// Every report since the last Clear, oldest first.
     const std::vector<Event>& events() const { return events_; }
     void Clear();
 
 private:
+    /// Parses `text` as the threshold document into the five thresholds;
+    /// text that does not parse leaves them as they are.
+    void ReadThresholds(std::string_view text);
+    void StartFetch();
+
     std::vector<Event> events_;
 };
 
 std::string_view ToString(FirebaseManager::LevelStatus value);
 std::string_view ToString(FirebaseManager::LevelType value);
 std::string_view ToString(FirebaseManager::LevelFailReason value);
+std::string_view ToString(FirebaseManager::PowerUpNames value);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <set>
 
+#include "platform/sdk/ServicesClock.h"
+
 namespace app {
 namespace {
 
@@ -118,6 +120,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 open->shot.after = after;
                 open->hasAfter = true;
             }
+        } else if (a == "--now") {
+            if (!value(o.now) || !sdk::ServicesClock::Parse(o.now))
+                return {std::nullopt, "--now needs a date and time YYYY-MM-DDTHH:MM:SS"};
         } else if (a == "--seconds") {
             if (!value(v) || !ParseSeconds(v, o.runSeconds))
                 return {std::nullopt, "--seconds needs " + SecondsRange()};
@@ -213,6 +218,8 @@ a folder to play on).
                           how much of it reached the sound device
   --trace-text NAME       log every change of the named label's text with the
                           game time (repeatable; e.g. CashText)
+  --now YYYY-MM-DDTHH:MM:SS
+                          fix the start of the services clock (UTC)
   --prefs-dump            print the preference store as JSON and exit
   --dev                   developer keys and panels
   --help                  this text

@@ -45,6 +45,8 @@ struct Options {
     std::vector<std::string> traceTexts;
     /// The bot plays the worst drop it sees each time, to reach the fail panel.
     bool lose = false;
+    /// --now: the start of the services clock, "YYYY-MM-DDTHH:MM:SS" (UTC).
+    std::string now;
     bool prefsDump = false;
     bool dev = false;
     bool help = false;

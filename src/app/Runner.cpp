@@ -30,6 +30,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/sdk/ServicesClock.h"
+#include "platform/sdk/StandIn.h"
 #include "scenes/BootstrapScene.h"
 #include "scenes/Scenes.h"
 
@@ -188,6 +190,24 @@ int RunGame(const Options& options, Fallback fallback) {
     Preferences::Instance();
     DevMode::SetEnabled(options.dev);
     const std::uint64_t seed = ChooseSeed(options);
+    // The stand-ins answer from this run's server folder, with a generator
+    // of their own, and every date of the services comes from one clock:
+    // runs without the window count engine time from the start, so a seed
+    // replays.
+    sdk::StandIns::SetDataFolder(options.dataDir);
+    sdk::StandIns::Seed(seed);
+    const bool windowed = options.autoplay
+                              ? !options.headless && HasDisplay()
+                              : !fallback.demo && !options.headless && !fallback.noDisplay;
+    sdk::ServicesClock::Install(
+        windowed ? sdk::ServicesClock::Mode::Wall : sdk::ServicesClock::Mode::EngineTime,
+        options.now.empty() ? std::nullopt : sdk::ServicesClock::Parse(options.now));
+    struct UninstallServices {
+        ~UninstallServices() {
+            sdk::ServicesClock::Uninstall();
+            sdk::StandIns::Reset();
+        }
+    } uninstallServices;
 
     const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
     if (options.autoplay && !options.headless && HasDisplay())

@@ -7,6 +7,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/ProcessState.h"
+#include "scenes/ServicesScene.h"
 #include "services/Corvanta.h"
 
 namespace scenes {
@@ -19,9 +20,8 @@ engine::ProcessWide<std::string> g_target{std::string()};
 void EnsurePersistentServices() {
     using engine::GameObject;
     if (Corvanta::Instance()) return;
-    GameObject* services = GameObject::Create("Corvanta");
-    services->AddComponent<Corvanta>();
-    services->AddComponent<AddsCalling>();
+    Corvanta* facade = BuildServicesObjects();
+    facade->gameObject().AddComponent<AddsCalling>();
     GameObject* analytics = GameObject::Create("ByteBrewController");
     analytics->AddComponent<ByteBrewController>();
     GameObject* remote = GameObject::Create("byteBrewConfig");

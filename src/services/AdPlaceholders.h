@@ -3,6 +3,8 @@
 /// facade so the level code can name one without compiling against it.
 #pragma once
 
+#include <string>
+
 /// Named places where the game may show an ad; stored as their number.
 enum class CorvantaPlaceholders {
     Default = 0,
@@ -20,3 +22,9 @@ enum class CorvantaPlaceholders {
     SkipLevel = 12,
     Shop = 13,
 };
+
+inline constexpr int kPlaceholderCount = 14;
+
+/// The placement's name ("LevelComplete"); a value outside the enumeration
+/// reads as its number, the way the configuration lookup sees it.
+std::string PlaceholderName(CorvantaPlaceholders placement);

@@ -1,87 +1,460 @@
 /// @file Corvanta.cpp
 #include "services/Corvanta.h"
 
+#include <chrono>
+
 #include "economy/Preferences.h"
+#include "level/DevMode.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/time/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/Reachability.h"
+#include "platform/sdk/StandInPump.h"
+#include "platform/sdk/Toast.h"
+#include "services/AdmobBanners.h"
+#include "services/AdmobRVInter.h"
+#include "services/GooglePlayReviewManager.h"
+#include "services/InterestitialsManager.h"
+#include "services/MaxBanners.h"
+#include "services/PlaceholderReader.h"
+#include "services/RVManager.h"
+
+namespace {
+
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
+
+/// Adds `T` to `object` unless one is already live somewhere.
+template <class T>
+void EnsureManager(engine::GameObject& object) {
+    if (!T::Instance()) object.AddComponent<T>();
+}
+
+const bool g_strictGateResets =
+    engine::ProcessState::Register("Corvanta", [] { Corvanta::strictGateHook = nullptr; });
+
+}  // namespace
 
 Corvanta* Corvanta::Instance() {
     return instance_.FindOrGet();
 }
 
+// Lifecycle -----------------------------------------------------------------------------
+
 void Corvanta::Awake() {
-    instance_.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::SurvivesLoads);
+    if (!instance_.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::SurvivesLoads))
+        return;
+    lastAdShownTime = engine::Clock::Now();
+    // The format managers and the stand-ins' pump travel with the facade.
+    EnsureManager<InterestitialsManager>(gameObject());
+    EnsureManager<RVManager>(gameObject());
+    EnsureManager<AdmobRVInter>(gameObject());
+    EnsureManager<AdmobBanners>(gameObject());
+    EnsureManager<MaxBanners>(gameObject());
+    EnsureManager<GooglePlayReviewManager>(gameObject());
+    if (!engine::Engine::Current().world().FindObjectOfType<sdk::StandInPump>())
+        gameObject().AddComponent<sdk::StandInPump>();
 }
 
-void Corvanta::log(std::string_view msg) {
-    if (EnableLogs) {
-        engine::Log::Info("Corvanta: " + std::string(msg));
-    } else if (!disabledLogReported_) {
-        disabledLogReported_ = true;
-        engine::Log::Info("Corvanta: All Logs are Disabled");
+void Corvanta::Start() {
+    if (instance_.get() != this) return;
+    PlaceholderReader::Instance().getfromFile();
+    log("Start Method Called.");
+    SDKStartTime = engine::Clock::Now();
+    previousOnedayAdRevenueCache = Preferences::Get(Preferences::kUserLevelLTV);
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    currentActiveSceneName = scenes.activeScene().name;
+    sceneLoadedListener_ = scenes.AddSceneLoadedListener(
+        [this](const engine::SceneInfo& scene) { currentActiveSceneName = scene.name; });
+
+    // What the facade forces when it starts, over the local document.
+    DoubleBannerAds = false;
+    EnableNoInternetCheck = false;
+    _areAdsRemoved = false;
+    AdShowingAtTheMoment = false;
+    EnableQualityControl = true;
+    lastAdShownTime = engine::Clock::Now();
+    adTimerInter = 0;
+    enableFirebaseLogs = true;
+    AdsSDKInitialized = false;
+    bannerHideCallSent = bigBannerHideCallSent = bannerBeingShown = BigbannerBeingShown = false;
+    OpenAdCheck_BannerBeingShown = OpenAdCheck_BigBannerBeingShown = false;
+    UserReviewLevelNo = 3;
+    maxWaitToShowOpenAd = 10;
+    isTestModeEnabled = false;
+    EnableForceUpdate = true;
+    SDKInitCallSent = false;
+
+    _areAdsRemoved = Preferences::Get(Preferences::kRemoveAds) == 1;
+    SDKsessionNumber =
+        engine::PlayerPrefs::GetInt(Preferences::kSDKsessionNumber.name, SDKsessionNumber) + 1;
+    engine::PlayerPrefs::SetInt(Preferences::kSDKsessionNumber.name, SDKsessionNumber);
+    log("User Session No is " + std::to_string(SDKsessionNumber));
+
+    OpenGatesForDirectStart();
+}
+
+void Corvanta::OpenGatesForDirectStart() {
+    // No splash, no consent and no main menu here: Firebase comes up at
+    // once, and the gates open as the main menu's init would open them.
+    StartFirebaseInitializations();
+    SDKInitCallSent = true;
+    AdsSDKInitialized = true;
+    EnableNoInternetCheck = Preferences::Get(Preferences::kEnableNoInternetCheck) == 1;
+    log(std::string("Internet Check Value is ") + TrueFalse(EnableNoInternetCheck));
+}
+
+void Corvanta::OnDisable() {
+    if (sceneLoadedListener_ >= 0)
+        if (engine::Engine* e = engine::Engine::TryCurrent())
+            e->scenes().RemoveSceneLoadedListener(sceneLoadedListener_);
+    sceneLoadedListener_ = -1;
+}
+
+void Corvanta::OnDestroy() {
+    instance_.Release(this);
+}
+
+void Corvanta::Update() {
+    if (pleaseRemoveAds) CarryOutAdsRemoval();
+    if (StartFirebaseInitialization) {
+        StartFirebaseInitialization = false;
+        FirebaseManager::Instance().InitializeFirebase();
     }
+    if (flg_openGoogleReviewDialog) {
+        flg_openGoogleReviewDialog = false;
+        if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance())
+            review->ShowRateUsDialog();
+    }
+    if (logLTV) {
+        logLTV = false;
+        updateUserLevelLTVOnMainThread();
+    }
+    if (DevMode::enabled() && engine::Engine::Current().input().GetKeyDown(engine::Key::N))
+        sdk::Reachability::Toggle();
 }
 
-bool Corvanta::ShowInterestitial(Placeholders placeHolderName, std::function<void()>) {
-    Placeholder_Inter = placeHolderName;
-    log("Trying to show ad for " + std::string(PlaceholderName(placeHolderName)));
-    adRequests_.push_back({"Inter", placeHolderName});
-    return false;
+void Corvanta::CarryOutAdsRemoval() {
+    Preferences::Set(Preferences::kRemoveAds, 1);
+    hideBanner();
+    hideBigBanner();
+    _areAdsRemoved = true;
+    pleaseRemoveAds = false;
+}
+
+// Start-up --------------------------------------------------------------------------------
+
+void Corvanta::setFirebaseRemoteFuntionsForGameLogic(
+    std::function<void(sdk::RemoteValues&)> _customRemoteValuesFuntion,
+    std::function<void()> PullGameLogicRemoteFuntion) {
+    FirebaseManager::Instance().setFirebaseRemoteValuesGameLogicFN(
+        std::move(_customRemoteValuesFuntion), std::move(PullGameLogicRemoteFuntion));
+}
+
+void Corvanta::StartOpenAdLogic(std::string_view msg) {
+    FirebaseManager& firebase = FirebaseManager::Instance();
+    if (!firebase.canCallStartUpScene) {
+        log("Cannot Call StartOpenAdLogic because of the check.: " + std::string(msg));
+        return;
+    }
+    // The app-open managers of both networks, which take start-up on from
+    // here, come with the start-up work.
+    firebase.canCallStartUpScene = false;
+}
+
+engine::Sequence Corvanta::StartOpenAdLogic_cr(float delayInSeconds) {
+    co_await engine::Wait(delayInSeconds);
+    engine::Log::Info("Firebase Not initialized timely, overriding Firebase.");
+    StartOpenAdLogic("Call from Timer Logic");
+}
+
+void Corvanta::RefuseBeforeInit() {
+    // A request this early is a fault of the caller; the game goes on and
+    // the request is refused instead of ending the application.
+    engine::Log::Error(std::string(kNotInitialized));
+    if (strictGateHook) strictGateHook(kNotInitialized);
+}
+
+// Advertisements --------------------------------------------------------------------------
+
+bool Corvanta::ShowInterestitial(Placeholders placeHolderName,
+                                 std::function<void()> interAdClosed) {
+    try {
+        if (!isInternetAvailable()) {
+            log("No Internet to Show Inter Ads");
+            return false;
+        }
+        Placeholder_Inter = placeHolderName;
+        log("Trying to show ad for " + PlaceholderName(placeHolderName));
+        if (!AdsSDKInitialized) {
+            RefuseBeforeInit();
+            return false;
+        }
+        InterestitialsManager* manager = InterestitialsManager::Instance();
+        return manager && manager->ShowInterestitial(std::move(interAdClosed));
+    } catch (const std::exception& e) {
+        log(std::string("Exception While Showing Inter ") + e.what());
+        return false;
+    }
 }
 
 void Corvanta::showRewardedVideoAds(Placeholders placeHolderName,
                                     std::function<void()> rewardedAdCompleted,
-                                    std::function<void()>) {
-    Placeholder_RV = placeHolderName;
-    log("Trying to show ad for " + std::string(PlaceholderName(placeHolderName)));
-    adRequests_.push_back({"RV", placeHolderName});
-    switch (testRewarded_) {
-        case TestRewardedAnswer::NotAvailable:
-            log("Rewarded Videos are Not Available. Check your internet connection.");
-            break;
-        case TestRewardedAnswer::Completed:
-            // Delivered like a network's close: from the frame loop, later.
-            if (rewardedAdCompleted)
-                Invoke(std::move(rewardedAdCompleted), testCloseAfter_, engine::TimeMode::Realtime);
-            break;
-        case TestRewardedAnswer::ClosedEarly:
-            break;
-    }
-}
-
-bool Corvanta::isRewardedVideoAvailable(Placeholders) {
-    return testRewarded_ != TestRewardedAnswer::NotAvailable;
-}
-
-void Corvanta::TestScriptRewardedVideos(TestRewardedAnswer answer, double closeAfterSeconds) {
-    testRewarded_ = answer;
-    testCloseAfter_ = closeAfterSeconds;
-}
-
-bool Corvanta::ShowRateUsDialog(int currentGameLevel) {
-    if (!EnableInAppReview) {
-        log("Review System is Disabled.");
-        return false;
-    }
-    log("Review System is Enabled. Starting Review Logic.");
-    if (Preferences::Get(Preferences::kUserHasReviewed) != 0) {
-        log("Cannot Show Review, Already done by User.");
-        return false;
-    }
-    if (currentGameLevel == UserReviewLevelNo) {
-        log("Level Matched.Trying to Show Rating Dialog");
-        if (byPassCutomRateUsDialog) {
-            ++storeReviewRequests_;
-        } else if (RateUsDialog) {
-            RateUsDialog->SetActive(true);
+                                    std::function<void()> rewardedFailedCallback) {
+    try {
+        Placeholder_RV = placeHolderName;
+        log("Trying to show ad for " + PlaceholderName(placeHolderName));
+        if (SDKInitCallSent) {
+            if (isInternetAvailable()) {
+                RVManager* manager = RVManager::Instance();
+                if (!manager || !manager->showRewardedVideoAds(std::move(rewardedAdCompleted),
+                                                               std::move(rewardedFailedCallback)))
+                    _ShowAndroidToastMessage(kNoVideoToastLower);
+            } else {
+                _ShowAndroidToastMessage(kNoVideoToastUpper);
+            }
+        } else if (!AdsSDKInitialized) {
+            RefuseBeforeInit();
+            if (rewardedFailedCallback) rewardedFailedCallback();
         }
-        return true;
+    } catch (const std::exception& e) {
+        log(std::string("Exception While Showing RVs ") + e.what());
     }
-    log("Level Not Matched.Rating Dialog will not be shown." + std::to_string(currentGameLevel) +
-        "/" + std::to_string(UserReviewLevelNo));
-    return false;
 }
+
+void Corvanta::showRVInter(Placeholders placeHolderName, std::function<void()> rewardedAdCompleted,
+                           std::function<void()> rewardedFailedCallback) {
+    try {
+        Placeholder_RVInter = placeHolderName;
+        if (!SDKInitCallSent) {
+            if (!AdsSDKInitialized) {
+                RefuseBeforeInit();
+                if (rewardedFailedCallback) rewardedFailedCallback();
+            }
+            return;
+        }
+        if (!isInternetAvailable()) {
+            _ShowAndroidToastMessage(kNoVideoToastLower);
+            return;
+        }
+        const PlaceholderEntry entry = PlaceholderReader::Instance().getPlceHolderObj(
+            PlaceholderReader::Instance().RVInterPlaceholder);
+        if (!entry->RVInter.Enabled) {
+            log("Rewarded Inters are Nor Admob or They are Not Enabled.");
+            return;
+        }
+        if (entry->RVInter.Network != AdNetwork::Admob) {
+            showRewardedVideoAds(placeHolderName, std::move(rewardedAdCompleted),
+                                 std::move(rewardedFailedCallback));
+            return;
+        }
+        AdmobRVInter* manager = AdmobRVInter::Instance();
+        if (!manager || !manager->showAdmobRVInter(placeHolderName, std::move(rewardedAdCompleted),
+                                                   std::move(rewardedFailedCallback)))
+            _ShowAndroidToastMessage(kNoVideoToastUpper);
+    } catch (const std::exception& e) {
+        log(std::string("Exception While Showing RV Inter ") + e.what());
+    }
+}
+
+bool Corvanta::isRewardedVideoAvailable(Placeholders placeHolderName) {
+    RVManager* manager = RVManager::Instance();
+    return manager && manager->isRewardedVideoAdAvailable(placeHolderName);
+}
+
+bool Corvanta::isInterestitialAvailable(Placeholders placeHolderName) {
+    InterestitialsManager* manager = InterestitialsManager::Instance();
+    return manager && manager->isInterestitialReadyToShow(placeHolderName);
+}
+
+bool Corvanta::isRewardedInterestitialAvailble() {
+    AdmobRVInter* manager = AdmobRVInter::Instance();
+    return manager && manager->isRewardedIntertitialAvailable();
+}
+
+void Corvanta::enabelRVInterAds() {
+    if (RVInterObj) RVInterObj->SetActive(true);
+}
+
+void Corvanta::ShowBanner(Placeholders BannerAdPlaceholderName, sdk::AdmobAdSize AdmobAdsize,
+                          sdk::AdmobAdPosition AdmobAdPosition,
+                          sdk::MaxBannerPosition bannerPosition) {
+    try {
+        if (!isInternetAvailable()) {
+            log("No Internet to Show Banner Ads");
+            return;
+        }
+        Placeholder_Banner = BannerAdPlaceholderName;
+        const PlaceholderEntry entry = PlaceholderReader::Instance().getPlceHolderObj(
+            PlaceholderReader::Instance().SimpleBannerPlaceHolder);
+        const AdType& banner = entry->SimpleBanner;
+        if (!entry) log("Banners Json Object is Null. Check JSON");
+        if (!banner.Enabled) {
+            log("Banners are Disabled from Json");
+            return;
+        }
+        if (SDKsessionNumber < banner.StartFromSession) {
+            log("Banners Cannot be Shown Due to Session Number." +
+                std::to_string(banner.StartFromSession) + "/" + std::to_string(SDKsessionNumber));
+            return;
+        }
+        if (banner.Network == AdNetwork::Admob) {
+            if (AdmobBanners* admob = AdmobBanners::Instance())
+                admob->ShowBanner(AdmobAdsize, AdmobAdPosition, banner.Expandable, banner.Adaptive);
+        } else if (MaxBanners* max = MaxBanners::Instance()) {
+            max->ShowBanner(bannerPosition, banner.Adaptive);
+        }
+    } catch (const std::exception& e) {
+        log(std::string("Exception While Showing Banner ") + e.what());
+    }
+}
+
+void Corvanta::showBigBanner(Placeholders BannerAdPlaceholderName,
+                             sdk::AdmobAdPosition AdmobAdPosition,
+                             sdk::MaxBannerPosition bannerPosition) {
+    try {
+        if (!isInternetAvailable()) {
+            log("No Internet to Show MRect Banner Ads");
+            return;
+        }
+        Placeholder_BigBanner = BannerAdPlaceholderName;
+        if (!AdsSDKInitialized) {
+            RefuseBeforeInit();
+            return;
+        }
+        const PlaceholderEntry entry = PlaceholderReader::Instance().getPlceHolderObj(
+            PlaceholderReader::Instance().MrectPlaceHolder);
+        const AdType& mrec = entry->MedRect;
+        if (!entry) log("MedRect Json Object is Null. Check JSON");
+        if (!mrec.Enabled) {
+            log("MedRect are Disabled from Json");
+            return;
+        }
+        if (SDKsessionNumber < mrec.StartFromSession) {
+            log("MedRect Cannot be Shown Due to Session Number.");
+            return;
+        }
+        if (mrec.Network == AdNetwork::Admob) {
+            if (AdmobBanners* admob = AdmobBanners::Instance())
+                admob->showBigBanner(AdmobAdPosition);
+        } else if (MaxBanners* max = MaxBanners::Instance()) {
+            max->showBigBanner(bannerPosition);
+        }
+    } catch (const std::exception& e) {
+        log(std::string("Exception While Showing BigBanner ") + e.what());
+    }
+}
+
+void Corvanta::hideBanner() {
+    if (AdmobBanners* admob = AdmobBanners::Instance()) admob->hideBanner();
+    if (MaxBanners* max = MaxBanners::Instance()) max->hideBanner();
+}
+
+void Corvanta::hideBigBanner() {
+    if (AdmobBanners* admob = AdmobBanners::Instance()) admob->hideBigBanner();
+    if (MaxBanners* max = MaxBanners::Instance()) max->hideBigBanner();
+}
+
+bool Corvanta::canShowInterBecauseOfTimeCheck() {
+    const double seconds =
+        std::chrono::duration<double>(engine::Clock::Now() - lastAdShownTime).count();
+    tempBoolForTimeCheckInter = seconds > static_cast<double>(adTimerInter);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f", seconds);
+    log("LastAdShow Time: " + std::string(shown) + "/" + std::to_string(adTimerInter) +
+        " So Returning: " + TrueFalse(tempBoolForTimeCheckInter));
+    return tempBoolForTimeCheckInter;
+}
+
+void Corvanta::pauseOpenAdsTemporarily() {
+    pauseOpenAds = true;
+    log("Temporary OpenAds Paused Enabled");
+}
+
+void Corvanta::enableOpenAdsWhichWereTemporarilyPaused() {
+    log("Call sent to Enable Temporary OpenAds Paused");
+    if (reenableWait_) StopSequence(reenableWait_);
+    reenableWait_ = StartSequence(ReenableOpenAdsAfterDelay());
+}
+
+engine::Sequence Corvanta::ReenableOpenAdsAfterDelay() {
+    co_await engine::Wait(kOpenAdsReenableDelay);
+    pauseOpenAds = false;
+    reenableWait_ = {};
+    log("Temporary OpenAds Paused Disabled");
+}
+
+Corvanta::ScopedOpenAdsPause::ScopedOpenAdsPause(Corvanta& facade) : facade_(&facade) {
+    facade.pauseOpenAdsTemporarily();
+}
+
+Corvanta::ScopedOpenAdsPause::ScopedOpenAdsPause(ScopedOpenAdsPause&& other) noexcept
+    : facade_(std::move(other.facade_)) {
+    other.facade_ = {};
+}
+
+Corvanta::ScopedOpenAdsPause& Corvanta::ScopedOpenAdsPause::operator=(
+    ScopedOpenAdsPause&& other) noexcept {
+    if (this != &other) {
+        End();
+        facade_ = std::move(other.facade_);
+        other.facade_ = {};
+    }
+    return *this;
+}
+
+void Corvanta::ScopedOpenAdsPause::End() {
+    engine::Ref<Corvanta> facade = std::move(facade_);
+    facade_ = {};
+    if (facade) facade->enableOpenAdsWhichWereTemporarilyPaused();
+}
+
+bool Corvanta::getShowMultipleOpenAds() {
+    const PlaceholderEntry entry = PlaceholderReader::Instance().getPlceHolderObj(
+        PlaceholderReader::Instance().OpenAdPlaceHolder);
+    if (!entry) {
+        log("OpenAd Json Object is Null. Check JSON");
+        return false;
+    }
+    if (!entry->OpenAd.ShowOnResume) {
+        log("OpenAds are Disabled on Resume from Json");
+        return false;
+    }
+    return true;
+}
+
+void Corvanta::setAdBreakCallBack(std::function<void()> YourAdBreakFuntion, bool runOnlyOnce) {
+    if (!EnableAdBreak) {
+        log("AdBreak is Disabled..Make sure it is enabled.");
+        return;
+    }
+    adBreakCallBack = std::move(YourAdBreakFuntion);
+    stopAdBreakLogic();
+    adBreakWait_ = StartSequence(AdBreakTimerLoop(runOnlyOnce));
+    log("AdBreak Started");
+}
+
+engine::Sequence Corvanta::AdBreakTimerLoop(bool runOnlyOnce) {
+    while (true) {
+        co_await engine::Wait(AdBreakTimer);
+        if (adBreakCallBack) adBreakCallBack();
+        if (runOnlyOnce) break;
+        log("AdBreak Timer Restarted.");
+    }
+    adBreakWait_ = {};
+}
+
+void Corvanta::stopAdBreakLogic() {
+    if (adBreakWait_) StopSequence(adBreakWait_);
+    adBreakWait_ = {};
+}
+
+// Analytics, remote values, review, connectivity -------------------------------------------
 
 void Corvanta::logEvent(std::string_view eventName) {
     FirebaseManager::Instance().logEvent(eventName);
@@ -94,6 +467,12 @@ void Corvanta::logEventWithStringValueParameter(std::string_view eventName,
                                                                  parameterValue);
 }
 
+void Corvanta::logEventWithIntValueParameter(std::string_view eventName,
+                                             std::string_view parameterName, int parameterValue) {
+    FirebaseManager::Instance().logEventWithIntValueParameter(eventName, parameterName,
+                                                              parameterValue);
+}
+
 void Corvanta::logLevelProgression(FirebaseManager::LevelStatus levelStatus,
                                    FirebaseManager::LevelType levelType, int LevelNumber,
                                    FirebaseManager::LevelFailReason levelFailReason) {
@@ -101,36 +480,124 @@ void Corvanta::logLevelProgression(FirebaseManager::LevelStatus levelStatus,
                                                     levelFailReason);
 }
 
-std::string_view Corvanta::PlaceholderName(Placeholders placement) {
-    switch (placement) {
-        case Placeholders::Default:
-            return "Default";
-        case Placeholders::Menu:
-            return "Menu";
-        case Placeholders::Selection:
-            return "Selection";
-        case Placeholders::Selection1:
-            return "Selection1";
-        case Placeholders::Selection2:
-            return "Selection2";
-        case Placeholders::LevelComplete:
-            return "LevelComplete";
-        case Placeholders::LevelFailed:
-            return "LevelFailed";
-        case Placeholders::GamePlay:
-            return "GamePlay";
-        case Placeholders::GamePlay1:
-            return "GamePlay1";
-        case Placeholders::AdBreak:
-            return "AdBreak";
-        case Placeholders::Revive:
-            return "Revive";
-        case Placeholders::Reward:
-            return "Reward";
-        case Placeholders::SkipLevel:
-            return "SkipLevel";
-        case Placeholders::Shop:
-            return "Shop";
+void Corvanta::logPowerUpUsage(FirebaseManager::PowerUpNames PowerUpNameStanderdized,
+                               std::string_view powerUpNameAsPerGame) {
+    FirebaseManager::Instance().logPowerUpUsage(PowerUpNameStanderdized, powerUpNameAsPerGame);
+}
+
+void Corvanta::updateUserLevelLTV(double value, std::string_view format) {
+    // Two reports in one frame: the later one replaces the pending value.
+    AdRevenueByFormat = value;
+    AdFormat = std::string(format);
+    logLTV = true;
+}
+
+void Corvanta::updateUserLevelLTVOnMainThread() {
+    // The threshold events come with the revenue-threshold work; the total
+    // grows and is stored from now on.
+    userLevelLTV = previousOnedayAdRevenueCache + AdRevenueByFormat;
+    Preferences::Set(Preferences::kUserLevelLTV, static_cast<float>(userLevelLTV));
+    log("*** " + std::to_string(previousOnedayAdRevenueCache) + " : " +
+        std::to_string(AdRevenueByFormat) + " : " + std::to_string(userLevelLTV));
+    previousOnedayAdRevenueCache = userLevelLTV;
+}
+
+long long Corvanta::getRemoteLong(std::string_view key, long long DefaultValue) {
+    return FirebaseManager::Instance().getRemoteLong(key, DefaultValue);
+}
+
+bool Corvanta::getRemoteValuebool(std::string_view key, bool DefaultValue) {
+    return FirebaseManager::Instance().getRemoteValuebool(key, DefaultValue);
+}
+
+double Corvanta::getValueDouble(std::string_view key, double DefaultValue) {
+    return FirebaseManager::Instance().getValueDouble(key, DefaultValue);
+}
+
+std::string Corvanta::getValueString(std::string_view key, std::string_view DefaultValue) {
+    return FirebaseManager::Instance().getValueString(key, DefaultValue);
+}
+
+bool Corvanta::ShowRateUsDialog(int currentGameLevel) {
+    GooglePlayReviewManager* review = GooglePlayReviewManager::Instance();
+    if (!review || !review->EnableInAppReview) {
+        log("Review System is Disabled.");
+        return false;
     }
-    return "Default";
+    log("Review System is Enabled. Starting Review Logic.");
+    if (getUserReviewValue() != 0) {
+        log("Cannot Show Review, Already done by User.");
+        return false;
+    }
+    if (currentGameLevel == UserReviewLevelNo) {
+        log("Level Matched.Trying to Show Rating Dialog");
+        if (byPassCutomRateUsDialog)
+            review->ShowRateUsDialog();
+        else if (RateUsDialog)
+            RateUsDialog->SetActive(true);
+        return true;
+    }
+    log("Level Not Matched.Rating Dialog will not be shown." + std::to_string(currentGameLevel) +
+        "/" + std::to_string(UserReviewLevelNo));
+    return false;
+}
+
+void Corvanta::setUserReviewValue(int value) {
+    Preferences::Set(Preferences::kUserHasReviewed, value);
+}
+
+int Corvanta::getUserReviewValue() const {
+    return Preferences::Get(Preferences::kUserHasReviewed);
+}
+
+void Corvanta::startCheckingForAnUpdate() {
+    // The store's update flow comes with the update and review work.
+}
+
+bool Corvanta::isInternetAvailable() {
+    if (sdk::Reachability::IsReachable()) {
+        log("Network Aavailable.");
+        return true;
+    }
+    if (logNoInternetOnceOnly) {
+        logNoInternetOnceOnly = false;
+        logEvent(kNoInternetEvent);
+    }
+    if (EnableNoInternetCheck && Preferences::Get(Preferences::kOneInappPurchased) == 0) {
+        if (NoInternetDialog) NoInternetDialog->SetActive(true);
+        engine::Time::SetTimeScale(0.1f);
+        return false;
+    }
+    log("Internet Dilaog is Disabled, or  user has done an inapp purchase.");
+    return true;
+}
+
+void Corvanta::disableNoInternetDialog() {
+    engine::Time::SetTimeScale(1);
+    if (NoInternetDialog) NoInternetDialog->SetActive(false);
+}
+
+void Corvanta::_ShowAndroidToastMessage(std::string_view message) {
+    sdk::Toast::Show(message);
+}
+
+void Corvanta::LogException(const std::exception* e, std::string_view msg) {
+    if (!msg.empty()) log("Exception Helper Message: " + std::string(msg));
+    if (e) log("Exception: " + std::string(e->what()));
+}
+
+void Corvanta::log(std::string_view msg) {
+    if (EnableLogs) {
+        engine::Log::Info(std::string(kLogPrefix) + std::string(msg));
+    } else if (logOnce) {
+        logOnce = false;
+        engine::Log::Info(std::string(kLogPrefix) + std::string(kLogsDisabled));
+    }
+}
+
+void Corvanta::LayerLog(std::string_view msg) {
+    if (Corvanta* facade = Instance())
+        facade->log(msg);
+    else
+        engine::Log::Info(std::string(kLogPrefix) + std::string(msg));
 }

@@ -1,101 +1,319 @@
 /// @file Corvanta.h
-/// The services facade as the game sees it before the ad networks, Firebase
-/// and the store services are wired: no ad is ever ready, the rating prompt
-/// follows its level rule, and every request is remembered so the level flow
-/// can be checked against what it asked for.
+/// The services facade: the one entry point through which the game shows
+/// ads at named placements, logs events, reads remote values, asks for a
+/// review and learns whether it is online. It owns the layer's run-time
+/// settings (from the ads configuration), the interstitial time gate, the
+/// ads-removed state, the temporary pause of app-open ads and the layer's
+/// log line. Its ad-format managers sit on the same object.
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "analytics/FirebaseManager.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/SceneManager.h"
 #include "platform/engine/core/SingleInstance.h"
+#include "platform/engine/time/Clock.h"
+#include "platform/sdk/AdTypes.h"
+#include "platform/sdk/FirebaseRemoteConfig.h"
 #include "services/AdPlaceholders.h"
+
+/// `get` + field and `set` + field, exactly as the field is declared.
+#define CORVANTA_ACCESSORS(Type, Name) \
+    Type get##Name() const {           \
+        return Name;                   \
+    }                                  \
+    void set##Name(Type value) {       \
+        Name = value;                  \
+    }
 
 class Corvanta : public engine::Component {
 public:
-    /// Named places where the game may show an ad (AdPlaceholders.h).
     using Placeholders = CorvantaPlaceholders;
+    using DateTime = engine::Clock::TimePoint;
 
-    /// One show request, by format ("Inter", "RV") and placement.
-    struct AdRequest {
-        std::string format;
-        Placeholders placement;
-    };
+    // Log lines the layer prints, kept here so tests can name them.
+    static constexpr std::string_view kLogPrefix = "Corvanta: ";
+    static constexpr std::string_view kLogsDisabled = "All Logs are Disabled";
+    static constexpr std::string_view kNotInitialized =
+        "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
+    static constexpr std::string_view kNoVideoToastLower =
+        "Rewarded Videos are Not Available. Check your internet connection.";
+    static constexpr std::string_view kNoVideoToastUpper =
+        "Rewarded Videos are Not Available. Check your Internet Connection.";
+    static constexpr std::string_view kNoInternetEvent = "NoInternetConnection";
+    /// Seconds (game time) the temporary pause of app-open ads lasts after its end is asked for.
+    static constexpr double kOpenAdsReenableDelay = 15;
+    /// The start-up back-up timer, started when Firebase is initialised.
+    static constexpr double kFirebaseBackUpSeconds = 5;
 
     /// The live facade, or the first one among the loaded scene objects.
     static Corvanta* Instance();
+    static std::string PlaceholderName(Placeholders placement) {
+        return ::PlaceholderName(placement);
+    }
 
-    // Settings (from the ads configuration once it exists).
-    bool EnableLogs = true;
-    bool byPassCutomRateUsDialog = false;
-    int UserReviewLevelNo = 3;
-    /// The store review switch; off until the review service is configured.
-    bool EnableInAppReview = false;
+    // --- Settings from scene data -----------------------------------------
+    std::string SplashSceneName = "Splash";
+    std::string MainMenuSceneName = "MainMenu";
+    bool EnableByteBrew = true;
+    bool isChildDirected = false;
+    bool EnableBannerOnInit = false;
+    std::string AdmobOpenAdID = "tilecairn-admob-app-open";
+    std::string AdmobBannerID = "tilecairn-admob-banner";
+    std::string AdmobBigBannerID = "tilecairn-admob-mrec";
+    std::string AdmobInterID = "tilecairn-admob-interstitial";
+    std::string AdmobRVideoID = "tilecairn-admob-rewarded";
+    std::string AdmobRVInterID = "tilecairn-admob-rewarded-interstitial";
+    std::string ApplovinSDKKey = "tilecairn-max-sdk-key";
+    std::string ApplovinOpenAdID = "tilecairn-max-app-open";
+    std::string ApplovinBannerUnitID = "tilecairn-max-banner";
+    std::string ApplovinBigBannerUnitID = "tilecairn-max-mrec";
+    std::string ApplovoinInterestitialUnitID = "tilecairn-max-interstitial";
+    std::string ApplovoinInterestitialUnitIDWithoutAdmob = "tilecairn-max-interstitial-2";
+    std::string ApplovoinRewardedVideoUnitID = "tilecairn-max-rewarded";
+    engine::Ref<engine::GameObject> ByteBrewHelperObj;
+    engine::Ref<engine::GameObject> OpenAdBG;
     engine::Ref<engine::GameObject> RateUsDialog;
+    engine::Ref<engine::GameObject> NoInternetDialog;
+    engine::Ref<engine::GameObject> RVInterObj;
 
+    // --- Run-time settings (the "Configs" entry overwrites them) ----------
+    std::string sdkVersion = "Corvantics_4.3";
+    bool EnableLogs = true;
+    bool DoubleBannerAds = true;
+    bool EnableNoInternetCheck = false;
+    bool EnableQualityControl = false;
+    int adTimerInter = 0;
+    bool enableFirebaseLogs = true;
+    float maxWaitToShowOpenAd = 10;
+    int UserReviewLevelNo = 3;
+    bool isTestModeEnabled = false;
+    bool EnableForceUpdate = true;
+    bool EnableAdBreak = false;
+    int AdBreakTimer = 60;
+    bool byPassCutomRateUsDialog = false;
+    bool LogAFExtraEvents = false;
+
+    // --- State and flags ---------------------------------------------------
+    bool _areAdsRemoved = false;
+    bool pleaseRemoveAds = false;
+    bool AdShowingAtTheMoment = false;
+    DateTime lastAdShownTime{};
+    bool tempBoolForTimeCheckInter = false;
+    bool AdsSDKInitialized = false;
+    bool SDKInitCallSent = false;
+    bool runOnce = false;
+    int SDKsessionNumber = 0;
+    DateTime SDKStartTime{};
+    std::string currentActiveSceneName;
+    bool StartFirebaseInitialization = false;
+    bool flg_openGoogleReviewDialog = false;
+    bool pauseOpenAds = false;
+    bool isBannerClicked = false;
+    bool bannerCalledBeforeInit = false;
+    bool bannerHideCallSent = false;
+    bool bigBannerHideCallSent = false;
+    bool bannerBeingShown = false;
+    bool BigbannerBeingShown = false;
+    bool OpenAdCheck_BannerBeingShown = false;
+    bool OpenAdCheck_BigBannerBeingShown = false;
+    bool logOnce = true;
+    bool logNoInternetOnceOnly = true;
+    bool callByteBrewRemoteOnce = false;
+    std::function<void()> byteBrewHelperRemoteFuntion;
+    std::function<void()> SDKInitSuccessCallback;
+    std::function<void()> adBreakCallBack;
+    std::shared_ptr<engine::AsyncOperation> SceneSwitchasyncOperation;
+    engine::SequenceHandle CR_OpenAdBackUpIfFireBaseFails;
+    double userLevelLTV = 0;
+    double previousOnedayAdRevenueCache = 0;
+    double AdRevenueByFormat = 0;
+    std::string AdFormat;
+    bool logLTV = false;
+    std::string thresholdEventName;
+    bool LoadAdsCallNotSentAlready = false;
+
+    // Last placement asked for, per format.
+    Placeholders Placeholder_Banner = Placeholders::Default;
+    Placeholders Placeholder_BigBanner = Placeholders::Default;
+    Placeholders Placeholder_RVInter = Placeholders::Default;
     Placeholders Placeholder_Inter = Placeholders::Default;
     Placeholders Placeholder_RV = Placeholders::Default;
+    Placeholders Placeholder_OpenAd = Placeholders::Default;
+    Placeholders Placeholder_inAppPurchase = Placeholders::Default;
 
+    /// When set (tests), a show operation called before the gates are open
+    /// also fails the test's assertion hook; the game itself only refuses.
+    static inline std::function<void(std::string_view)> strictGateHook;
+
+    // --- Lifecycle ---------------------------------------------------------
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
-    /// True when an interstitial was put on screen; none is ever loaded yet.
+    // --- Start-up (the splash path is the start-up issue's) ----------------
+    bool isSDKInitialized() const { return AdsSDKInitialized; }
+    void setSDKInitCallback(std::function<void()> callback) {
+        SDKInitSuccessCallback = std::move(callback);
+    }
+    void setFirebaseRemoteFuntionsForGameLogic(
+        std::function<void(sdk::RemoteValues&)> _customRemoteValuesFuntion,
+        std::function<void()> PullGameLogicRemoteFuntion);
+    /// Firebase initialisation on the next frame.
+    void StartFirebaseInitializations() { StartFirebaseInitialization = true; }
+    int getSessionNumber() const { return SDKsessionNumber; }
+    /// Hands start-up over to the configured app-open manager, once per process.
+    void StartOpenAdLogic(std::string_view msg);
+    /// The back-up timer: after `delayInSeconds`, StartOpenAdLogic from the timer.
+    engine::Sequence StartOpenAdLogic_cr(float delayInSeconds);
+
+    // --- Advertisements ----------------------------------------------------
     bool ShowInterestitial(Placeholders placeHolderName,
                            std::function<void()> interAdClosed = nullptr);
-    /// No rewarded video is loaded yet, so neither callback runs (unless a
-    /// test scripted the answer).
     void showRewardedVideoAds(Placeholders placeHolderName,
                               std::function<void()> rewardedAdCompleted,
                               std::function<void()> rewardedFailedCallback);
+    void showRVInter(Placeholders placeHolderName, std::function<void()> rewardedAdCompleted,
+                     std::function<void()> rewardedFailedCallback);
     bool isRewardedVideoAvailable(Placeholders placeHolderName);
+    bool isInterestitialAvailable(Placeholders placeHolderName);
+    bool isRewardedInterestitialAvailble();
+    void enabelRVInterAds();
+    void ShowBanner(Placeholders BannerAdPlaceholderName, sdk::AdmobAdSize AdmobAdsize,
+                    sdk::AdmobAdPosition AdmobAdPosition, sdk::MaxBannerPosition bannerPosition);
+    void showBigBanner(Placeholders BannerAdPlaceholderName, sdk::AdmobAdPosition AdmobAdPosition,
+                       sdk::MaxBannerPosition bannerPosition);
+    void hideBanner();
+    void hideBigBanner();
+    bool canShowDoubleBanners() const { return DoubleBannerAds; }
+    /// Ads removal takes effect on the next frame.
+    void removeAds() { pleaseRemoveAds = true; }
+    bool areAdsRemoved() const { return _areAdsRemoved; }
+    /// Strictly more than `adTimerInter` seconds since `lastAdShownTime`.
+    bool canShowInterBecauseOfTimeCheck();
+    void pauseOpenAdsTemporarily();
+    void enableOpenAdsWhichWereTemporarilyPaused();
+    bool isOpenAdsPaused() const { return pauseOpenAds; }
+    bool getShowMultipleOpenAds();
+    void setAdBreakCallBack(std::function<void()> YourAdBreakFuntion, bool runOnlyOnce);
+    void stopAdBreakLogic();
 
-    /// The rating prompt for a won level: true when it showed something (the
-    /// in-game dialog, or the store's own review flow when bypassing it).
-    bool ShowRateUsDialog(int currentGameLevel);
-    bool getbyPassCutomRateUsDialog() const { return byPassCutomRateUsDialog; }
-    /// Times the store's own review flow was opened.
-    int storeReviewRequests() const { return storeReviewRequests_; }
+    /// Pauses app-open ads for as long as it lives (or until End), and then
+    /// always asks for the re-enable; every full-screen experience holds one.
+    class ScopedOpenAdsPause {
+    public:
+        ScopedOpenAdsPause() = default;
+        explicit ScopedOpenAdsPause(Corvanta& facade);
+        ~ScopedOpenAdsPause() { End(); }
+        ScopedOpenAdsPause(ScopedOpenAdsPause&& other) noexcept;
+        ScopedOpenAdsPause& operator=(ScopedOpenAdsPause&& other) noexcept;
+        ScopedOpenAdsPause(const ScopedOpenAdsPause&) = delete;
+        ScopedOpenAdsPause& operator=(const ScopedOpenAdsPause&) = delete;
+        void End();
+        bool active() const { return facade_ != nullptr; }
 
+    private:
+        engine::Ref<Corvanta> facade_;
+    };
+    [[nodiscard]] ScopedOpenAdsPause PauseOpenAds() { return ScopedOpenAdsPause(*this); }
+
+    // --- Analytics, remote values, review, connectivity --------------------
     void logEvent(std::string_view eventName);
     void logEventWithStringValueParameter(std::string_view eventName,
                                           std::string_view parameterName,
                                           std::string_view parameterValue);
+    void logEventWithIntValueParameter(std::string_view eventName, std::string_view parameterName,
+                                       int parameterValue);
     void logLevelProgression(FirebaseManager::LevelStatus levelStatus,
                              FirebaseManager::LevelType levelType, int LevelNumber,
                              FirebaseManager::LevelFailReason levelFailReason);
-    /// The layer's log line: "Corvanta: " + msg while logs are on.
+    void logPowerUpUsage(FirebaseManager::PowerUpNames PowerUpNameStanderdized,
+                         std::string_view powerUpNameAsPerGame);
+    /// Recorded; the total is updated on the next frame.
+    void updateUserLevelLTV(double value, std::string_view format);
+    long long getRemoteLong(std::string_view key, long long DefaultValue);
+    bool getRemoteValuebool(std::string_view key, bool DefaultValue);
+    double getValueDouble(std::string_view key, double DefaultValue);
+    std::string getValueString(std::string_view key, std::string_view DefaultValue);
+    bool ShowRateUsDialog(int currentGameLevel);
+    void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
+    void setUserReviewValue(int value);
+    int getUserReviewValue() const;
+    void startCheckingForAnUpdate();
+    bool isInternetAvailable();
+    void disableNoInternetDialog();
+    static void _ShowAndroidToastMessage(std::string_view message);
+    /// `e` may be absent; each line is logged only when given.
+    void LogException(const std::exception* e, std::string_view msg = {});
+    /// The layer's log line: "Corvanta: " + msg while logs are on; once
+    /// they are off, one "Corvanta: All Logs are Disabled" and then silence.
     void log(std::string_view msg);
+    /// The facade's log when there is a facade, else the engine log with the prefix.
+    static void LayerLog(std::string_view msg);
 
-    const std::vector<AdRequest>& adRequests() const { return adRequests_; }
-
-    // --- Test hook: scripted rewarded videos -------------------------------
-    // Stands in for the rewarded-ad managers until they exist; the services
-    // work replaces it with its scripted ad stand-in.
-    enum class TestRewardedAnswer {
-        /// No video is ready (the default); no callback runs.
-        NotAvailable,
-        /// A video is ready and watched to the end: the completed callback
-        /// runs once, `closeAfterSeconds` of real time after the show, and
-        /// never on the frame of the show itself.
-        Completed,
-        /// A video is ready but closed before the reward: nothing runs.
-        ClosedEarly,
-    };
-    /// How every later rewarded video at any placement answers.
-    void TestScriptRewardedVideos(TestRewardedAnswer answer, double closeAfterSeconds = 0);
-
-    static std::string_view PlaceholderName(Placeholders placement);
+    // --- Accessor pairs ----------------------------------------------------
+    CORVANTA_ACCESSORS(bool, EnableLogs)
+    CORVANTA_ACCESSORS(bool, DoubleBannerAds)
+    CORVANTA_ACCESSORS(bool, EnableNoInternetCheck)
+    CORVANTA_ACCESSORS(Placeholders, Placeholder_Banner)
+    CORVANTA_ACCESSORS(Placeholders, Placeholder_BigBanner)
+    CORVANTA_ACCESSORS(Placeholders, Placeholder_RVInter)
+    CORVANTA_ACCESSORS(Placeholders, Placeholder_Inter)
+    CORVANTA_ACCESSORS(Placeholders, Placeholder_RV)
+    CORVANTA_ACCESSORS(Placeholders, Placeholder_OpenAd)
+    CORVANTA_ACCESSORS(Placeholders, Placeholder_inAppPurchase)
+    CORVANTA_ACCESSORS(bool, isBannerClicked)
+    CORVANTA_ACCESSORS(bool, AdShowingAtTheMoment)
+    CORVANTA_ACCESSORS(bool, EnableQualityControl)
+    CORVANTA_ACCESSORS(std::string, currentActiveSceneName)
+    CORVANTA_ACCESSORS(DateTime, lastAdShownTime)
+    CORVANTA_ACCESSORS(int, adTimerInter)
+    CORVANTA_ACCESSORS(bool, enableFirebaseLogs)
+    CORVANTA_ACCESSORS(bool, AdsSDKInitialized)
+    CORVANTA_ACCESSORS(int, UserReviewLevelNo)
+    CORVANTA_ACCESSORS(bool, bannerCalledBeforeInit)
+    CORVANTA_ACCESSORS(bool, bannerHideCallSent)
+    CORVANTA_ACCESSORS(bool, bigBannerHideCallSent)
+    CORVANTA_ACCESSORS(bool, bannerBeingShown)
+    CORVANTA_ACCESSORS(bool, BigbannerBeingShown)
+    CORVANTA_ACCESSORS(float, maxWaitToShowOpenAd)
+    CORVANTA_ACCESSORS(bool, isTestModeEnabled)
+    CORVANTA_ACCESSORS(bool, OpenAdCheck_BannerBeingShown)
+    CORVANTA_ACCESSORS(bool, OpenAdCheck_BigBannerBeingShown)
+    CORVANTA_ACCESSORS(bool, EnableForceUpdate)
+    CORVANTA_ACCESSORS(bool, SDKInitCallSent)
+    CORVANTA_ACCESSORS(int, SDKsessionNumber)
+    CORVANTA_ACCESSORS(bool, EnableAdBreak)
+    CORVANTA_ACCESSORS(int, AdBreakTimer)
+    CORVANTA_ACCESSORS(bool, byPassCutomRateUsDialog)
+    CORVANTA_ACCESSORS(bool, LogAFExtraEvents)
+    CORVANTA_ACCESSORS(bool, LoadAdsCallNotSentAlready)
+    CORVANTA_ACCESSORS(DateTime, SDKStartTime)
 
 private:
+    /// Refuses a show operation asked for before the gates are open.
+    void RefuseBeforeInit();
+    /// The direct start (no splash): what the splash's start-up does up to
+    /// consent, then Firebase, and the gates opened.
+    void OpenGatesForDirectStart();
+    void CarryOutAdsRemoval();
+    void updateUserLevelLTVOnMainThread();
+    engine::Sequence ReenableOpenAdsAfterDelay();
+    engine::Sequence AdBreakTimerLoop(bool runOnlyOnce);
+
     static inline engine::SingleInstance<Corvanta> instance_;
-    std::vector<AdRequest> adRequests_;
-    TestRewardedAnswer testRewarded_ = TestRewardedAnswer::NotAvailable;
-    double testCloseAfter_ = 0;
-    int storeReviewRequests_ = 0;
-    bool disabledLogReported_ = false;
+    engine::SequenceHandle reenableWait_;
+    engine::SequenceHandle adBreakWait_;
+    int sceneLoadedListener_ = -1;
 };
+
+#undef CORVANTA_ACCESSORS

@@ -33,6 +33,7 @@
 #include "platform/engine/core/ProcessState.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/media/TextResources.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/time/Time.h"
 #include "platform/engine/tween/Tween.h"
@@ -90,6 +91,7 @@ protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
         engine::ProcessState::ResetAll();
+        engine::TextResources::ClearOverrides();
         // The power-up bar's one-time pointers take the board's input at the
         // end of the intro; board tests start with them already seen.
         for (const IntPrefKey& seen :
@@ -99,6 +101,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         engine::ProcessState::ResetAll();
+        engine::TextResources::ClearOverrides();
     }
 
     /// Loads "Game" with the stored level `level` and the generator seeded.

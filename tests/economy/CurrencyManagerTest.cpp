@@ -17,6 +17,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/Corvanta.h"
+#include "support/Services.h"
 
 namespace {
 
@@ -292,11 +293,11 @@ TEST_F(CurrencyManagerTest, RewardBarAsksForTheRewardVideoAndPaysNothingUntilItW
     cash->AddCashRewardBarX(3);
     EXPECT_TRUE(log.Contains("Corvanta is null"));
 
-    auto* services = engine::GameObject::Create("Corvanta")->AddComponent<Corvanta>();
+    engine::GameObject::Create("Corvanta")->AddComponent<Corvanta>();
+    engine.StepFrames(1);  // the facade starts and opens its gates
     cash->AddCashRewardBarX(3);
-    ASSERT_EQ(services->adRequests().size(), 1u);
-    EXPECT_EQ(services->adRequests()[0].format, "RV");
-    EXPECT_EQ(services->adRequests()[0].placement, Corvanta::Placeholders::Reward);
+    EXPECT_EQ(support::AdRequestCount(), 1u);
+    EXPECT_EQ(support::AdRequestsAt("RV", Corvanta::Placeholders::Reward), 1);
     EXPECT_EQ(cash->GetCurrentCash(), 100);  // no video was watched
 }
 

@@ -100,6 +100,7 @@ TEST_F(LevelCompleteFlow, LevelCompleteInterstitialIsDueFromTheStartLevelEverySt
             SCOPED_TRACE(::testing::Message()
                          << "start " << c.start << " step " << c.step << " level " << level);
             StartLevel(level);
+            Frames(1);  // the services start and open their gates
             AdsStrategy& s = byteBrewConfig::Instance->AdsStrategy;
             s.LevelBaseStrategy = true;
             s.LBStartValue = c.start;
@@ -132,6 +133,7 @@ TEST_F(LevelCompleteFlow, AdRuleAndNextLevelHoldAtTheEndsOfTheLevelRange) {
         SCOPED_TRACE(::testing::Message()
                      << "level " << c.level << " start " << c.start << " step " << c.step);
         StartLevel(c.level);
+        Frames(1);  // the services start and open their gates
         AdsStrategy& s = byteBrewConfig::Instance->AdsStrategy;
         s.LevelBaseStrategy = true;
         s.LBStartValue = c.start;

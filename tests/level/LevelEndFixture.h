@@ -13,12 +13,13 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/Services.h"
 
 namespace fixture {
 
 class LevelEndFixture : public GameFixture {
 protected:
-    using Answer = Corvanta::TestRewardedAnswer;
+    using Answer = support::VideoAnswer;
 
     /// Loads `level` with `cash` stored as the balance.
     void StartWithCash(int level, int cash, std::uint64_t seed = 1) {
@@ -34,13 +35,10 @@ protected:
     static std::string CounterText() { return cash().coinText->text; }
 
     static void ScriptVideos(Answer answer, double closeAfter = 0) {
-        Corvanta::Instance()->TestScriptRewardedVideos(answer, closeAfter);
+        support::ScriptVideos(answer, closeAfter);
     }
     static int RequestsAt(std::string_view format, Corvanta::Placeholders at) {
-        int n = 0;
-        for (const auto& r : Corvanta::Instance()->adRequests())
-            n += r.format == format && r.placement == at;
-        return n;
+        return support::AdRequestsAt(format, at);
     }
 
     /// Clicks a button by its object's name, as the bot does.

@@ -8,6 +8,8 @@
 #include "board/GameFixture.h"
 #include "level/CountDownTimer.h"
 #include "platform/engine/input/Input.h"
+#include "services/GooglePlayReviewManager.h"
+#include "support/Services.h"
 
 namespace {
 
@@ -115,24 +117,28 @@ TEST_F(LevelFlow, WinShowsConfettiAtOnceAndThePanelThreeSecondsLaterInRealTime) 
 }
 
 TEST_F(LevelFlow, WinGoesOnPastAStoreReviewThatNeverCallsBackAndWaitsForTheInGameDialog) {
+    const auto reviewAtLevel3 = [](bool storeFlowDirectly) {
+        support::UseAdsConfig([storeFlowDirectly](nlohmann::json& doc) {
+            doc["Configs"]["Config"]["SDKEnableInAppReview"] = true;
+            doc["Configs"]["Config"]["UserReviewLevelNo"] = 3;
+            doc["Configs"]["Config"]["byPassCutomRateUsDialog"] = storeFlowDirectly;
+        });
+    };
     // The store's own review flow: nothing reports back, the panel opens anyway.
+    reviewAtLevel3(true);
     StartLevel(3);
-    Corvanta* services = Corvanta::Instance();
-    services->EnableInAppReview = true;
-    services->byPassCutomRateUsDialog = true;
     gm().Win();
     Advance(1.1);
-    EXPECT_EQ(services->storeReviewRequests(), 1);
+    EXPECT_EQ(GooglePlayReviewManager::Instance()->storeReviewRequests(), 1);
     EXPECT_TRUE(log_.Contains("Win"));
     Advance(3.1);
     EXPECT_TRUE(gm().winPanel->activeSelf());
 
     // The in-game dialog calls back when closed.
+    reviewAtLevel3(false);
     StartLevel(3);
     log_.Clear();
-    services = Corvanta::Instance();
-    services->EnableInAppReview = true;
-    services->byPassCutomRateUsDialog = false;
+    Corvanta* services = Corvanta::Instance();
     engine::GameObject* dialog = engine::GameObject::Create("RateUsDialog");
     dialog->SetActive(false);
     services->RateUsDialog = dialog;
@@ -208,6 +214,7 @@ TEST_F(LevelFlow, LevelEndInterstitialFollowsTheRemoteStrategy) {
         {true, false, 3, -1, 8, true}, {false, true, 2, 1, 4, true}, {false, false, 1, 1, 4, false},
     };
     StartLevel(1);
+    Frames(1);  // the services start and open their gates
     for (const InterstitialCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << "/" << c.step << " level " << c.level);
         AdsStrategy& s = byteBrewConfig::Instance->AdsStrategy;
@@ -216,12 +223,12 @@ TEST_F(LevelFlow, LevelEndInterstitialFollowsTheRemoteStrategy) {
         s.LBStartValue = s.HBLevelStartValue = c.start;
         s.LBSequence = s.HBLevelSequence = c.step;
         gm().levelNo = c.level;
-        const size_t before = Corvanta::Instance()->adRequests().size();
+        const size_t before = support::AdRequestCount();
         EXPECT_FALSE(gm().LevelEndInterstitial(Corvanta::Placeholders::LevelComplete,
                                                CurrentScreen::LevelCompletePanel,
                                                "LevelCompleteAdShowing   "))
             << "no interstitial is ever loaded yet";
-        EXPECT_EQ(Corvanta::Instance()->adRequests().size() - before, c.asked ? 1u : 0u);
+        EXPECT_EQ(support::AdRequestCount() - before, c.asked ? 1u : 0u);
     }
     EXPECT_TRUE(log_.Contains("LevelCompleteAdShowing   True   False"));
 }

@@ -2,6 +2,7 @@
 /// Buying a power-up when none is left: the dialog, cash, the shop, the
 /// rewarded video and the closing flight.
 #include "powerups/PowerUpsFixture.h"
+#include "support/Services.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ protected:
         PlayLevel(7);
         Place(CellsLike({{0, 0}})[0], {Y});
     }
-    int VideoRequests() {
-        int n = 0;
-        for (const auto& r : Corvanta::Instance()->adRequests())
-            n += r.format == "RV" && r.placement == Corvanta::Placeholders::Selection2;
-        return n;
-    }
+    int VideoRequests() { return support::AdRequestsAt("RV", Corvanta::Placeholders::Selection2); }
 };
 
 TEST_F(PowerUpPurchase, BuyingForCashChargesThePriceAndFliesThePictureToItsButton) {
@@ -131,10 +127,10 @@ TEST_F(PowerUpPurchase, CrossClosesTheDialogWithNothingBought) {
 }
 
 TEST_F(PowerUpPurchase, WithoutTheCashTheButtonAsksForAVideoAndOnlyAWatchedOneGrants) {
-    using Answer = Corvanta::TestRewardedAnswer;
+    using Answer = support::VideoAnswer;
     SoldOut("Hammer", 149);
     EXPECT_EQ(Badge(PowerUps::kHammer), "Ad");
-    Corvanta::Instance()->TestScriptRewardedVideos(Answer::ClosedEarly, 0.5);
+    support::ScriptVideos(Answer::ClosedEarly, 0.5);
     Tap("HammerButton");
     Advance(1);
     EXPECT_FALSE(Shown("PowerUpsBuyPanel"));
@@ -142,7 +138,7 @@ TEST_F(PowerUpPurchase, WithoutTheCashTheButtonAsksForAVideoAndOnlyAWatchedOneGr
     EXPECT_EQ(Stored("Hammer"), 0);
     EXPECT_FALSE(pu().hammer);
 
-    Corvanta::Instance()->TestScriptRewardedVideos(Answer::Completed, 0.5);
+    support::ScriptVideos(Answer::Completed, 0.5);
     Tap("HammerButton");
     EXPECT_EQ(Stored("Hammer"), 0) << "granted only once the video was watched";
     Advance(0.6);
@@ -154,14 +150,14 @@ TEST_F(PowerUpPurchase, WithoutTheCashTheButtonAsksForAVideoAndOnlyAWatchedOneGr
 }
 
 TEST_F(PowerUpPurchase, AVideoWatchedFromTheOpenDialogGrantsItsItemAndClosesItWithTheFlight) {
-    using Answer = Corvanta::TestRewardedAnswer;
+    using Answer = support::VideoAnswer;
     SoldOut("Swipe", 500);
     Tap("SwipeButton");
-    Corvanta::Instance()->TestScriptRewardedVideos(Answer::ClosedEarly, 0.5);
+    support::ScriptVideos(Answer::ClosedEarly, 0.5);
     Tap("PowerUpRewardButton");
     Advance(1);
     EXPECT_TRUE(Shown("PowerUpsBuyPanel"));
-    Corvanta::Instance()->TestScriptRewardedVideos(Answer::Completed, 0.5);
+    support::ScriptVideos(Answer::Completed, 0.5);
     Tap("PowerUpRewardButton");
     Advance(0.6);
     EXPECT_EQ(Stored("Swipe"), 1);

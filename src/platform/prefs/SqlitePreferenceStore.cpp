@@ -834,7 +834,8 @@ std::vector<StoredPreference> SqlitePreferenceStore::StoredEntries() const {
     // What is held replaces what the file says.
     if (impl_->clearHeld) rows.clear();
     for (const auto& [key, change] : impl_->held) {
-        std::erase_if(rows, [&key](const StoredPreference& row) { return row.key == key; });
+        // Named again for the lambda: clang 14 cannot capture a structured binding.
+        std::erase_if(rows, [&held = key](const StoredPreference& row) { return row.key == held; });
         if (!change) continue;
         StoredPreference row = StoredFrom({key, *change});
         rows.push_back(std::move(row));

@@ -16,7 +16,8 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-}
+std::uint64_t g_runs = 0;
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(options),
@@ -25,6 +26,7 @@ Engine::Engine(EngineOptions options)
       input_(std::make_unique<Input>(*this)),
       previous_(g_current) {
     g_current = this;
+    runId_ = ++g_runs;
     world_.SetScheduler(&scheduler_);
     Random::InitState(options_.seed);
 }

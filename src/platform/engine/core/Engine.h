@@ -54,6 +54,9 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     const EngineOptions& options() const { return options_; }
+    /// Different for every engine of the process (1, 2, ...), even when a
+    /// later one takes the address of an earlier one.
+    std::uint64_t runId() const { return runId_; }
 
     /// The renderer is not owned; null draws nothing.
     void SetRenderer(RenderBackend* renderer) { renderer_ = renderer; }
@@ -72,6 +75,7 @@ public:
 
 private:
     EngineOptions options_;
+    std::uint64_t runId_ = 0;
     TimeState time_;
     Scheduler scheduler_;
     World world_;

@@ -1,0 +1,15 @@
+/// @file StandInPump.h
+/// The component that lets the stand-ins answer: once a frame it runs the
+/// hub's due answers on the game loop. It lives on the services object.
+#pragma once
+
+#include "platform/engine/core/Component.h"
+
+namespace sdk {
+
+class StandInPump : public engine::Component {
+public:
+    void Update() override;
+};
+
+}  // namespace sdk

@@ -1,0 +1,16 @@
+/// @file ServicesScene.h
+/// The services layer's scene objects: the facade's object (with its format
+/// managers) and the blocking no-connection dialog it raises.
+#pragma once
+
+class Corvanta;
+
+namespace scenes {
+
+/// Name of the no-connection dialog's object.
+inline constexpr const char* kNoInternetDialogName = "NoInternetDialog";
+
+/// Creates the facade's object and its dialog, both surviving scene loads.
+Corvanta* BuildServicesObjects();
+
+}  // namespace scenes
