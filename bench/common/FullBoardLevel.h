@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "analytics/FirebaseManager.h"
 #include "board/AlreadyTilesSpawner.h"
 #include "board/BoardTags.h"
 #include "board/MovingTileAnimation.h"
@@ -26,6 +25,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/Scenes.h"
 
@@ -42,7 +42,7 @@ class FullBoardLevel {
 public:
     FullBoardLevel() {
         engine::Log::SetConsole(false);
-        FirebaseManager::Instance().Clear();
+        sdk::AnalyticsLog::ClearRecorded();
         DevMode::SetEnabled(false);
         // Level 1 locks no cell; the first seed that picks the 37-cell hexagon.
         for (std::uint64_t seed = 1;; ++seed) {
