@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "AllocationCount.h"
-#include "analytics/FirebaseManager.h"
 #include "board/TilesHolder.h"
 #include "common/FullBoardLevel.h"
 #include "economy/Preferences.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -63,7 +63,7 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
 void BM_GameFrameIdleAllocations(benchmark::State& state) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;
-    FirebaseManager::Instance().Clear();
+    sdk::AnalyticsLog::ClearRecorded();
     DevMode::SetEnabled(false);
     engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
     engine::ProcessState::ResetAll();
