@@ -77,7 +77,7 @@ void BM_SqliteSetInt(benchmark::State& state) {
     ScratchStore store;
     SetInts(state, *store.get());
 }
-BENCHMARK(BM_SqliteSetInt)->UseRealTime();
+BENCHMARK(BM_SqliteSetInt)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_SqliteSetString(benchmark::State& state) {
     ScratchStore store;
@@ -103,6 +103,28 @@ void BM_SqliteSetIntThenSave(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SqliteSetIntThenSave)->UseRealTime();
+
+// What a purchase's grant costs: one write that must outlive a power cut.
+void BM_SqliteSetIntThenSaveDurably(benchmark::State& state) {
+    ScratchStore store;
+    int i = 0;
+    for (auto _ : state) {
+        store.get()->SetInt("_clevel", i++);
+        benchmark::DoNotOptimize(store.get()->SaveDurably());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteSetIntThenSaveDurably)->UseRealTime();
+
+// A flag set again to the value it holds (the level does this every frame it is true).
+void BM_SqliteSetIntUnchanged(benchmark::State& state) {
+    ScratchStore store;
+    for (int i = 0; i < kKeys; ++i) store.get()->SetInt(Keys()[i], 1);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(store.get()->SetInt(Keys()[i++ % kKeys], 1));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteSetIntUnchanged)->UseRealTime();
 
 void BM_SqliteGetInt(benchmark::State& state) {
     ScratchStore store;

@@ -34,10 +34,22 @@ void FreeCell(const Ref<engine::GameObject>& cell) {
 
 void TilesHolder::Update() {
     // Asked by every stack every frame, so it reuses what it can: the query
-    // fills a kept list, and the neighbours' components are looked up again
-    // only when the colliders found change; `colliders` is rebuilt only when
-    // its contents would differ.
-    engine::Physics::OverlapBox(transform().position(), boxSize * 0.5f, layerMask, found_);
+    // runs again only when the stack or anything it could find has changed
+    // (a drop, a swipe, a hammer, a clearing), the neighbours' components are
+    // looked up again only when the colliders found change, and `colliders`
+    // is rebuilt only when its contents would differ.
+    const engine::Vector3 at = transform().position();
+    const engine::Vector3 half = boxSize * 0.5f;
+    const std::uint64_t changes = engine::Physics::Changes(layerMask);
+    if (!queryKnown_ || queryChanges_ != changes || !(queryAt_ == at) || !(queryHalf_ == half) ||
+        queryMask_ != layerMask) {
+        engine::Physics::OverlapBox(at, half, layerMask, found_);
+        queryKnown_ = true;
+        queryChanges_ = changes;
+        queryAt_ = at;
+        queryHalf_ = half;
+        queryMask_ = layerMask;
+    }
     // A collider made or destroyed since may sit where an old one was.
     if (found_ != foundBefore_ || registryBefore_ != engine::Collider::RegistryChanges()) {
         foundBefore_ = found_;

@@ -124,4 +124,9 @@ private:
     std::vector<engine::Collider*> found_, foundBefore_;
     std::vector<engine::Ref<TilesHolder>> foundStacks_;
     std::uint64_t registryBefore_ = 0;
+    /// What the last neighbour query asked and when; its answer stands while they do.
+    bool queryKnown_ = false;
+    std::uint64_t queryChanges_ = 0;
+    engine::Vector3 queryAt_, queryHalf_;
+    int queryMask_ = 0;
 };

@@ -60,6 +60,9 @@ void PlayerPrefs::DeleteAll() {
 void PlayerPrefs::Save() {
     Store().Save();
 }
+bool PlayerPrefs::SaveDurably() {
+    return Store().SaveDurably();
+}
 
 struct ScopedMemoryPrefs::Impl {
     MemoryPreferenceStore store;

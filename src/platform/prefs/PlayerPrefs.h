@@ -25,6 +25,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+    /// Returns once everything set so far would outlive a power cut.
+    static bool SaveDurably();
 
     /// Installs `store` (not owned) as the store behind PlayerPrefs; nullptr
     /// goes back to the built-in in-memory store.

@@ -81,8 +81,11 @@ public:
     virtual bool DeleteKey(std::string_view key) = 0;
     /// Removes every key.
     virtual bool DeleteAll() = 0;
-    /// Flushes everything set so far to its final place on disk.
+    /// Flushes everything set so far towards its final place on disk (a
+    /// store may keep the last changes in the system's cache; see SaveDurably).
     virtual bool Save() = 0;
+    /// Returns once everything set so far would outlive a power cut.
+    virtual bool SaveDurably() { return Save(); }
 
     /// Every stored preference, sorted by key (byte order).
     virtual std::vector<PreferenceEntry> Entries() const = 0;

@@ -260,12 +260,18 @@ std::string Unusable(std::string_view type, sqlite3_value* value) {
 /// A held change: a value, or a delete when empty.
 using HeldChange = std::optional<PreferenceValue>;
 
+/// The same float as a read gives back: every NaN alike, 0 and -0 apart.
+bool SameFloat(float a, float b) {
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
 }  // namespace
 
 struct SqlitePreferenceStore::Impl {
     fs::path path;
     Db db;  // declared before the statements so they are finalised first
     Statement get;
+    Statement row;
     Statement has;
     Statement set;
     Statement remove;
@@ -278,6 +284,8 @@ struct SqlitePreferenceStore::Impl {
     bool clearHeld = false;
     std::string lastError;
     bool diskFull = false;
+    /// When the file last reached the disk as a whole; none yet this session.
+    std::optional<std::chrono::steady_clock::time_point> durableAt;
 
     bool Holding() const { return clearHeld || !held.empty(); }
 
@@ -356,8 +364,53 @@ struct SqlitePreferenceStore::Impl {
         return true;
     }
 
-    /// One change: straight to disk, or, while anything is held, after it.
+    /// True when the file's row for `key` already reads back as the value
+    /// `change` sets. A row a typed read cannot use never matches, so writing
+    /// the same value repairs it.
+    bool Stored(std::string_view key, const HeldChange& change) const {
+        StatementUse use(row.get());
+        use.BindText(1, key);
+        if (sqlite3_step(use.get()) != SQLITE_ROW) return false;
+        const PreferenceType type = static_cast<PreferenceType>(change->index());
+        const std::string_view typeName = PreferenceTypeName(type);
+        const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
+        if (!stored || typeName != stored) return false;
+        sqlite3_value* value = sqlite3_column_value(use.get(), 1);
+        if (!Unusable(typeName, value).empty()) return false;
+        if (const int* i = std::get_if<int>(&*change))
+            return sqlite3_value_type(value) == SQLITE_INTEGER && sqlite3_value_int64(value) == *i;
+        if (const float* f = std::get_if<float>(&*change)) {
+            if (sqlite3_value_type(value) == SQLITE_NULL) return std::isnan(*f);
+            // Stored as the float widened to a double, so the narrowing is exact.
+            return sqlite3_value_type(value) == SQLITE_FLOAT &&
+                   SameFloat(static_cast<float>(sqlite3_value_double(value)), *f);
+        }
+        const std::string& text = std::get<std::string>(*change);
+        return sqlite3_value_type(value) == SQLITE_TEXT &&
+               std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                static_cast<size_t>(sqlite3_value_bytes(value))) == text;
+    }
+
+    /// True when `change` sets the value reads already answer for `key`, from
+    /// what is held or else from the file, so there is nothing to write.
+    /// Deletes are rare and always go through.
+    bool Unchanged(std::string_view key, const HeldChange& change) const {
+        if (!change) return false;
+        if (std::optional<HeldChange> heldChange = HeldFor(key)) {
+            if (!*heldChange) return false;
+            if ((*heldChange)->index() != change->index()) return false;
+            if (const float* f = std::get_if<float>(&**heldChange))
+                return SameFloat(*f, std::get<float>(*change));
+            return **heldChange == *change;
+        }
+        return Stored(key, change);
+    }
+
+    /// One change: straight to disk, or, while anything is held, after it. A
+    /// change that leaves the value as it reads now is not written (the level
+    /// sets many flags every frame they are true).
     bool Change(std::string_view what, std::string_view key, HeldChange change) {
+        if (Unchanged(key, change)) return Retry();
         if (Holding()) {
             held.insert_or_assign(std::string(key), std::move(change));
             return Retry();
@@ -454,7 +507,20 @@ void Salvage(sqlite3* db, Attempt& attempt) {
     }
 }
 
+/// Every write checks the type column against its list of names through a
+/// small temporary index. By default each such index takes a bulk block of
+/// page memory and gives it back at once, which makes the allocator grow and
+/// shrink the heap on every write; page memory taken a page at a time is
+/// reused instead. Must come before SQLite starts (the first open).
+void ConfigureOnce() {
+    static const bool configured = [] {
+        return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 Attempt TryOpenOnce(const fs::path& path, const SqlitePreferenceStore::Options& options) {
+    ConfigureOnce();
     Attempt attempt;
     sqlite3* raw = nullptr;
     const int flags =
@@ -488,8 +554,10 @@ Attempt TryOpenOnce(const fs::path& path, const SqlitePreferenceStore::Options& 
             Log::Warning("prefs: " + path.string() + " stays in journal mode " + mode +
                          "; changes are still committed one by one");
         }
-        // FULL: a commit is on the disk, not just in the page cache, before the setter returns.
-        attempt.check = Execute(db.get(), "PRAGMA synchronous = FULL");
+        // NORMAL: a commit is in the journal (the system's cache of it) when the
+        // setter returns, which a killed process cannot lose; only a power cut
+        // can, and only what came after the last durable point (see the header).
+        attempt.check = Execute(db.get(), "PRAGMA synchronous = NORMAL");
         if (attempt.check.verdict != Verdict::Usable) return attempt;
     }
     if (empty) {
@@ -515,6 +583,7 @@ Attempt TryOpenOnce(const fs::path& path, const SqlitePreferenceStore::Options& 
     impl->path = path;
     const std::pair<Statement*, const char*> statements[] = {
         {&impl->get, "SELECT value FROM prefs WHERE key = ?1 AND type = ?2"},
+        {&impl->row, "SELECT type, value FROM prefs WHERE key = ?1"},
         {&impl->has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&impl->set,
          "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
@@ -716,13 +785,25 @@ bool SqlitePreferenceStore::DeleteAll() {
 bool SqlitePreferenceStore::Save() {
     // The level end saves: the moment to try again whatever is held.
     if (!impl_->Retry()) return false;
-    // Every change is already committed; this folds the journal into the main
-    // file so the file alone holds everything.
+    // A level ends about once a minute; more durable points than one in a
+    // while would only cost the player frames.
+    const auto now = std::chrono::steady_clock::now();
+    if (impl_->durableAt && now - *impl_->durableAt < kDurableEvery) return true;
+    return SaveDurably();
+}
+
+bool SqlitePreferenceStore::SaveDurably() {
+    if (!impl_->Retry()) return false;
+    // Folding the journal into the main file syncs both to the disk, so the
+    // file alone holds everything, whatever happens to the machine next.
     int rc = sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                        nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    impl_->FailRead("Save", "");
-    return false;
+    if (rc != SQLITE_OK) {
+        impl_->FailRead("SaveDurably", "");
+        return false;
+    }
+    impl_->durableAt = std::chrono::steady_clock::now();
+    return true;
 }
 
 std::vector<StoredPreference> SqlitePreferenceStore::StoredEntries() const {

@@ -14,8 +14,18 @@ namespace engine {
 
 /// Preference store backed by an SQLite file in WAL mode. Every set, delete
 /// and delete-all is its own committed transaction, so once a setter has
-/// returned true the change survives the process being killed. Save()
-/// checkpoints the journal into the main file.
+/// returned true the change survives the process being killed at any
+/// instant. A set that leaves the value as reads already answer it writes
+/// nothing.
+///
+/// What a power cut may cost: commits reach the journal in the system's
+/// cache without waiting for the disk (synchronous=NORMAL), so a power cut or
+/// a system crash may take back the changes made since the last durable
+/// point, never part of a change and never the file. A durable point is
+/// SaveDurably(), a Save() when the last durable point is older than
+/// kDurableEvery, the journal growing to SQLite's checkpoint size, and
+/// closing the store. A change that must outlive a power cut before the game
+/// goes on (a purchase's grant) is followed by SaveDurably().
 ///
 /// Opening never throws and never discards data silently: a file that is not
 /// a readable store is renamed aside (with its -wal/-shm/-journal companions)
@@ -44,6 +54,9 @@ public:
         /// (a dump beside a running game). A missing file fails.
         bool readOnly = false;
     };
+
+    /// Save() makes a durable point at most this often.
+    static constexpr std::chrono::seconds kDurableEvery{30};
 
     struct OpenResult {
         std::unique_ptr<SqlitePreferenceStore> store;
@@ -77,7 +90,9 @@ public:
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
+    /// Retries what is held; a durable point too when the last is older than kDurableEvery.
     bool Save() override;
+    bool SaveDurably() override;
     std::vector<PreferenceEntry> Entries() const override;
     std::vector<StoredPreference> StoredEntries() const override;
     UnsavedChanges Unsaved() const override;

@@ -77,6 +77,22 @@ TEST_F(SqliteFullDiskTest, ChangesOnAFullDiskAreHeldReadBackAndStoredWhenSpaceRe
     EXPECT_TRUE(log_.ContainsFragment("3 held changes are now stored"));
 }
 
+TEST_F(SqliteFullDiskTest, SettingAgainWhatIsHeldOrStoredAddsNothingButStillRetries) {
+    ASSERT_TRUE(store().SetInt("_clevel", 4));
+    ASSERT_TRUE(store().SaveDurably());
+
+    disk_.Fill();
+    EXPECT_FALSE(store().SetInt("Cash", 265));
+    EXPECT_FALSE(store().SetInt("Cash", 265)) << "the held value is the one compared with";
+    EXPECT_FALSE(store().SetInt("_clevel", 4)) << "unchanged, yet the held change is still out";
+    EXPECT_EQ(store().Unsaved().keys, std::vector<std::string>{"Cash"});
+
+    disk_.MakeRoom();
+    EXPECT_TRUE(store().SetInt("_clevel", 4)) << "an unchanged value still retries what is held";
+    EXPECT_TRUE(store().Unsaved().empty());
+    EXPECT_EQ(OnDisk(), (std::map<std::string, long long>{{"Cash", 265}, {"_clevel", 4}}));
+}
+
 TEST_F(SqliteFullDiskTest, ADeleteAllHeldOnAFullDiskComesBeforeTheChangesAfterIt) {
     ASSERT_TRUE(store().SetInt("Cash", 100));
     ASSERT_TRUE(store().SetInt("Hammer", 2));

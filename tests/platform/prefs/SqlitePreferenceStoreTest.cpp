@@ -63,17 +63,113 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveClosingAndReopeningWithoutSave) {
 TEST_F(SqlitePreferenceStoreTest, SaveLeavesEverythingInTheMainFileAlone) {
     auto opened = Open();
     ASSERT_TRUE(opened.ok());
+    // A copy of only the main file, taken while the store is still open, has it all.
+    int copies = 0;
+    auto fromCopy = [&](std::string_view key) {
+        fs::path copy = folder_ / ("copy" + std::to_string(++copies) + ".sqlite");
+        fs::copy_file(path_, copy);
+        auto copied = SqlitePreferenceStore::Open(copy);
+        EXPECT_EQ(copied.status, Status::Opened) << copied.message;
+        return copied.ok() ? copied.store->GetInt(key) : -1;
+    };
     opened.store->SetInt("coins", 40);
     opened.store->SetInt("Cash", 900);
     ASSERT_TRUE(opened.store->Save());
+    EXPECT_EQ(fromCopy("coins"), 40);
+    EXPECT_EQ(fromCopy("Cash"), 900);
 
-    // A copy of only the main file, taken while the store is still open, has it all.
-    fs::path copy = folder_ / "copy.sqlite";
-    fs::copy_file(path_, copy);
-    auto fromCopy = SqlitePreferenceStore::Open(copy);
-    ASSERT_EQ(fromCopy.status, Status::Opened) << fromCopy.message;
-    EXPECT_EQ(fromCopy.store->GetInt("coins"), 40);
-    EXPECT_EQ(fromCopy.store->GetInt("Cash"), 900);
+    opened.store->SetInt("Cash", 950);
+    ASSERT_TRUE(opened.store->Save()) << "a level end soon after the last leaves the journal be";
+    ASSERT_TRUE(opened.store->SaveDurably());
+    EXPECT_EQ(fromCopy("Cash"), 950) << "a durable save folds the journal in whenever it is asked";
+}
+
+/// Counts the commits another connection sees land in a store file.
+class CommitWatch {
+public:
+    explicit CommitWatch(const fs::path& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        last_ = Version();
+    }
+    ~CommitWatch() { sqlite3_close(db_); }
+    CommitWatch(const CommitWatch&) = delete;
+    CommitWatch& operator=(const CommitWatch&) = delete;
+
+    /// True when something was committed since the last call.
+    bool Committed() {
+        const long long now = Version();
+        const bool changed = now != last_;
+        last_ = now;
+        return changed;
+    }
+
+private:
+    long long Version() {
+        long long version = -1;
+        sqlite3_exec(
+            db_, "PRAGMA data_version",
+            [](void* out, int, char** values, char**) {
+                *static_cast<long long*>(out) = std::stoll(values[0]);
+                return 0;
+            },
+            &version, nullptr);
+        return version;
+    }
+
+    sqlite3* db_ = nullptr;
+    long long last_ = -1;
+};
+
+TEST_F(SqlitePreferenceStoreTest, SettingTheValueAKeyAlreadyHoldsWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<bool(PreferenceStore&)> first, again;
+        bool written;
+    };
+    const Case cases[] = {
+        {"same int", [](auto& s) { return s.SetInt("IsLocked", 1); },
+         [](auto& s) { return s.SetInt("IsLocked", 1); }, false},
+        {"other int", [](auto& s) { return s.SetInt("IsLocked", 1); },
+         [](auto& s) { return s.SetInt("IsLocked", 0); }, true},
+        {"same float", [](auto& s) { return s.SetFloat("LTV", 0.1f); },
+         [](auto& s) { return s.SetFloat("LTV", 0.1f); }, false},
+        {"NaN again", [](auto& s) { return s.SetFloat("LTV", std::nanf("")); },
+         [](auto& s) { return s.SetFloat("LTV", std::nanf("")); }, false},
+        {"minus zero after zero", [](auto& s) { return s.SetFloat("LTV", 0.f); },
+         [](auto& s) { return s.SetFloat("LTV", -0.f); }, true},
+        {"same text", [](auto& s) { return s.SetString("Name", "Ann"); },
+         [](auto& s) { return s.SetString("Name", "Ann"); }, false},
+        {"empty text after none", [](auto&) { return true; },
+         [](auto& s) { return s.SetString("Name", ""); }, true},
+        {"float where an int was", [](auto& s) { return s.SetInt("Cash", 1); },
+         [](auto& s) { return s.SetFloat("Cash", 1.f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path_);
+        fs::remove(fs::path(path_.string() + "-wal"));
+        fs::remove(fs::path(path_.string() + "-shm"));
+        auto opened = Open();
+        ASSERT_TRUE(opened.ok());
+        ASSERT_TRUE(c.first(*opened.store));
+        CommitWatch watch(path_);
+        EXPECT_TRUE(c.again(*opened.store)) << "a value already stored counts as stored";
+        EXPECT_EQ(watch.Committed(), c.written);
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, ARowTheGameCannotReadIsWrittenOverEvenWithItsDefault) {
+    auto opened = Open();
+    ASSERT_TRUE(opened.ok());
+    ASSERT_TRUE(opened.store->SetInt("Cash", 5));
+    ExecuteOn(path_, "UPDATE prefs SET value = 'abc' WHERE key = 'Cash';");
+    ASSERT_EQ(opened.store->GetInt("Cash", 0), 0) << "an unreadable row reads as the default";
+
+    CommitWatch watch(path_);
+    EXPECT_TRUE(opened.store->SetInt("Cash", 0));
+    EXPECT_TRUE(watch.Committed()) << "the row is repaired, not left as it was";
+    EXPECT_EQ(opened.store->StoredEntries().at(0).value,
+              (std::variant<std::monostate, long long, double, std::string>(0LL)));
 }
 
 /// The bytes of a real store holding a few hundred keys, flushed into one file.

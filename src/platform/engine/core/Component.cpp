@@ -15,6 +15,7 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (owner_) owner_->CountOwnChange();
     if (owner_) owner_->world().OnEnabledChanged(*this);
 }
 

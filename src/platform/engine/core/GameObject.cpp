@@ -1,6 +1,8 @@
 /// @file GameObject.cpp
 #include "platform/engine/core/GameObject.h"
 
+#include <bit>
+
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/World.h"
 
@@ -14,6 +16,21 @@ GameObject::~GameObject() {
     for (auto& c : components_) c.reset();
 }
 
+std::uint64_t GameObject::PresenceChanges(int layerMask) {
+    std::uint64_t sum = 0;
+    for (auto bits = static_cast<std::uint32_t>(layerMask); bits != 0; bits &= bits - 1)
+        sum += presenceChanges_[std::countr_zero(bits)];
+    return sum;
+}
+
+void GameObject::CountPresenceChange(std::uint32_t layers) {
+    for (; layers != 0; layers &= layers - 1) ++presenceChanges_[std::countr_zero(layers)];
+}
+
+void GameObject::CountOwnChange() const {
+    if (transform_.watched()) CountPresenceChange(LayerBit(layer_));
+}
+
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return Engine::Current().world().CreateObject(std::move(name), parent);
 }
@@ -24,6 +41,7 @@ void GameObject::RefreshActiveInHierarchy() {
     // Children follow this object only: unchanged here means unchanged there.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    CountOwnChange();
     if (now)
         ++world_.activeObjects_;
     else

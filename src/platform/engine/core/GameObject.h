@@ -41,6 +41,21 @@ public:
     /// Counts SetLayer calls that changed a layer, in every world: the
     /// physics queries keep their per-layer lists of colliders until it moves.
     static std::uint64_t LayerChanges() { return layerChanges_; }
+    /// Counts, in every world and for the layers in `layerMask`, the changes
+    /// besides layers and made or destroyed colliders that can change what a
+    /// physics query finds, to the objects on those layers whose colliders a
+    /// query has looked at (Transform::WatchMoves): turning active or
+    /// inactive, being marked for destroying (or a parent being marked) or
+    /// given another parent, a component switched on or off, and moving
+    /// (itself or through a parent). While it and the other two stand, a
+    /// query with that mask asked again gives the same answer.
+    static std::uint64_t PresenceChanges(int layerMask);
+    /// Counts a change for each layer in `layers` (one bit per layer).
+    static void CountPresenceChange(std::uint32_t layers);
+    /// The bit of `layer` in a mask; none for a layer no mask can name.
+    static std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+    /// Counts a change to this object itself, when a query has looked at it.
+    void CountOwnChange() const;
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and under active parents. Kept up to date by SetActive
@@ -131,6 +146,7 @@ private:
     std::string tag_ = kUntagged;
     int layer_ = 0;
     static inline std::uint64_t layerChanges_ = 0;
+    static inline std::uint64_t presenceChanges_[32] = {};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

@@ -83,9 +83,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
+    GameObject::CountPresenceChange(watchedLayers_);
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    if (newParent) newParent->WatchBelow(watchedLayers_);
     owner_.RefreshActiveInHierarchy();
     MarkDirty();
     if (worldPositionStays) {
@@ -99,9 +101,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner_.world().OnActiveChanged(owner_, wasActive);
 }
 
+void Transform::WatchMoves() const {
+    watched_ = true;
+    WatchBelow(GameObject::LayerBit(owner_.layer()));
+}
+
+void Transform::WatchBelow(std::uint32_t layers) const {
+    for (const Transform* t = this; t && (t->watchedLayers_ & layers) != layers; t = t->parent_)
+        t->watchedLayers_ |= layers;
+}
+
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
+    owner_.CountOwnChange();
     for (Transform* child : children_) child->MarkDirty();
 }
 

@@ -72,6 +72,16 @@ public:
         localToWorldMatrix();
         return matrixVersion_;
     }
+    /// From now on changes to this object that a physics query could see (a
+    /// move of it or a parent, a switch, a parent destroyed or changed) count
+    /// in GameObject::PresenceChanges; the queries call it for each collider
+    /// they look at, so changes to everything else cost nothing.
+    void WatchMoves() const;
+    /// WatchMoves was called for this transform.
+    bool watched() const { return watched_; }
+    /// The layers of this transform and those below it that WatchMoves was
+    /// called for (one bit per layer, as they were then).
+    std::uint32_t watchedLayers() const { return watchedLayers_; }
     Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -86,6 +96,8 @@ public:
 private:
     friend class World;
     void MarkDirty();
+    /// Notes `layers` as watched below this transform and its parents.
+    void WatchBelow(std::uint32_t layers) const;
     void DetachFromParent();
     /// Leaves the parent's children without refreshing the active state.
     void Unlink();
@@ -99,6 +111,10 @@ private:
     mutable Matrix4 world_{};
     mutable Quaternion worldRotation_{};
     mutable bool dirty_ = true;
+    // A move is counted when the matrix goes from worked out to stale: a
+    // transform that is stale already has been counted since it was looked at.
+    mutable bool watched_ = false;
+    mutable std::uint32_t watchedLayers_ = 0;
     mutable std::uint64_t matrixVersion_ = 0;
 };
 

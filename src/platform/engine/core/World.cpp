@@ -31,12 +31,14 @@ void World::Destroy(GameObject* object, double delaySeconds) {
         return;
     }
     object->destroyPending_ = true;
+    GameObject::CountPresenceChange(object->transform().watchedLayers());
     pendingDestroy_.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    component->gameObject().CountOwnChange();
     pendingComponentDestroy_.emplace_back(component);
 }
 
@@ -164,7 +166,10 @@ void World::Deactivate(GameObject& object) {
 
 void World::RunStarts() {
     const size_t count = pendingStart_.size();
-    std::vector<Ref<Component>> waiting;
+    if (count == 0) return;
+    // Kept between frames: a frame with nothing to start allocates nothing.
+    std::vector<Ref<Component>>& waiting = startsWaiting_;
+    waiting.clear();
     for (size_t i = 0; i < count; ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_ || c->destroyPending_) continue;
@@ -179,7 +184,8 @@ void World::RunStarts() {
     // Keep what arrived during Start calls for the next frame.
     waiting.insert(waiting.end(), pendingStart_.begin() + static_cast<long>(count),
                    pendingStart_.end());
-    pendingStart_ = std::move(waiting);
+    pendingStart_.swap(waiting);
+    waiting.clear();
 }
 
 void World::RunUpdates() {
@@ -336,6 +342,7 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
     }
     for (GameObject* o : doomed) {
         o->destroyPending_ = true;
+        o->CountOwnChange();
         bool active = o->activeInHierarchy();
         for (auto& c : o->components_) {
             if (active) DisableComponent(*c);

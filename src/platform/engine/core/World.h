@@ -109,6 +109,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startsWaiting_;  ///< RunStarts' buffer, kept between frames
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<GameObject>> pendingDestroy_;

@@ -96,8 +96,12 @@ public:
     /// Calls `found` for every collider that takes part and passes `test`.
     template <class Test, class Found>
     void ForEach(Test&& test, Found&& found) const {
-        for (Collider* c : CollidersOnLayers(layerMask_))
+        for (Collider* c : CollidersOnLayers(layerMask_)) {
+            // Whatever could make it take part, or move it once the test has
+            // worked out its place, counts from now on.
+            c->transform().WatchMoves();
             if (TakesPart(*c) && test(*c) && !PendingDestroy(*c)) found(*c);
+        }
     }
 
 private:
@@ -124,6 +128,11 @@ bool Prepare(const Ray& ray, float maxDistance, Ray& unit) {
 }
 
 }  // namespace
+
+std::uint64_t Physics::Changes(int layerMask) {
+    return Collider::RegistryChanges() + GameObject::LayerChanges() +
+           GameObject::PresenceChanges(layerMask);
+}
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     hit = {};

@@ -3,6 +3,7 @@
 /// colliders of the running world, filtered by layer mask.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -72,6 +73,12 @@ public:
     /// The same into `found` (emptied first), for a caller asking every frame.
     static void OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
                            std::vector<Collider*>& found);
+    /// Moves on whenever something changes that a query with `layerMask` could find different
+    /// (see GameObject::PresenceChanges): while it stands, a query asked again
+    /// with the same arguments gives the same answer, so a caller that asks
+    /// every frame may keep the last one. A box collider's `center` and `size`
+    /// are set before it takes part in a query and stay.
+    static std::uint64_t Changes(int layerMask);
     /// Colliders touching the sphere.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
                                                 int layerMask = kAllLayers);

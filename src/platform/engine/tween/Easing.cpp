@@ -2,8 +2,10 @@
 #include "platform/engine/tween/Easing.h"
 
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace engine {
@@ -30,17 +32,37 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
 };
 // clang-format on
 
+/// t^p to the last bit as the game has always played it (recorded runs hold
+/// those bits): a square is t * t, as the optimiser has always made it, a
+/// higher power what std::pow gives, which a product of p factors does not
+/// match in a fair share of cases. Higher powers are remembered for the
+/// arguments seen last: tweens started on the same frame step ask for the
+/// same values over and over.
+float Pow(float t, int p) {
+    if (p == 2) return t * t;
+    struct Entry {
+        std::uint32_t bits = 0;
+        int power = 0;  // 0: empty
+        float value = 0;
+    };
+    thread_local std::array<Entry, 1024> remembered{};
+    const auto bits = std::bit_cast<std::uint32_t>(t);
+    Entry& entry = remembered[((bits * 2654435761u) >> 22) ^ static_cast<std::uint32_t>(p)];
+    if (entry.power != p || entry.bits != bits)
+        entry = {bits, p, std::pow(t, static_cast<float>(p))};
+    return entry.value;
+}
+
 // The power families share one shape: In = t^p, Out mirrors it, InOut joins
 // a half-size In and a half-size Out at t = 0.5.
 float InPow(float t, int p) {
-    return std::pow(t, static_cast<float>(p));
+    return Pow(t, p);
 }
 float OutPow(float t, int p) {
-    return 1.f - std::pow(1.f - t, static_cast<float>(p));
+    return 1.f - Pow(1.f - t, p);
 }
 float InOutPow(float t, int p) {
-    return t < 0.5f ? std::pow(2.f * t, static_cast<float>(p)) * 0.5f
-                    : 1.f - std::pow(2.f - 2.f * t, static_cast<float>(p)) * 0.5f;
+    return t < 0.5f ? Pow(2.f * t, p) * 0.5f : 1.f - Pow(2.f - 2.f * t, p) * 0.5f;
 }
 
 float OutBounce(float t) {

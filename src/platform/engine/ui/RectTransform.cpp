@@ -58,19 +58,27 @@ CanvasFrame ChildCanvasFrame(const CanvasFrame& parent, const GameObject& child)
     return f;
 }
 
+namespace {
+
+/// The frame of `object`, below `top`: laid out from the object under `top`
+/// (or the root, without one) down.
+CanvasFrame FrameBelow(const GameObject& object, const GameObject* top) {
+    const GameObject* parent = object.parent();
+    const CanvasFrame above =
+        !parent || parent == top ? CanvasFrame::Root() : FrameBelow(*parent, top);
+    return ChildCanvasFrame(above, object);
+}
+
+}  // namespace
+
 CanvasFrame CanvasFrameOf(const GameObject& object) {
-    // Walk up once; the layout then runs from the topmost canvas down, as the
-    // renderer's traversal does, so both agree on every rectangle.
-    std::vector<const GameObject*> chain;
-    size_t canvasAt = SIZE_MAX;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (o->GetComponent<Canvas>()) canvasAt = chain.size();
-        chain.push_back(o);
-    }
-    CanvasFrame frame = CanvasFrame::Root();
-    size_t start = canvasAt == SIZE_MAX ? chain.size() : canvasAt;
-    for (size_t i = start; i-- > 0;) frame = ChildCanvasFrame(frame, *chain[i]);
-    return frame;
+    // The layout runs from the topmost canvas down, as the renderer's
+    // traversal does, so both agree on every rectangle. Asked every frame a
+    // slider or a counter moves, so it keeps to the stack.
+    const GameObject* top = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->GetComponent<Canvas>()) top = o;
+    return top == &object ? CanvasFrame::Root() : FrameBelow(object, top);
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {

@@ -254,6 +254,75 @@ TEST(PhysicsTest, CollidersSwitchedOffInactiveOrBeingDestroyedAreIgnored) {
     }
 }
 
+TEST(PhysicsTest, EveryChangeThatCouldAlterAQueryMovesTheChangeCount) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& board, GameObject& cell, GameObject& other)> change;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&, GameObject&) {}, false},
+        {"an object no query has looked at moves",
+         [](GameObject&, GameObject&, GameObject& other) {
+             other.transform().SetLocalPosition({3, 0, 0});
+         },
+         false},
+        {"an object no query has looked at goes",
+         [](GameObject&, GameObject&, GameObject& other) { Destroy(&other); }, false},
+        {"the cell moves",
+         [](GameObject&, GameObject& cell, GameObject&) {
+             cell.transform().SetLocalPosition({0, 0, 6});
+         },
+         true},
+        {"its parent turns",
+         [](GameObject& board, GameObject&, GameObject&) {
+             board.transform().SetLocalRotation(Quaternion::Euler({0, 30, 0}));
+         },
+         true},
+        {"the collider is switched off",
+         [](GameObject&, GameObject& cell, GameObject&) {
+             cell.GetComponent<Collider>()->SetEnabled(false);
+         },
+         true},
+        {"the parent goes inactive",
+         [](GameObject& board, GameObject&, GameObject&) { board.SetActive(false); }, true},
+        {"the parent is destroyed this frame",
+         [](GameObject& board, GameObject&, GameObject&) { Destroy(&board); }, true},
+        {"the cell changes parent",
+         [](GameObject&, GameObject& cell, GameObject& other) {
+             cell.transform().SetParent(&other.transform(), true);
+         },
+         true},
+        {"the cell changes layer",
+         [](GameObject&, GameObject& cell, GameObject&) { cell.SetLayer(4); }, true},
+        {"a collider is added",
+         [](GameObject&, GameObject&, GameObject& other) { other.AddComponent<SphereCollider>(); },
+         true},
+    };
+    for (const Case& k : cases) {
+        Engine e;
+        GameObject* board = GameObject::Create("Board");
+        GameObject* cell = MakeBox("Cell", {0, 0, 5}, Vector3::one(), 0, board);
+        GameObject* other = GameObject::Create("Other");
+        ASSERT_EQ(Physics::OverlapBox({0, 0, 5}, {1, 1, 1}).size(), 1u);
+        const std::uint64_t before = Physics::Changes(kAllLayers);
+        k.change(*board, *cell, *other);
+        EXPECT_EQ(Physics::Changes(kAllLayers) != before, k.counted) << k.what;
+    }
+}
+
+TEST(PhysicsTest, ChangesOnOneLayerLeaveTheCountOfTheOthersAlone) {
+    Engine e;
+    GameObject* held = MakeBox("Held", {0, 0, 0}, Vector3::one(), 5);
+    MakeBox("Cell", {0, 0, 5}, Vector3::one(), 0);
+    ASSERT_EQ(Physics::OverlapBox({0, 0, 0}, {9, 9, 9}).size(), 2u);
+    const std::uint64_t cells = Physics::Changes(1 << 0);
+    const std::uint64_t held5 = Physics::Changes(1 << 5);
+    held->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(Physics::Changes(1 << 0), cells) << "a query for cells keeps its answer";
+    EXPECT_NE(Physics::Changes(1 << 5), held5);
+}
+
 TEST(PhysicsTest, RaycastStopsAtMaxDistanceAndHonoursLayerMask) {
     Engine e;
     MakeBox("Near", {0, 0, 5});                     // front face at z = 4.5

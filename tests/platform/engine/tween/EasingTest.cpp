@@ -56,6 +56,37 @@ TEST(EasingTest, OutMirrorsInAndInOutIsPointSymmetric) {
     }
 }
 
+/// t^p as the game's power curves have always worked it out: a square as one
+/// product, higher powers through std::pow (kept out of the optimiser's reach).
+[[gnu::noinline]] float PowerAsEver(float t, float p) {
+    volatile float power = p;
+    return p == 2 ? t * t : std::pow(t, static_cast<float>(power));
+}
+
+TEST(EasingTest, PowerCurvesKeepTheirLastBitsWhateverWasAskedBefore) {
+    struct Family {
+        Ease in, out, inOut;
+        float p;
+    };
+    const Family families[] = {{Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, 2},
+                               {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, 3},
+                               {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart, 4},
+                               {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, 5}};
+    // Twice over, the families interleaved, so remembered values meet other powers.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 1; k < 4000; ++k) {
+            const float t = static_cast<float>(k) / 4000.f + static_cast<float>(pass) * 1e-7f;
+            for (const Family& f : families) {
+                EXPECT_EQ(Evaluate(f.in, t), PowerAsEver(t, f.p)) << t;
+                EXPECT_EQ(Evaluate(f.out, t), 1.f - PowerAsEver(1.f - t, f.p)) << t;
+                const float inOut = t < 0.5f ? PowerAsEver(2.f * t, f.p) * 0.5f
+                                             : 1.f - PowerAsEver(2.f - 2.f * t, f.p) * 0.5f;
+                EXPECT_EQ(Evaluate(f.inOut, t), inOut) << t;
+            }
+        }
+    }
+}
+
 TEST(EasingTest, KnownValuesAndOvershoots) {
     struct Case {
         Ease ease;
