@@ -42,6 +42,8 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiQueries.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/AdScreen.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
 
@@ -412,6 +414,8 @@ private:
     void SmashWorstStack(GameManager& gm);
     /// Queues a press and release on the named widget, as TapWidget does.
     bool Tap(std::string_view name);
+    /// A full-screen ad is up: true while it is, closing it when a player may.
+    bool WatchAd();
     void ReadBoard(GameManager& gm);
     void Leave(GameManager& gm);
     void Stop(std::string why);
@@ -521,7 +525,7 @@ void Bot::CloseLevel() {
 void Bot::Frame() {
     GameManager* gm = GameManager::instance.get();
     if (gm && gm->InstanceId() != levelId_) StartLevel(*gm);
-    if (done_ || !gm || !level_) return;
+    if (done_ || WatchAd() || !gm || !level_) return;
 
     Observe(*gm);
     if (script_.on()) NoteMoments();
@@ -683,6 +687,16 @@ void Bot::Leave(GameManager& gm) {
         if (won) nextShot_ = Now() + 0.5;
         return;
     }
+}
+
+bool Bot::WatchAd() {
+    if (!sdk::AdScreen::Current()) return false;
+    // An interstitial goes as soon as its close button shows; a rewarded
+    // video the bot asked for is watched until its reward is earned.
+    if (sdk::AdScreen::CloseButtonShown() &&
+        (!sdk::AdScreen::IsRewarded() || sdk::AdScreen::RewardEarned()))
+        Tap(sdk::kTestAdCloseButton);
+    return true;
 }
 
 bool Bot::Tap(std::string_view name) {

@@ -305,6 +305,7 @@ private:
     /// The direct start (no splash): what the splash's start-up does up to
     /// consent, then Firebase, and the gates opened.
     void OpenGatesForDirectStart();
+    void StartFirstAdLoads();
     void CarryOutAdsRemoval();
     void updateUserLevelLTVOnMainThread();
     engine::Sequence ReenableOpenAdsAfterDelay();

@@ -254,6 +254,7 @@ TEST_F(ReviveSkipRetry, PauseRestartReportsTheLevelAsLeftAndReloadsAfterThePanel
 TEST_F(ReviveSkipRetry, FreeCashPaysFiftyForEveryWatchedVideo) {
     StartWithCash(2, 100);
     OpenBoard();  // the intro hides the button until it ends
+    support::NoVideos();
     ASSERT_EQ(Click("Free_Coins_btn"), UiActionResult::Done);
     Frames(2);
     EXPECT_EQ(StoredCash(), 100) << "no video, no cash";

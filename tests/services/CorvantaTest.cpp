@@ -11,6 +11,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/time/Clock.h"
 #include "platform/engine/time/Time.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/sdk/Reachability.h"
 #include "services/GooglePlayReviewManager.h"
 #include "services/InterestitialsManager.h"
@@ -145,6 +146,7 @@ TEST_F(CorvantaTest, RemovingAdsTakesEffectOnTheNextFrameAndLeavesRewardedVideos
     facade.removeAds();
     log.Clear();
     facade.ShowInterestitial(P::LevelComplete);
+    sdk::AdScreen::Close();  // the player closes it, if it was shown
     EXPECT_FALSE(log.Contains("Corvanta: No Ads to Display, they are removed."));
     EXPECT_FALSE(facade.areAdsRemoved());
     Frames(1);
