@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/VirtualDisplay.h"
+#include "platform/desktop_demo/DemoScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Screen.h"

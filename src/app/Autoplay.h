@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AutoplayReport.h"
 #include "app/Options.h"
 
 namespace engine {
@@ -17,41 +18,6 @@ class Engine;
 }
 
 namespace app {
-
-/// How one level went.
-struct AutoplayLevel {
-    int level = 0;
-    std::string layout;
-    std::string result;  ///< "won", "failed" or "stuck"
-    std::string reason;  ///< "goal reached", "out of space", "out of time", "no result after …"
-    int drops = 0;
-    int merges = 0;  ///< runs passed from one stack to another
-    int tilesCleared = 0;
-    double seconds = 0;  ///< game seconds from the level's start to its result
-};
-
-/// Everything a run played. Built only from game time and game state, so
-/// the same seed and stored progress give the same report byte for byte.
-struct AutoplayReport {
-    std::uint64_t seed = 0;
-    std::vector<AutoplayLevel> levels;
-    /// Game seconds of the whole run, panels and loading included.
-    double gameSeconds = 0;
-    /// Why the run ended before playing every level; empty when it did not.
-    std::string stopped;
-
-    int Count(std::string_view result) const;
-    int Drops() const;
-    int Merges() const;
-    int TilesCleared() const;
-
-    /// "level 3  Flower     won     goal reached  drops 31 …"
-    static std::string LevelLine(const AutoplayLevel& level);
-    /// One line over the whole run.
-    std::string Summary() const;
-    /// The same as the lines and the summary, as a JSON document.
-    std::string Json() const;
-};
 
 struct AutoplaySettings {
     int levels = 1;

@@ -2,6 +2,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/sdk/ServicesClock.h"
@@ -9,21 +10,29 @@
 namespace app {
 namespace {
 
+/// A whole number written in plain decimal digits, and nothing else: no sign
+/// where none is allowed, no hex, no spaces, no fraction.
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return !text.empty() && ec == std::errc() && ptr == end;
 }
 
+/// Seconds in plain decimal notation, finite and within [0, kMaxSeconds];
+/// "inf", "nan", hex floats and trailing text are refused.
 bool ParseSeconds(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && out >= 0;
-    } catch (...) {
-        return false;
-    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
+    if (value < 0 || value > kMaxSeconds) return false;
+    out = value;
+    return true;
+}
+
+std::string SecondsRange() {
+    return "seconds from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds));
 }
 
 }  // namespace
@@ -66,14 +75,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return {std::nullopt, "--trace-text needs a widget name"};
             o.traceTexts.push_back(v);
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
+            // An empty folder name would quietly fall back to the player's own store.
+            if (!value(o.dataDir) || o.dataDir.empty())
+                return {std::nullopt, "--data-dir needs a folder (an empty name is refused)"};
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
-                return {std::nullopt, "--seed needs a whole number"};
+                return {std::nullopt,
+                        "--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX)};
             o.seedGiven = true;
         } else if (a == "--levels") {
-            if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 1)
-                return {std::nullopt, "--levels needs a whole number of at least 1"};
+            if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 1 || o.levels > kMaxLevels)
+                return {std::nullopt,
+                        "--levels needs a whole number from 1 to " + std::to_string(kMaxLevels)};
             o.levelsGiven = true;
         } else if (a == "--report") {
             if (!value(o.reportFile)) return {std::nullopt, "--report needs a file"};
@@ -93,7 +106,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             } else {
                 double after = 0;
                 if (!value(v) || !ParseSeconds(v, after))
-                    return {std::nullopt, "--after needs seconds"};
+                    return {std::nullopt, "--after needs " + SecondsRange()};
                 if (!open || open->hasAfter) open = &pairs.emplace_back();
                 open->shot.after = after;
                 open->hasAfter = true;
@@ -103,7 +116,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return {std::nullopt, "--now needs a date and time YYYY-MM-DDTHH:MM:SS"};
         } else if (a == "--seconds") {
             if (!value(v) || !ParseSeconds(v, o.runSeconds))
-                return {std::nullopt, "--seconds needs seconds"};
+                return {std::nullopt, "--seconds needs " + SecondsRange()};
             o.secondsGiven = true;
         } else {
             return {std::nullopt, "unknown option: " + a};

@@ -9,6 +9,11 @@
 
 namespace app {
 
+/// Most levels one --levels run may play.
+inline constexpr int kMaxLevels = 100000;
+/// Longest game time --seconds and --after accept (about eleven and a half days).
+inline constexpr double kMaxSeconds = 1000000;
+
 struct Options {
     std::string dataDir;  ///< empty: the per-user data folder
     std::uint64_t seed = 0;

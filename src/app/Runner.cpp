@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "board/TilesHolder.h"
 #include "economy/Preferences.h"
@@ -19,6 +22,7 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/media/RenderBackend.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -116,31 +120,9 @@ int RunWindowed(const Options& options, std::uint64_t seed) {
 #endif
 }
 
-}  // namespace
-
-int Run(const Options& options) {
-    engine::DataFolderResult folder = engine::LocateDataFolder(options.dataDir);
-    if (!folder.ok()) {
-        std::fprintf(stderr, "tilecairn: %s\n", folder.error.c_str());
-        return 1;
-    }
-    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(folder.path));
-    if (!opened.ok()) {
-        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
-                     opened.message.c_str());
-        return 1;
-    }
-    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
-        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
-                     opened.movedAside.c_str());
-    if (options.prefsDump) {
-        std::printf("%s\n", engine::DumpPreferencesJson(*opened.store).c_str());
-        return 0;
-    }
-    engine::PlayerPrefs::SetStore(opened.store.get());
-    struct Uninstall {
-        ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
-    } uninstall;
+/// Plays what the options ask for on the installed store, with the stand-in
+/// server of `dataFolder`; the exit status.
+int RunGame(const Options& options, const std::filesystem::path& dataFolder) {
     // Load and seed the saved progress before any scene reads it.
     Preferences::Instance();
     DevMode::SetEnabled(options.dev);
@@ -148,7 +130,7 @@ int Run(const Options& options) {
     // The stand-ins answer from this run's server folder, with a generator
     // of their own, and every date of the services comes from one clock:
     // headless runs count engine time from the start, so a seed replays.
-    sdk::StandIns::SetDataFolder(folder.path.string());
+    sdk::StandIns::SetDataFolder(dataFolder.string());
     sdk::StandIns::Seed(seed);
     const bool headless = options.autoplay || options.headless || !HasDisplay();
     sdk::ServicesClock::Install(
@@ -173,6 +155,86 @@ int Run(const Options& options) {
             return RunAutoplay(options, seed, options.levelsGiven ? options.levels : 3, start);
     }
     return RunHeadless(options, seed);
+}
+
+/// Opens the store, telling the player on stderr when it failed or had to be repaired.
+std::unique_ptr<engine::SqlitePreferenceStore> OpenStore(
+    const std::filesystem::path& file, const engine::SqlitePreferenceStore::Options& options) {
+    auto opened = engine::SqlitePreferenceStore::Open(file, options);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "tilecairn: cannot open the preference store: %s\n",
+                     opened.message.c_str());
+        return nullptr;
+    }
+    if (opened.status == engine::SqlitePreferenceStore::OpenStatus::Recovered)
+        std::fprintf(stderr, "tilecairn: the preference store was damaged; kept it as %s\n",
+                     opened.movedAside.c_str());
+    return std::move(opened.store);
+}
+
+/// `--prefs-dump`: beside a running game the store is only looked at;
+/// otherwise it is opened as a start would (a damaged one is kept aside).
+/// Taking the lock for the moment of the dump keeps a game from starting
+/// while the store is being repaired.
+int DumpPreferences(const std::filesystem::path& folder) {
+    const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder);
+    engine::SqlitePreferenceStore::Options storeOptions;
+    // Without the lock (a game is running, or the folder is not ours to write) only look.
+    storeOptions.readOnly = !lock.held();
+    const std::filesystem::path file = engine::PreferenceFilePath(folder);
+    if (storeOptions.readOnly && !std::filesystem::exists(file)) {
+        std::printf("{}\n");
+        return 0;
+    }
+    std::unique_ptr<engine::SqlitePreferenceStore> store = OpenStore(file, storeOptions);
+    if (!store) return 1;
+    std::printf("%s\n", engine::DumpPreferencesJson(*store).c_str());
+    return 0;
+}
+
+/// The last word on saving: whatever is still held gets one more try, and a
+/// run that ends with progress not on disk says which and fails.
+int FinishSaving(engine::PreferenceStore& store, int status) {
+    store.Save();
+    const engine::UnsavedChanges unsaved = store.Unsaved();
+    if (unsaved.empty()) return status;
+    std::string keys;
+    for (const std::string& key : unsaved.keys) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    std::fprintf(stderr, "tilecairn: progress was not saved (%s): %s\n",
+                 unsaved.diskFull ? "the disk is full" : unsaved.reason.c_str(), keys.c_str());
+    return status == 0 ? kExitUnsavedProgress : status;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    engine::DataFolderResult folder = engine::LocateDataFolder(options.dataDir);
+    if (!folder.ok()) {
+        std::fprintf(stderr, "tilecairn: %s\n", folder.error.c_str());
+        return 1;
+    }
+    if (options.prefsDump) return DumpPreferences(folder.path);
+    // Held until the process ends: one game per data folder.
+    const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder.path);
+    if (lock.status() == engine::DataFolderLock::Status::Busy) {
+        const std::string who =
+            lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : "";
+        std::fprintf(stderr, "tilecairn: the game is already running with the data folder %s%s\n",
+                     folder.path.c_str(), who.c_str());
+        return kExitAlreadyRunning;
+    }
+    if (!lock.held()) {
+        std::fprintf(stderr, "tilecairn: %s\n", lock.error().c_str());
+        return 1;
+    }
+    std::unique_ptr<engine::SqlitePreferenceStore> store =
+        OpenStore(engine::PreferenceFilePath(folder.path), {});
+    if (!store) return 1;
+    engine::PlayerPrefs::SetStore(store.get());
+    struct Uninstall {
+        ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
+    } uninstall;
+    return FinishSaving(*store, RunGame(options, folder.path));
 }
 
 }  // namespace app

@@ -3,17 +3,17 @@
 
 #include <string>
 
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
 #include "board/TileController.h"
 #include "board/TilesHolder.h"
-#include "level/Tutorial.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/World.h"
 
 void AlreadyTilesSpawner::Start() {
-    if (Tutorial::IsTutorial()) return;
+    if (BoardContext::InTutorial()) return;
     StartSequence(CorotineSpawnTiles(GettingMainSpawnPointGroupFromOuter()));
 }
 

@@ -2,8 +2,8 @@
 #include "board/GroundTile.h"
 
 #include "analytics/ByteBrewController.h"
+#include "board/BoardContext.h"
 #include "economy/Preferences.h"
-#include "level/Tutorial.h"
 #include "platform/engine/core/Log.h"
 #include "services/Corvanta.h"
 
@@ -45,7 +45,7 @@ void GroundTile::UnlockTileButton() {
 }
 
 void GroundTile::UICheck() {
-    if (adCanvas) adCanvas->SetActive(locked() && !Tutorial::IsTutorial());
+    if (adCanvas) adCanvas->SetActive(locked() && !BoardContext::InTutorial());
 }
 
 void GroundTile::SetMaterial(std::string_view material) {

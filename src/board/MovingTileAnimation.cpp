@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "analytics/ByteBrewController.h"
+#include "board/BoardContext.h"
 #include "frontend/SoundController.h"
-#include "level/GameManager.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/core/World.h"
@@ -86,8 +86,9 @@ void MovingTileAnimation::DecideTilePrefab(int id) {
 }
 
 void MovingTileAnimation::SpawnCoins(Vector3 objectPosition, int id, int tileCount) {
-    if (ByteBrewController::Instance && GameManager::instance)
-        ByteBrewController::Instance->LogStackComplete(GameManager::instance->levelNo, stackNo);
+    if (const BoardContext* board = BoardContext::instance.get();
+        ByteBrewController::Instance && board)
+        ByteBrewController::Instance->LogStackComplete(board->levelNo, stackNo);
     ++stackNo;
     DecideTilePrefab(id);
     flights_.push_back({objectPosition, id, tileCount, tileColor});
@@ -159,8 +160,8 @@ void MovingTileAnimation::Land(engine::GameObject& image, const std::shared_ptr<
 
 void MovingTileAnimation::PulseBarAndCount(int tileCount) {
     auto count = [tileCount] {
-        if (GameManager::instance)
-            GameManager::instance->IncreaseLevelSlider(static_cast<float>(tileCount));
+        if (const BoardContext* board = BoardContext::instance.get(); board && board->tilesCounted)
+            board->tilesCounted(tileCount);
     };
     if (!sliderBar) {
         count();

@@ -4,15 +4,13 @@
 #include <string>
 
 #include "analytics/ByteBrewController.h"
-#include "board/BoardInput.h"
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
 #include "board/TilesHolder.h"
 #include "board/TilesHolderChecker.h"
 #include "board/TilesHolderSpawner.h"
 #include "frontend/SoundController.h"
-#include "level/GameManager.h"
-#include "level/Tutorial.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/core/World.h"
@@ -30,9 +28,9 @@ void TileController::Awake() {
     // Taken as soon as the offer adds the component, while the stack rests at
     // its spawn point, so a press in the very next frame finds it ready.
     raypos = gameObject().GetChild(1);
-    if (GameManager* gm = GameManager::instance.get()) {
-        selectedGroundMat = gm->selectedGroundMat;
-        groundMat = gm->groundMat;
+    if (const BoardContext* board = BoardContext::instance.get()) {
+        selectedGroundMat = board->selectedGroundMat;
+        groundMat = board->groundMat;
     }
     initialPos = transform().position();
 }
@@ -51,8 +49,9 @@ engine::Vector3 TileController::PointerWorldPoint(engine::Vector2 screen) const 
 
 void TileController::OnPointerDown(const engine::PointerEventData& e) {
     if (dropped_) return;
-    const GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->touchActive || !gm->TileControlEnabled || BoardInput::Blocked()) return;
+    const BoardContext* board = BoardContext::instance.get();
+    if (!board || !board->TouchActive() || !board->TileControlEnabled() || board->InputBlocked())
+        return;
     const engine::Camera* main = engine::Camera::main();
     if (!main) return;
     // Picked up again on its way back to the offer.
@@ -64,22 +63,22 @@ void TileController::OnPointerDown(const engine::PointerEventData& e) {
 }
 
 void TileController::OnPointerDrag(const engine::PointerEventData& e) {
-    const GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->TileControlEnabled || !isMouseDown || dropped_) return;
-    if (BoardInput::Blocked()) return;
+    const BoardContext* board = BoardContext::instance.get();
+    if (!board || !board->TileControlEnabled() || !isMouseDown || dropped_) return;
+    if (board->InputBlocked()) return;
     const engine::Vector3 p = PointerWorldPoint(e.screenPosition);
     transform().SetPosition({p.x + mOffset.x + touchOffset.x, touchOffset.y + kHoldHeight,
                              p.z + mOffset.z + touchOffset.z});
 }
 
 void TileController::OnPointerUp(const engine::PointerEventData&) {
-    const GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->TileControlEnabled || !isMouseDown || dropped_) return;
+    const BoardContext* board = BoardContext::instance.get();
+    if (!board || !board->TileControlEnabled() || !isMouseDown || dropped_) return;
     // The last move of a release reaches the stack in the same frame, before
     // this frame's ray; the stack lands on the cell under it now.
     UpdateHighlight();
     isMouseDown = false;
-    if (!targetPos || BoardInput::Blocked()) {
+    if (!targetPos || board->InputBlocked()) {
         ClearHighlight();
         ReturnToOffer();
         return;
@@ -87,29 +86,45 @@ void TileController::OnPointerUp(const engine::PointerEventData&) {
     Drop(*targetPos);
 }
 
+engine::Vector2 TileController::PointerToCarryOver(const engine::Camera& camera, float depth,
+                                                   engine::Vector3 offset,
+                                                   engine::Vector3 rayFromStack,
+                                                   engine::Vector3 target) const {
+    const engine::Vector3 forward = camera.forward();
+    const engine::Vector3 eye = camera.transform().position();
+    const float rayHeight = touchOffset.y + kHoldHeight + rayFromStack.y;
+    const engine::Vector3 held =
+        target - forward * ((rayHeight - target.y) / -forward.y) - rayFromStack;
+    engine::Vector3 p{held.x - offset.x - touchOffset.x, 0, held.z - offset.z - touchOffset.z};
+    // The pointer's world point lies at the press's depth in front of the camera.
+    p.y = eye.y + (depth - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
+    const engine::Vector3 screen = camera.WorldToScreenPoint(p);
+    return {screen.x, screen.y};
+}
+
 // Highlight -------------------------------------------------------------------
 
 void TileController::Update() {
-    const GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    const BoardContext* board = BoardContext::instance.get();
+    if (!board) return;
     // The level ended or a panel came up while the stack was held.
-    if (isMouseDown && BoardInput::Blocked()) {
+    if (isMouseDown && board->InputBlocked()) {
         isMouseDown = false;
         ClearHighlight();
         ReturnToOffer();
         return;
     }
-    if (gm->TileControlEnabled) UpdateHighlight();
+    if (board->TileControlEnabled()) UpdateHighlight();
 }
 
 void TileController::UpdateHighlight() {
-    const GameManager* gm = GameManager::instance.get();
+    const BoardContext* board = BoardContext::instance.get();
     if (!cam) cam = engine::Camera::main();
     // Only a held stack looks for a cell: the ray of a resting one could
     // only lead to clearing a highlight it does not have.
-    if (gm && cam && raypos && isMouseDown) {
+    if (board && cam && raypos && isMouseDown) {
         const engine::Ray ray(raypos->transform().position(), cam->forward());
-        if (engine::Physics::Raycast(ray, hit, kRayLength, gm->groundTileLayerMask) &&
+        if (engine::Physics::Raycast(ray, hit, kRayLength, board->groundTileLayerMask) &&
             hit.collider->gameObject().CompareTag(kGroundTileTag)) {
             Highlight(*hit.collider);
             return;
@@ -140,16 +155,16 @@ void TileController::ReturnToOffer() {
 }
 
 void TileController::Drop(engine::GameObject& cell) {
-    GameManager* gm = GameManager::instance.get();
-    TilesHolderSpawner* offer = gm ? gm->tileHolderSpawner.get() : nullptr;
+    const BoardContext* board = BoardContext::instance.get();
+    TilesHolderSpawner* offer = board ? board->offer.get() : nullptr;
     TilesHolder* stack = Stack();
     dropped_ = true;
-    if (gm && offer && offer->TouchDisable) gm->TileControlEnabled = false;
+    if (board && offer && offer->TouchDisable) board->SetTileControlEnabled(false);
     if (SoundController* sound = SoundController::instance.get()) {
         sound->PlayShortVibration();
         sound->TilePlaceSound();
     }
-    if (gm && gm->tileBase) transform().SetRotation(gm->tileBase->transform().rotation());
+    if (board && board->tileBase) transform().SetRotation(board->tileBase->transform().rotation());
     cell.SetTag(engine::kUntagged);
     if (stack) {
         stack->SetEnabled(true);
@@ -164,10 +179,9 @@ void TileController::Drop(engine::GameObject& cell) {
     Invoke([this] { InvokeCallTilesHolder(); }, dropDuration + kResolutionDelayAfterDrop,
            engine::TimeMode::Realtime);
     if (offer && stack) offer->TakeFromOffer(*stack);
-    if (Tutorial::IsTutorial()) {
-        Tutorial* tutorial = gm ? gm->tutorial.get() : nullptr;
-        const int step = tutorial ? tutorial->stepCounter : 0;
-        if (tutorial) tutorial->HideAllArrows();
+    if (BoardContext::InTutorial()) {
+        const int step = board->TutorialStep();
+        BoardContext::Call(board->hideTutorialArrows);
         if (ByteBrewController::Instance)
             ByteBrewController::Instance->LogTutorialStepComplete(step);
         engine::Log::Info(kTutorialStepCompleteLog + std::to_string(step));
@@ -175,8 +189,8 @@ void TileController::Drop(engine::GameObject& cell) {
 }
 
 void TileController::InvokeCallTilesHolder() {
-    GameManager* gm = GameManager::instance.get();
-    if (gm && gm->tileHolderChecker)
-        gm->tileHolderChecker->CheckOneTilesHolder(engine::Ref<TilesHolder>(Stack()));
+    const BoardContext* board = BoardContext::instance.get();
+    if (board && board->checker)
+        board->checker->CheckOneTilesHolder(engine::Ref<TilesHolder>(Stack()));
     engine::Destroy(this);
 }

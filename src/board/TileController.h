@@ -71,6 +71,21 @@ public:
     /// The stack has been dropped on the board.
     bool dropped() const { return dropped_; }
 
+    /// Where on screen the pointer must be for the held stack's cell ray to
+    /// pass through the world point `target`: the inverse of the carry in
+    /// OnPointerDrag, for a press taken at screen depth `depth` with the stack
+    /// `offset` from the pointer's world point (mZCoord and mOffset once the
+    /// press has happened). `rayFromStack` is the ray's origin relative to the
+    /// stack. What the bot and the tests aim their drags with.
+    engine::Vector2 PointerToCarryOver(const engine::Camera& camera, float depth,
+                                       engine::Vector3 offset, engine::Vector3 rayFromStack,
+                                       engine::Vector3 target) const;
+
+    /// The drop on a free cell, as a release over the highlighted `cell`
+    /// makes it: the stack lands on the cell, leaves the offer, and its
+    /// single check starts dropDuration + 0.15 s of real time later.
+    void Drop(engine::GameObject& cell);
+
 private:
     /// The pointer's world point at the depth of the press.
     engine::Vector3 PointerWorldPoint(engine::Vector2 screen) const;
@@ -79,7 +94,6 @@ private:
     void Highlight(engine::Collider& cell);
     void ClearHighlight();
     void ReturnToOffer();
-    void Drop(engine::GameObject& cell);
     TilesHolder* Stack() const;
 
     bool dropped_ = false;

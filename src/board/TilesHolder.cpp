@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
 #include "board/MovingTileAnimation.h"
 #include "board/TilesHolderChecker.h"
 #include "frontend/SoundController.h"
-#include "level/GameManager.h"
-#include "level/Tutorial.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/Transform.h"
@@ -25,10 +24,10 @@ GroundTile* CellOf(const Ref<engine::GameObject>& cell) {
 }
 
 void FreeCell(const Ref<engine::GameObject>& cell) {
-    GameManager* gm = GameManager::instance.get();
+    const BoardContext* board = BoardContext::instance.get();
     if (!cell) return;
-    if (!Tutorial::IsTutorial()) cell->SetTag(std::string(kGroundTileTag));
-    if (GroundTile* ground = CellOf(cell); ground && gm) ground->SetMaterial(gm->groundMat);
+    if (!BoardContext::InTutorial()) cell->SetTag(std::string(kGroundTileTag));
+    if (GroundTile* ground = CellOf(cell); ground && board) ground->SetMaterial(board->groundMat);
 }
 
 }  // namespace
@@ -79,13 +78,11 @@ void TilesHolder::SpawnTiles(int tilesToSpawn, int colorIndex) {
     const int templates = static_cast<int>(tilesPrefabs.size());
     if (templates == 0) return;
     int colour = colorIndex;
-    if (!Tutorial::IsTutorial()) {
+    if (!BoardContext::InTutorial()) {
         int colours = templates;
-        if (GameManager* gm = GameManager::instance.get()) {
-            const int level = gm->levelNo;
-            if (level >= 0 && level < static_cast<int>(gm->maxColors.size()))
-                colours = std::min(gm->maxColors[static_cast<size_t>(level)], templates);
-        }
+        if (const BoardContext* board = BoardContext::instance.get();
+            board && board->stackColours >= 0)
+            colours = std::min(board->stackColours, templates);
         colour = engine::Random::Range(0, colours);
     }
     if (colour < 0 || colour >= templates) return;
@@ -113,13 +110,11 @@ void TilesHolder::SetTileHolder(bool disableOnComplete) {
 }
 
 void TilesHolder::SetTutorialTileHolder(int stepIndex) {
-    if (!Tutorial::IsTutorial()) return;
-    GameManager* gm = GameManager::instance.get();
-    Tutorial* tutorial = gm ? gm->tutorial.get() : nullptr;
-    if (tutorial && stepIndex >= 0 &&
-        stepIndex < static_cast<int>(tutorial->tutorialSteps.size())) {
+    if (!BoardContext::InTutorial()) return;
+    const BoardContext* board = BoardContext::instance.get();
+    if (board && board->tutorialStack && stepIndex >= 0 && stepIndex < board->TutorialStepCount()) {
         engine::Log::Info(std::string(kTutorialDropLog));
-        const TutorialStep& step = tutorial->tutorialSteps[static_cast<size_t>(stepIndex)];
+        const TutorialStack step = board->tutorialStack(stepIndex);
         firstColorTilesCount = step.firstColorCount;
         SpawnTiles(step.firstColorCount, step.firstColorIndex);
         secondColorTilesCount = step.secondColorCount;
@@ -153,11 +148,11 @@ void TilesHolder::SetTransparentMaterial(bool isTransparent) {
 }
 
 int TilesHolder::TopColor() const {
-    return !tiles.empty() && tiles.back() ? tiles.back()->colorId : -1;
+    return stackrules::TopColour(tiles, ColourOf);
 }
 
 bool TilesHolder::IsSingleColored() const {
-    return !tiles.empty() && tiles.front() && TopColor() == tiles.front()->colorId;
+    return stackrules::SingleColoured(tiles, ColourOf);
 }
 
 // Throwing --------------------------------------------------------------------
@@ -176,17 +171,11 @@ engine::Sequence TilesHolder::CoroutineThrowTiles(Ref<TilesHolder> matchedTileHo
     // checks it first.
     const Ref<TilesHolder> self(this);
     std::vector<Ref<Tile>> moving;
-    if (matchedTileHolder) {
-        const int wanted = matchedTileHolder->TopColor();
-        for (int k = GetListSize() - 1; k >= 0; --k) {
-            Ref<Tile> tile = tiles[static_cast<size_t>(k)];
-            if (!tile || tile->colorId != wanted) continue;
+    if (matchedTileHolder)
+        stackrules::Give(tiles, matchedTileHolder->tiles, ColourOf, [&](const Ref<Tile>& tile) {
             moving.push_back(tile);
-            matchedTileHolder->tiles.push_back(tile);
-            tiles.erase(tiles.begin() + k);
             DecreaseYSpawnPointYPos();
-        }
-    }
+        });
     for (const Ref<Tile>& tile : moving) {
         if (!self || !matchedTileHolder) co_return;
         if (tile) {
@@ -211,13 +200,11 @@ engine::Sequence TilesHolder::CoroutineThrowTiles(Ref<TilesHolder> matchedTileHo
 // Clearing --------------------------------------------------------------------
 
 void TilesHolder::CheckLimitReached() {
-    if (GetListSize() < kClearLimit || isMerging) return;
-    const int top = TopColor();
-    int sameNum = 0;
-    for (const auto& tile : tiles)
-        if (tile && tile->colorId == top) ++sameNum;
-    const bool allTilesSameColor = sameNum == GetListSize();
-    if (sameNum < kClearLimit) return;
+    if (isMerging) return;
+    const stackrules::Clearing clearing = stackrules::ClearableCount(tiles, ColourOf);
+    if (!clearing.clears()) return;
+    const int sameNum = clearing.count;
+    const bool allTilesSameColor = clearing.wholeStack;
     if (allTilesSameColor) {
         engine::Log::Info(std::string(kReceivedRunLog));
         if (auto* collider = gameObject().GetComponent<engine::Collider>()) {
@@ -228,8 +215,6 @@ void TilesHolder::CheckLimitReached() {
         isThrowing = true;
         isGettingTiles = true;
     }
-    if (GameManager* gm = GameManager::instance.get())
-        gm->incrementAmount = static_cast<float>(sameNum);
     isTilesMatched = true;
     isMerging = true;
     StartSequence(MergeTiles(sameNum, allTilesSameColor));
@@ -286,8 +271,8 @@ void TilesHolder::TilesClear(int sameNum) {
     }
     // The resolver owns the request: a stack cleared whole is destroyed
     // before the second is up, and its own delayed calls die with it.
-    if (GameManager* gm = GameManager::instance.get())
-        if (gm->tileHolderChecker) gm->tileHolderChecker->RequestCheckAllAfter(kClearPassDelay);
+    if (const BoardContext* board = BoardContext::instance.get())
+        if (board->checker) board->checker->RequestCheckAllAfter(kClearPassDelay);
 }
 
 // Hammer ----------------------------------------------------------------------
@@ -312,7 +297,8 @@ void TilesHolder::UseHammer() {
     if (!OwnsCell()) return;
     groundTile->SetTag(std::string(kGroundTileTag));
     if (GroundTile* ground = CellOf(groundTile))
-        if (GameManager* gm = GameManager::instance.get()) ground->SetMaterial(gm->groundMat);
+        if (const BoardContext* board = BoardContext::instance.get())
+            ground->SetMaterial(board->groundMat);
 }
 
 bool TilesHolder::OwnsCell() const {

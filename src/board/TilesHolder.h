@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/StackRules.h"
 #include "board/Tile.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
@@ -51,7 +52,7 @@ public:
     /// Logged when a stack of one colour only clears (its collider goes first).
     static constexpr std::string_view kReceivedRunLog = "Urra dia Collider";
     /// A stack clears once this many tiles share its top colour.
-    static constexpr int kClearLimit = 10;
+    static constexpr int kClearLimit = stackrules::kClearLimit;
     static constexpr double kThrowTileGap = 0.055;
     static constexpr double kShrinkGap = 0.05;
     static constexpr double kWholeListClearDelay = 0.1;
@@ -105,6 +106,11 @@ public:
     bool IsSingleColored() const;
     /// Giving, receiving or being cleared: out of every other stack's reach.
     bool IsBusy() const { return isThrowing || isGettingTiles || isMerging; }
+
+    /// A tile's colour for the stack rules; a tile that is gone has none.
+    static int ColourOf(const engine::Ref<Tile>& tile) {
+        return tile ? tile->colorId : stackrules::kNoColour;
+    }
 
 private:
     /// True when no other stack in play stands on the stack's cell.

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/TilesHolderComparer.h"
 #include "board/TilesHolderSpawner.h"
-#include "level/GameManager.h"
-#include "level/Tutorial.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -21,10 +20,6 @@ TilesHolder* StackOf(const Ref<engine::Collider>& collider) {
     return collider ? collider->gameObject().GetComponent<TilesHolder>() : nullptr;
 }
 
-Tutorial* TutorialOfLevel() {
-    return GameManager::instance ? GameManager::instance->tutorial.get() : nullptr;
-}
-
 }  // namespace
 
 void TilesHolderChecker::Update() {
@@ -34,12 +29,13 @@ void TilesHolderChecker::Update() {
 }
 
 bool TilesHolderChecker::TouchDisable() {
-    GameManager* gm = GameManager::instance.get();
-    return gm && gm->tileHolderSpawner && gm->tileHolderSpawner->TouchDisable;
+    const BoardContext* board = BoardContext::instance.get();
+    return board && board->offer && board->offer->TouchDisable;
 }
 
 void TilesHolderChecker::EnableTileControl() {
-    if (GameManager::instance) GameManager::instance->TileControlEnabled = true;
+    if (const BoardContext* board = BoardContext::instance.get())
+        board->SetTileControlEnabled(true);
 }
 
 void TilesHolderChecker::RequestCheckAllAfter(double realSeconds) {
@@ -49,7 +45,7 @@ void TilesHolderChecker::RequestCheckAllAfter(double realSeconds) {
 // Single check ----------------------------------------------------------------
 
 void TilesHolderChecker::CheckOneTilesHolder(Ref<TilesHolder> _tilesHolder) {
-    if (passRunning() && !Tutorial::IsTutorial()) return;
+    if (passRunning() && !BoardContext::InTutorial()) return;
     StartSequence(SingleCheck(std::move(_tilesHolder)));
 }
 
@@ -68,13 +64,11 @@ engine::Sequence TilesHolderChecker::SingleCheck(Ref<TilesHolder> dropped) {
             ++matchedTilesCount;
             threw = true;
             Ref<TilesHolder> neighbour(other);
-            if (self->IsSingleColored()) {
-                co_await neighbour->ThrowTilesCo(dropped);
-            } else if (other->IsSingleColored()) {
+            if (stackrules::SingleCheckGiver(self->IsSingleColored(), other->IsSingleColored()) ==
+                stackrules::Giver::Dropped)
                 co_await self->ThrowTilesCo(neighbour);
-            } else {
+            else
                 co_await neighbour->ThrowTilesCo(dropped);
-            }
             break;
         }
     }
@@ -84,14 +78,14 @@ engine::Sequence TilesHolderChecker::SingleCheck(Ref<TilesHolder> dropped) {
         Invoke(
             [this] {
                 runCheckAllTilesHol = true;
-                if (Tutorial::IsTutorial())
-                    if (Tutorial* tutorial = TutorialOfLevel()) tutorial->CallNextStep();
+                if (BoardContext::InTutorial())
+                    BoardContext::Call(BoardContext::instance->nextTutorialStep);
             },
             kPassAfterThrowDelay, engine::TimeMode::Realtime);
     } else {
         if (TouchDisable()) EnableTileControl();
-        if (Tutorial::IsTutorial())
-            if (Tutorial* tutorial = TutorialOfLevel()) tutorial->CallNextStep();
+        if (BoardContext::InTutorial())
+            BoardContext::Call(BoardContext::instance->nextTutorialStep);
         CheckEmptyGround();
     }
 }
@@ -119,7 +113,7 @@ engine::Sequence TilesHolderChecker::FullPass(std::uint64_t pass) {
     tilesHolders.clear();
     for (TilesHolder* stack : engine::Engine::Current().world().FindObjectsOfType<TilesHolder>())
         if (stack->enabled()) tilesHolders.emplace_back(stack);
-    std::stable_sort(tilesHolders.begin(), tilesHolders.end(), TilesHolderComparer{});
+    stackrules::PassOrder(tilesHolders, TilesHolderComparer{});
     const std::vector<Ref<TilesHolder>> snapshot = tilesHolders;
 
     int throws = 0;
@@ -174,10 +168,10 @@ engine::Sequence TilesHolderChecker::FullPass(std::uint64_t pass) {
 // Out of space ----------------------------------------------------------------
 
 void TilesHolderChecker::CheckEmptyGround() {
-    const bool tutorial = Tutorial::IsTutorial();
+    const bool tutorial = BoardContext::InTutorial();
     engine::Log::Info(std::string("Is Tutorial = ") + (tutorial ? "True" : "False"));
     if (engine::Engine::Current().world().FindWithTag(kGroundTileTag)) return;
     if (tutorial) return;
-    GameManager* gm = GameManager::instance.get();
-    if (gm && gm->levelNo != 0) gm->Retry(false);
+    const BoardContext* board = BoardContext::instance.get();
+    if (board && board->levelNo != 0) BoardContext::Call(board->outOfSpace);
 }

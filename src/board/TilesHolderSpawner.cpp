@@ -6,21 +6,20 @@
 #include <string>
 #include <utility>
 
-#include "analytics/FirebaseManager.h"
+#include "board/BoardContext.h"
 #include "board/TileController.h"
 #include "board/TilesHolder.h"
 #include "frontend/SoundController.h"
-#include "level/AddsCalling.h"
-#include "level/GameManager.h"
-#include "level/Tutorial.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/time/Time.h"
 
 namespace {
 
-Tutorial* TutorialOfLevel() {
-    return GameManager::instance ? GameManager::instance->tutorial.get() : nullptr;
+/// Tells the level's tutorial that a new set is offered.
+void ForgetOfferedSet() {
+    if (const BoardContext* board = BoardContext::instance.get())
+        BoardContext::Call(board->offerCleared);
 }
 
 /// "Name " + time scale + a number 0–99: only there to tell offered stacks
@@ -35,19 +34,16 @@ std::string DebugName() {
 
 void TilesHolderSpawner::Start() {
     SpawnTileHolders();
-    GameManager* gm = GameManager::instance.get();
-    if (gm) gm->OnNewLevelStart();
-    if (AddsCalling* adds = AddsCalling::Instance())
-        adds->LogLevelProgression(FirebaseManager::LevelStatus::LevelStart,
-                                  FirebaseManager::LevelType::Classic, gm ? gm->levelNo : 0,
-                                  FirebaseManager::LevelFailReason::NotApplicable);
+    // The level reports its start (analytics and level progression).
+    if (const BoardContext* board = BoardContext::instance.get())
+        BoardContext::Call(board->levelStarted);
     if (TouchDisable) AddTileControllersLater();
 }
 
 void TilesHolderSpawner::SpawnTileHolders() {
-    Tutorial* tutorial = TutorialOfLevel();
-    const bool inTutorial = Tutorial::IsTutorial();
-    if (tutorial) tutorial->tilesHolders.clear();
+    const BoardContext* board = BoardContext::instance.get();
+    const bool inTutorial = BoardContext::InTutorial();
+    ForgetOfferedSet();
     for (size_t i = 0; i < spawnPoints.size(); ++i) {
         const engine::Ref<engine::GameObject>& point = spawnPoints[i];
         const engine::Vector3 at = point ? point->transform().position() : transform().position();
@@ -61,13 +57,13 @@ void TilesHolderSpawner::SpawnTileHolders() {
         if (!inTutorial) {
             stack->SetTileHolder(true);
         } else {
-            const int step = static_cast<int>(i) + (tutorial ? tutorial->stepCounter : 0);
-            if (tutorial && step < static_cast<int>(tutorial->tutorialSteps.size()))
+            const int step = static_cast<int>(i) + (board ? board->TutorialStep() : 0);
+            if (board && step < board->TutorialStepCount())
                 stack->SetTutorialTileHolder(step);
             else
                 copy->SetActive(false);  // still counted: the tutorial offers no further set
         }
-        if (tutorial) tutorial->tilesHolders.emplace_back(stack);
+        if (board && board->stackOffered) board->stackOffered(*stack);
     }
     if (SoundController::instance) SoundController::instance->NewTile2();
     if (!TouchDisable) AddTileControllers();
@@ -106,7 +102,7 @@ bool TilesHolderSpawner::TakeFromOffer(const TilesHolder& stack) {
 }
 
 void TilesHolderSpawner::ResetTileHolders() {
-    if (Tutorial* tutorial = TutorialOfLevel()) tutorial->tilesHolders.clear();
+    ForgetOfferedSet();
     // Only what is still on offer goes: a stack dropped a moment ago keeps
     // its drag component for a little while but is already on the board.
     // The last decrease offers the new set, which must not be thrown away.

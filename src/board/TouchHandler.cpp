@@ -1,9 +1,7 @@
 /// @file TouchHandler.cpp
 #include "board/TouchHandler.h"
 
-#include "board/BoardInput.h"
-#include "level/GameManager.h"
-#include "level/Tutorial.h"
+#include "board/BoardContext.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
@@ -17,10 +15,11 @@ void TouchHandler::Start() {
 void TouchHandler::Update() {
     engine::Input& input = engine::Input::Current();
     if (!input.GetPointerDown()) return;
-    if (!GameManager::instance || !GameManager::instance->touchActive) return;
+    const BoardContext* board = BoardContext::instance.get();
+    if (!board || !board->TouchActive()) return;
     // A widget under the pointer takes the press, and nothing on the board
     // answers while a panel covers it or the level is over.
-    if (input.IsPointerOverUI() || BoardInput::Blocked()) return;
+    if (input.IsPointerOverUI() || board->InputBlocked()) return;
     if (!mainCamera) mainCamera = engine::Camera::main();
     if (!mainCamera) return;
     const engine::Ray ray = mainCamera->ScreenPointToRay(input.pointerPosition());
@@ -31,7 +30,7 @@ void TouchHandler::Update() {
     GroundTile* cell = hit.collider->gameObject().GetComponent<GroundTile>();
     if (!cell) return;
     groundTile = cell;
-    if (cell->locked() && !Tutorial::IsTutorial()) {
+    if (cell->locked() && !BoardContext::InTutorial()) {
         engine::Log::Info(std::string(kUnlockedLog));
         cell->UnlockTileButton();
     }

@@ -42,7 +42,17 @@ void Preferences::Load() {
     // are in the store before anything reads them.
     SeedFirstRunDefaults();
     _coins = Get(kCoins);
-    _clevel = Get(kCurrentLevel);
+    _clevel = ClampLevel(Get(kCurrentLevel));
+}
+
+int Preferences::ClampLevel(long long level) {
+    if (level >= kLowestLevel && level <= kHighestLevel) return static_cast<int>(level);
+    const int playable = level < kLowestLevel ? kLowestLevel : kHighestLevel;
+    engine::Log::Warning(std::string(kUnreadablePrefix) + "level " + std::to_string(level) +
+                         " is outside " + std::to_string(kLowestLevel) + " to " +
+                         std::to_string(kHighestLevel) + "; playing level " +
+                         std::to_string(playable));
+    return playable;
 }
 
 void Preferences::Save() {
@@ -52,7 +62,7 @@ void Preferences::Save() {
 }
 
 void Preferences::CurrentLevel(int value) {
-    _clevel = value;
+    _clevel = ClampLevel(value);
     Save();
 }
 

@@ -46,10 +46,20 @@ public:
     /// Writes "coins" and "_clevel", then flushes the store to disk.
     void Save();
 
-    /// The level the player is on (0 = the tutorial level).
+    /// The level the player is on (0 = the tutorial level), always within
+    /// kLowestLevel … kHighestLevel.
     int CurrentLevel() const { return _clevel; }
-    /// Stores the new level and saves at once.
+    /// Stores the new level (brought into kLowestLevel … kHighestLevel) and saves at once.
     void CurrentLevel(int value);
+
+    /// The levels the game plays. A stored number outside this range (a
+    /// damaged or edited save) is brought to its nearer end with one log line.
+    /// The top is far beyond any real player and keeps every figure derived
+    /// from a level number (goal, time, reward, prices) well inside an int.
+    static constexpr int kLowestLevel = 0;
+    static constexpr int kHighestLevel = 1000000;
+    /// Brings `level` into the range, logging when it had to.
+    static int ClampLevel(long long level);
 
     int Coins() const { return _coins; }
     /// Stores the new "coins" value and saves at once.

@@ -7,6 +7,7 @@
 #include "analytics/FirebaseGameLogicRemoteValuesSetup.h"
 #include "analytics/byteBrewConfig.h"
 #include "board/AlreadyTilesSpawner.h"
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/DragToRotate.h"
 #include "board/GroundTile.h"
@@ -19,6 +20,7 @@
 #include "economy/Preferences.h"
 #include "frontend/SoundController.h"
 #include "level/AddsCalling.h"
+#include "level/BoardInput.h"
 #include "level/CountDownTimer.h"
 #include "level/DevMode.h"
 #include "level/Tutorial.h"
@@ -73,7 +75,70 @@ void GameManager::Awake() {
         SetText(levelTextTarget, "Level " + std::to_string(levelNo));
         SetText(skipButtonText, std::to_string(SkipPrice(levelNo)));
     }
+    TellBoard();
     HandleTileLockingUnlocking();
+}
+
+void GameManager::TellBoard() {
+    if (!boardContext) return;
+    BoardContext& board = *boardContext;
+    board.tutorial = levelNo == 0;
+    board.levelNo = levelNo;
+    board.stackColours = levelNo >= 0 && levelNo < static_cast<int>(maxColors.size())
+                             ? maxColors[static_cast<size_t>(levelNo)]
+                             : -1;
+    board.selectedGroundMat = selectedGroundMat;
+    board.groundMat = groundMat;
+    board.groundTileLayerMask = groundTileLayerMask;
+    board.tileBase = tileBase;
+
+    const engine::Ref<GameManager> self(this);
+    board.touchActive = [self] { return self && self->touchActive; };
+    board.tileControlEnabled = [self] { return self && self->TileControlEnabled; };
+    board.setTileControlEnabled = [self](bool on) {
+        if (self) self->TileControlEnabled = on;
+    };
+    board.inputBlocked = [] { return BoardInput::Blocked(); };
+    board.outOfSpace = [self] {
+        if (self) self->Retry(false);
+    };
+    board.levelStarted = [self] {
+        if (!self) return;
+        self->OnNewLevelStart();
+        if (AddsCalling* adds = AddsCalling::Instance())
+            adds->LogLevelProgression(FirebaseManager::LevelStatus::LevelStart,
+                                      FirebaseManager::LevelType::Classic, self->levelNo,
+                                      FirebaseManager::LevelFailReason::NotApplicable);
+    };
+    board.tilesCounted = [self](int tiles) {
+        if (!self) return;
+        self->incrementAmount = static_cast<float>(tiles);
+        self->IncreaseLevelSlider();
+    };
+
+    const engine::Ref<Tutorial> guide = tutorial;
+    board.tutorialStep = [guide] { return guide ? guide->stepCounter : 0; };
+    board.tutorialStepCount = [guide] {
+        return guide ? static_cast<int>(guide->tutorialSteps.size()) : 0;
+    };
+    board.tutorialStack = [guide](int index) {
+        if (!guide) return TutorialStack{};
+        const TutorialStep& step = guide->tutorialSteps.at(static_cast<size_t>(index));
+        return TutorialStack{step.firstColorCount, step.firstColorIndex, step.secondColorCount,
+                             step.secondColorIndex};
+    };
+    board.nextTutorialStep = [guide] {
+        if (guide) guide->CallNextStep();
+    };
+    board.hideTutorialArrows = [guide] {
+        if (guide) guide->HideAllArrows();
+    };
+    board.offerCleared = [guide] {
+        if (guide) guide->tilesHolders.clear();
+    };
+    board.stackOffered = [guide](TilesHolder& stack) {
+        if (guide) guide->tilesHolders.emplace_back(&stack);
+    };
 }
 
 void GameManager::OnEnable() {
@@ -577,9 +642,10 @@ bool GameManager::LevelEndInterstitial(Corvanta::Placeholders placeholder, Curre
     } else {
         return false;
     }
-    const bool reached = levelNo >= start;
-    const bool onStep =
-        step == -1 || (step == 0 ? levelNo == start : (levelNo - start) % step == 0);
+    // Remote values may be any int: the distance is taken in 64 bits.
+    const long long sinceStart = static_cast<long long>(levelNo) - start;
+    const bool reached = sinceStart >= 0;
+    const bool onStep = step == -1 || (step == 0 ? sinceStart == 0 : sinceStart % step == 0);
     if (strategy.LevelBaseStrategy)
         engine::Log::Info(std::string(debugPrefix) + TrueFalse(reached) + "   " +
                           TrueFalse(onStep));

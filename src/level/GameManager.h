@@ -22,6 +22,7 @@
 #include "services/AdPlaceholders.h"
 
 class AlreadyTilesSpawner;
+class BoardContext;
 class CountDownTimer;
 class GroundTile;
 class LevelCompleteAnimation;
@@ -55,6 +56,8 @@ public:
     engine::Ref<AlreadyTilesSpawner> alreadyTilesSpawner;
     engine::Ref<TilesHolderSpawner> tileHolderSpawner;
     engine::Ref<TilesHolderChecker> tileHolderChecker;
+    /// What the board is told of this level; filled in at set-up.
+    engine::Ref<BoardContext> boardContext;
     engine::Ref<engine::GameObject> timer, powerUps;
     engine::Ref<engine::GameObject> shopPanel, shopInsidePanel;
     /// The rotatable body of the chosen layout (its first child).
@@ -81,7 +84,7 @@ public:
     std::string selectedGroundMat, groundMat;
     engine::Ref<engine::Slider> slider;
     int levelNo = 0;
-    /// Tiles of the latest clearing.
+    /// Tiles of the latest clearing counted on the goal bar.
     float incrementAmount = 0;
     float sliderIncreaseTime = 0.5f;
     engine::SequenceHandle smoothIncreaseCoroutine;
@@ -227,6 +230,8 @@ private:
     void LoadGameSceneSoon();
     void CloseReviveOffer();
     void DebugKeys();
+    /// Gives the board the level's facts and its hooks into the level.
+    void TellBoard();
     /// Every tile counted on the goal so far; each fill aims at this total.
     float counted_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/AlreadyTilesSpawner.h"
+#include "board/BoardContext.h"
 #include "board/BoardTags.h"
 #include "board/DragToRotate.h"
 #include "board/GroundTile.h"
@@ -13,6 +14,7 @@
 #include "board/TilesHolderSpawner.h"
 #include "board/TouchHandler.h"
 #include "economy/CurrencyManager.h"
+#include "economy/SaveProblemNotice.h"
 #include "frontend/SoundController.h"
 #include "level/CountDownTimer.h"
 #include "level/GameManager.h"
@@ -160,6 +162,10 @@ void BuildGameScene() {
     cash->levelCashText = ui.levelCashText;
     cash->collectedPiecesText = ui.collectedPiecesText;
 
+    auto* notice = ui.saveNotice->parent()->AddComponent<SaveProblemNotice>();
+    notice->panel = ui.saveNotice;
+    notice->text = ui.saveNoticeText;
+
     auto* countdown = ui.timer->AddComponent<CountDownTimer>();
     countdown->countdownText = ui.countdownText;
 
@@ -196,6 +202,9 @@ void BuildGameScene() {
     flight->sliderBar = ui.sliderBar;
 
     GameObject* board = GameObject::Create("Board");
+    auto* context = board->AddComponent<BoardContext>();
+    context->checker = checker;
+    context->offer = spawner;
     auto* preplaced =
         GameObject::Create("AlreadyTilesSpawner")->AddComponent<AlreadyTilesSpawner>();
     preplaced->tileHolderPrefab = StackTemplate();
@@ -216,6 +225,7 @@ void BuildGameScene() {
     gm->alreadyTilesSpawner = preplaced;
     gm->tileHolderSpawner = spawner;
     gm->tileHolderChecker = checker;
+    gm->boardContext = context;
     gm->RemoveAdsPanel = ui.removeAdsPanel;
     gm->RemoveAdsBtn = ui.removeAdsButton;
     gm->timer = ui.timer;

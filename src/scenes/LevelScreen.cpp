@@ -233,6 +233,17 @@ void BuildOtherPanels(LevelScreen& s) {
     MakeButton("RemoveAdsBuyButton", offer, {0, -150}, {460, 130}, kGreen, "", "Remove Ads");
 }
 
+/// A strip under the goal bar, clear of the board, that lets every press
+/// through: a notice, not a dialog.
+void BuildSaveNotice(LevelScreen& s) {
+    s.saveNotice = Widget("SaveNotice", s.canvas, {0, 625}, {820, 90});
+    s.saveNotice->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    AddImage(*s.saveNotice, {0.55f, 0.12f, 0.12f, 0.92f});
+    s.saveNoticeText =
+        Label("SaveNoticeText", s.saveNotice, {0, 0}, {800, 80}, "", 32, Color::white(), true);
+    s.saveNotice->SetActive(false);
+}
+
 }  // namespace
 
 LevelScreen BuildLevelScreen() {
@@ -253,6 +264,7 @@ LevelScreen BuildLevelScreen() {
     BuildWinPanel(s);
     BuildOtherPanels(s);
     BuildIntro(s);
+    BuildSaveNotice(s);
     return s;
 }
 

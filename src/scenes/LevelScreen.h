@@ -21,6 +21,9 @@ namespace scenes {
 struct LevelScreen {
     engine::GameObject* canvas = nullptr;
     engine::GameObject* startPanel = nullptr;
+    /// The notice that progress cannot be saved, and its text.
+    engine::GameObject* saveNotice = nullptr;
+    engine::Text* saveNoticeText = nullptr;
     engine::GameObject* gamePanel = nullptr;
     engine::GameObject* coinBar = nullptr;
     engine::Text* cashText = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/AppProcess.h"
+#include "support/FolderTest.h"
 
 namespace {
 
@@ -15,18 +16,7 @@ namespace fs = std::filesystem;
 using testsupport::RunResult;
 using testsupport::RunTilecairn;
 
-class ExecutableTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tilecairn-exe-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using ExecutableTest = testsupport::FolderTest;
 
 TEST_F(ExecutableTest, WithoutADisplayItRunsHeadlessAndPrintsASummary) {
     RunResult r = RunTilecairn("--data-dir " + dir.string() + " --seconds 1");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/AppProcess.h"
+#include "support/ServerFolder.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ using testsupport::RunTilecairn;
 
 class ServicesExecutableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tilecairn-services-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "server" / "firebase");
-    }
+    void SetUp() override { dir = support::FreshDataFolder("tilecairn-services-exe"); }
     void TearDown() override { fs::remove_all(dir); }
 
     /// The shipped configuration, from the source tree the executable embeds.

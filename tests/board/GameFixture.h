@@ -1,8 +1,8 @@
 /// @file GameFixture.h
 /// A headless engine running the real "Game" scene at a chosen level and
 /// seed, with helpers that set stacks on the board, drop a stack on a cell
-/// exactly as the drag component's release does, and drive the pointer the
-/// way a player drags an offered stack.
+/// through the drag component's own drop, and drive the pointer the way a
+/// player drags an offered stack.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -201,29 +201,14 @@ protected:
         return stack;
     }
 
-    /// What the drag component does on a release over a free cell: the
-    /// stack lands on the cell and the single check starts 0.4 s later
-    /// (drop move 0.25 s + 0.15 s, real time).
+    /// A release over free cell `h`, without carrying the stack there: the
+    /// stack's drag component (given one if the offer has not yet) drops it,
+    /// so it lands, leaves the offer and starts its single check 0.4 s later
+    /// (drop move 0.25 s + 0.15 s, real time) exactly as a player's drop.
     void Drop(TilesHolder* stack, scenes::Hex h) {
-        engine::GameObject* cell = Cell(h);
-        if (gm().tileHolderSpawner->TouchDisable) gm().TileControlEnabled = false;
-        if (gm().tileBase) stack->transform().SetRotation(gm().tileBase->transform().rotation());
-        engine::DOMove(stack->transform(),
-                       cell->transform().position() + engine::Vector3{0, 0.25f, 0}, 0.25f)
-            .SetEase(engine::Ease::OutSine);
-        cell->SetTag(engine::kUntagged);
-        stack->SetEnabled(true);
-        stack->groundTile = cell;
-        cell->GetComponent<GroundTile>()->SetMaterial(gm().groundMat);
-        stack->transform().SetParent(&cell->transform());
-        stack->gameObject().SetLayer(kPlacedStackLayer);
-        engine::Ref<TilesHolder> dropped(stack);
-        TilesHolderChecker* resolver = &checker();
-        stack->Invoke(
-            [dropped, resolver] {
-                if (dropped) resolver->CheckOneTilesHolder(dropped);
-            },
-            0.4, engine::TimeMode::Realtime);
+        TileController* drag = DragOf(stack);
+        if (!drag) drag = stack->gameObject().AddComponent<TileController>();
+        drag->Drop(*Cell(h));
         dropTime_ = Now();
     }
     double dropTime() const { return dropTime_; }
@@ -293,20 +278,10 @@ protected:
     /// Where the pointer must be for the held stack's cell ray to pass
     /// through the world point `middle`.
     static engine::Vector2 HoldOver(const TileController& drag, engine::Vector3 middle) {
-        const engine::Camera& camera = *engine::Camera::main();
-        const engine::Vector3 forward = camera.forward();
-        const engine::Vector3 eye = camera.transform().position();
         const engine::Vector3 rayFromStack =
             drag.raypos->transform().position() - drag.transform().position();
-        const float rayHeight = drag.touchOffset.y + TileController::kHoldHeight + rayFromStack.y;
-        const engine::Vector3 held =
-            middle - forward * ((rayHeight - middle.y) / -forward.y) - rayFromStack;
-        engine::Vector3 p{held.x - drag.mOffset.x - drag.touchOffset.x, 0,
-                          held.z - drag.mOffset.z - drag.touchOffset.z};
-        // The pointer's world point lies at the press's depth in front of the camera.
-        p.y = eye.y +
-              (drag.mZCoord - (p.x - eye.x) * forward.x - (p.z - eye.z) * forward.z) / forward.y;
-        return ScreenOf(p);
+        return drag.PointerToCarryOver(*engine::Camera::main(), drag.mZCoord, drag.mOffset,
+                                       rayFromStack, middle);
     }
     /// A player's drop: press the stack, carry it over cell `h`, release.
     /// Returns the real time of the release.

@@ -205,10 +205,12 @@ TEST_F(MergeResolution, PartialClearKeepsTheLowerRunAndTheStackTakesNoTilesWhile
     EXPECT_EQ(Colours(*dropped), Run(G, 2)) << "the top run leaves the list at once";
     EXPECT_TRUE(dropped->isMerging);
     EXPECT_EQ(Colours(*giver), Run(B, 1));
-    EXPECT_EQ(gm().incrementAmount, 10);
 
     Advance(0.9);  // every red tile has shrunk
     ASSERT_TRUE(ref);
+    ASSERT_FALSE(MovingTileAnimation::instance->flights().empty());
+    EXPECT_EQ(MovingTileAnimation::instance->flights().back().tileCount, 10)
+        << "the flight carries the clearing's own count to the goal";
     EXPECT_EQ(dropped->transform().childCount(), 2 + 2) << "two tiles plus spawn point and marker";
     EXPECT_TRUE(dropped->isMerging) << "out of play for 1 s after the shrink";
     EXPECT_TRUE(Cell(kCentre)->CompareTag(engine::kUntagged)) << "it stays on its cell";

@@ -3,6 +3,7 @@
 /// cash counter back and the level's title, next moves on exactly one level,
 /// and the level-complete interstitial follows the remote strategy.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "analytics/byteBrewConfig.h"
@@ -109,6 +110,37 @@ TEST_F(LevelCompleteFlow, LevelCompleteInterstitialIsDueFromTheStartLevelEverySt
             EXPECT_EQ(RequestsAt("Inter", Corvanta::Placeholders::LevelComplete), due ? 1 : 0);
             EXPECT_EQ(StoredLevel(), level + 1);
         }
+    }
+}
+
+TEST_F(LevelCompleteFlow, AdRuleAndNextLevelHoldAtTheEndsOfTheLevelRange) {
+    // Remote start and step values are any int; the highest level moves on to itself.
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int level;
+        int start;
+        int step;
+        bool due;
+    };
+    for (const Case& c : {Case{Preferences::kHighestLevel, kMin, kMax, false},
+                          Case{Preferences::kHighestLevel, kMin, kMin, false},
+                          Case{Preferences::kHighestLevel, kMax, 1, false},
+                          Case{Preferences::kHighestLevel, 0, -1, true},
+                          Case{Preferences::kHighestLevel, 0, Preferences::kHighestLevel, true},
+                          Case{Preferences::kLowestLevel, kMin, kMin, true},
+                          Case{Preferences::kLowestLevel, kMax, 0, false}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.level << " start " << c.start << " step " << c.step);
+        StartLevel(c.level);
+        Frames(1);  // the services start and open their gates
+        AdsStrategy& s = byteBrewConfig::Instance->AdsStrategy;
+        s.LevelBaseStrategy = true;
+        s.LBStartValue = c.start;
+        s.LBSequence = c.step;
+        gm().Next();
+        EXPECT_EQ(RequestsAt("Inter", Corvanta::Placeholders::LevelComplete), c.due ? 1 : 0);
+        EXPECT_EQ(StoredLevel(), std::min(c.level + 1, Preferences::kHighestLevel));
     }
 }
 

@@ -1,12 +1,15 @@
 /// @file LevelSetUpTest.cpp
 /// What a level looks like when the gameplay scene has loaded: layout,
 /// lockable cells, titles, goal and skip price, by level number.
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "board/DragToRotate.h"
 #include "board/GameFixture.h"
 #include "board/TileBase.h"
+#include "economy/CurrencyManager.h"
+#include "economy/Preferences.h"
 #include "level/CountDownTimer.h"
 
 namespace {
@@ -101,6 +104,37 @@ TEST_F(LevelSetUp, SameSeedGivesTheSameLevel) {
     const auto first = snapshot();
     EXPECT_EQ(snapshot(), first);
     EXPECT_GT(first.size(), 3u);
+}
+
+TEST_F(LevelSetUp, StoredLevelsOutsideTheRangePlayTheNearerEndWithOneLogLine) {
+    struct Case {
+        int stored;
+        int played;
+        int goal;
+        int time;
+        const char* skip;
+    };
+    constexpr int kTop = Preferences::kHighestLevel;
+    for (const Case& c :
+         {Case{-3, 0, 30, 100, "100"}, Case{std::numeric_limits<int>::min(), 0, 30, 100, "100"},
+          Case{214748344, kTop, 90 + 10 * kTop, 210 + 10 * kTop, "300"},
+          Case{std::numeric_limits<int>::max(), kTop, 90 + 10 * kTop, 210 + 10 * kTop, "300"},
+          Case{kTop, kTop, 90 + 10 * kTop, 210 + 10 * kTop, "300"}, Case{0, 0, 30, 100, "100"}}) {
+        SCOPED_TRACE(c.stored);
+        StartLevel(c.stored, 3);
+        Frames(1);
+        EXPECT_EQ(gm().levelNo, c.played);
+        EXPECT_EQ(Preferences::Instance().CurrentLevel(), c.played);
+        EXPECT_EQ(gm().levelTarget, c.goal);
+        EXPECT_EQ(gm().countDownTimer->countdownTime, c.time);
+        EXPECT_EQ(CurrencyManager::Instance->levelCash, c.goal / 2);
+        EXPECT_EQ(gm().skipButtonText->text, c.skip);
+        const std::string clamped = std::string(Preferences::kUnreadablePrefix) + "level " +
+                                    std::to_string(c.stored) + " is outside 0 to 1000000";
+        size_t lines = 0;
+        for (const std::string& line : log_.Lines()) lines += line.find(clamped) != line.npos;
+        EXPECT_EQ(lines, c.stored == c.played ? 0u : 1u);
+    }
 }
 
 }  // namespace

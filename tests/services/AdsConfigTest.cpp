@@ -212,7 +212,8 @@ TEST_F(AdsConfig, TheShippedDocumentHasEveryEntryAndTheAgreedPlacements) {
         EXPECT_TRUE(reader().getPlceHolderObj(p)->Inter.Enabled) << PlaceholderName(p);
     const AdType defaults;
     const AdType& config = reader().getPlceHolderObj(std::string_view("Configs"))->Config;
-    EXPECT_EQ(engine::WriteJson(config), engine::WriteJson(defaults)) << "Configs at the defaults";
+    EXPECT_EQ(engine::WriteJson(config).value, engine::WriteJson(defaults).value)
+        << "Configs at the defaults";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "scenes/ServicesScene.h"
 #include "services/Corvanta.h"
 #include "services/PlaceholderReader.h"
+#include "support/ServerFolder.h"
 #include "support/Services.h"
 
 namespace fixture {
@@ -36,11 +37,7 @@ protected:
         engine::Log::SetConsole(false);
         engine::ProcessState::ResetAll();
         engine::TextResources::ClearOverrides();
-        dir = std::filesystem::temp_directory_path() /
-              ("tilecairn-services-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "server" / "firebase");
+        dir = support::FreshDataFolder("tilecairn-services");
         sdk::StandIns::SetDataFolder(dir.string());
     }
     void TearDown() override {

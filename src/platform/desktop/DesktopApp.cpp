@@ -16,6 +16,7 @@
 #include "platform/desktop/WindowHaptics.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/OutputFile.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputScript.h"
@@ -222,11 +223,10 @@ constexpr double kSoundReportDrainSeconds = 3;
 bool WriteSoundReport(const MixerAudio* mixer, const std::string& file) {
     // Clips started in the last frames are still being mixed: let them end.
     if (mixer) mixer->WaitForEffects(kSoundReportDrainSeconds);
-    std::ofstream out(file, std::ios::trunc);
-    out << (mixer ? mixer->HeardReport() : std::string("# no sound device: nothing was heard\n"));
-    out.close();
-    if (out) return true;
-    engine::Log::Error("Window: cannot write the sound report " + file);
+    const std::string error = engine::WriteOutputFile(
+        file, mixer ? mixer->HeardReport() : std::string("# no sound device: nothing was heard\n"));
+    if (error.empty()) return true;
+    engine::Log::Error("Window: the sound report was not saved: " + error);
     return false;
 }
 

@@ -3,10 +3,14 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/OutputFile.h"
 
 namespace desktop {
 
@@ -24,8 +28,20 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
                            ")");
         return false;
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        engine::Log::Error("Screenshot: cannot write " + path + " (" + IMG_GetError() + ")");
+    // Encoded in memory first, so the file is written (and every write checked) in one go.
+    std::vector<unsigned char> png(static_cast<size_t>(w) * static_cast<size_t>(h) * 4 + 65536);
+    std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> memory(
+        SDL_RWFromMem(png.data(), static_cast<int>(png.size())), &SDL_RWclose);
+    if (!memory || IMG_SavePNG_RW(surface.get(), memory.get(), 0) != 0) {
+        engine::Log::Error("Screenshot: cannot encode " + path + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    const Sint64 size = SDL_RWtell(memory.get());
+    const std::string error = engine::WriteOutputFile(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()),
+                               static_cast<size_t>(std::max<Sint64>(size, 0))));
+    if (!error.empty()) {
+        engine::Log::Error("Screenshot: " + error);
         return false;
     }
     engine::Log::Info("Screenshot saved: " + path);

@@ -48,6 +48,10 @@ void ReportUnreadable(const std::string& error) {
     Log::Warning("json: cannot read document: " + error);
 }
 
+void ReportUnwritable(const std::string& error) {
+    Log::Error("json: " + error);
+}
+
 bool ParseText(std::string_view text, Json& document, std::string& error) {
     try {
         document = Json::parse(text);
@@ -57,6 +61,27 @@ bool ParseText(std::string_view text, Json& document, std::string& error) {
     }
     ReportUnreadable(error);
     return false;
+}
+
+std::string FindUnwritable(const Json& j, const std::string& where) {
+    if (j.is_number_float()) {
+        const double value = j.get<double>();
+        if (std::isfinite(value)) return {};
+        return "cannot write \"" + (where.empty() ? std::string("(document)") : where) +
+               "\": " + (std::isnan(value) ? "NaN" : "an infinity") + " has no JSON form";
+    }
+    if (j.is_object()) {
+        for (const auto& [name, member] : j.items()) {
+            std::string error = FindUnwritable(member, where.empty() ? name : where + "." + name);
+            if (!error.empty()) return error;
+        }
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string error = FindUnwritable(j[i], where + "[" + std::to_string(i) + "]");
+            if (!error.empty()) return error;
+        }
+    }
+    return {};
 }
 
 std::string Dump(const Json& document, int indent) {
@@ -94,8 +119,15 @@ bool ReadScalar(const Json& j, double& out) {
 bool ReadScalar(const Json& j, float& out) {
     double wide = 0;
     if (!ReadScalar(j, wide)) return false;
-    if (std::abs(wide) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(wide);
+    // The largest float is written in its shortest form, 3.4028235e+38, which
+    // as a double lies a little above it; everything up to halfway to the
+    // next power of two rounds to the largest float, and is read as that.
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kHalfwayPast = 340282356779733661637539395458142568448.0;  // 2^128 - 2^103
+    const double size = std::abs(wide);
+    if (size >= kHalfwayPast) return false;
+    out = size > kLargest ? static_cast<float>(std::copysign(kLargest, wide))
+                          : static_cast<float>(wide);
     return true;
 }
 

@@ -46,8 +46,12 @@ struct Path {
 std::string Render(const Path* path);
 void ReportWrongType(const Path* path, std::string_view expected, const Json& got);
 void ReportUnreadable(const std::string& error);
+void ReportUnwritable(const std::string& error);
 bool ParseText(std::string_view text, Json& document, std::string& error);
 std::string Dump(const Json& document, int indent);
+/// Why `j` cannot be written as JSON (a NaN or an infinity somewhere, named
+/// by its place in the document); empty when it can.
+std::string FindUnwritable(const Json& j, const std::string& where);
 
 // Each returns false, leaving `out` alone, when `j` cannot be taken as that type.
 bool ReadScalar(const Json& j, int& out);
@@ -204,11 +208,20 @@ nlohmann::json ToJson(const T& value) {
 }
 
 /// `value` as JSON text; `indent` < 0 writes one line. Object members come
-/// out sorted by name. Floats are written in their shortest exact form; NaN
-/// and infinities, which JSON cannot hold, as null.
+/// out sorted by name. Floats are written in their shortest exact form, so
+/// every written value reads back equal. NaN and infinities, which JSON
+/// cannot hold, are refused: the result then carries no text and an error
+/// naming the member (also logged).
 template <class T>
-std::string WriteJson(const T& value, int indent = -1) {
-    return json_detail::Dump(ToJson(value), indent);
+JsonResult<std::string> WriteJson(const T& value, int indent = -1) {
+    JsonResult<std::string> result;
+    const nlohmann::json document = ToJson(value);
+    result.error = json_detail::FindUnwritable(document, "");
+    if (result.error.empty())
+        result.value = json_detail::Dump(document, indent);
+    else
+        json_detail::ReportUnwritable(result.error);
+    return result;
 }
 
 }  // namespace engine

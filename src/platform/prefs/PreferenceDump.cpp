@@ -20,19 +20,28 @@ double Printable(float value) {
     return widened;
 }
 
-nlohmann::json ValueJson(const PreferenceValue& value) {
-    if (const int* i = std::get_if<int>(&value)) return *i;
-    if (const float* f = std::get_if<float>(&value)) return Printable(*f);
-    return std::get<std::string>(value);
+nlohmann::json ValueJson(const StoredPreference& row) {
+    if (const long long* i = std::get_if<long long>(&row.value)) return *i;
+    if (const double* d = std::get_if<double>(&row.value)) {
+        // A usable float row holds a float widened to double: print the float.
+        if (row.unusable.empty() && row.type == PreferenceTypeName(PreferenceType::Float))
+            return Printable(static_cast<float>(*d));
+        return *d;
+    }
+    if (const std::string* text = std::get_if<std::string>(&row.value)) return *text;
+    return nullptr;
 }
 
 }  // namespace
 
 std::string DumpPreferencesJson(const PreferenceStore& store, int indent) {
     nlohmann::json root = nlohmann::json::object();
-    for (const PreferenceEntry& entry : store.Entries()) {
-        root[entry.key] = {{"type", std::string(PreferenceTypeName(entry.type()))},
-                           {"value", ValueJson(entry.value)}};
+    for (const StoredPreference& row : store.StoredEntries()) {
+        nlohmann::json& entry = root[row.key];
+        entry = {{"type", row.type}, {"value", ValueJson(row)}};
+        if (!row.unusable.empty())
+            entry[std::string(kUnusableMember)] =
+                row.unusable + "; the game reads the key's default instead";
     }
     return root.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -15,4 +15,21 @@ std::string_view PreferenceTypeName(PreferenceType type) {
     return "unknown";
 }
 
+StoredPreference StoredFrom(const PreferenceEntry& entry) {
+    StoredPreference row{entry.key, std::string(PreferenceTypeName(entry.type())), {}, {}};
+    if (const int* i = std::get_if<int>(&entry.value))
+        row.value = static_cast<long long>(*i);
+    else if (const float* f = std::get_if<float>(&entry.value))
+        row.value = static_cast<double>(*f);
+    else
+        row.value = std::get<std::string>(entry.value);
+    return row;
+}
+
+std::vector<StoredPreference> PreferenceStore::StoredEntries() const {
+    std::vector<StoredPreference> rows;
+    for (const PreferenceEntry& entry : Entries()) rows.push_back(StoredFrom(entry));
+    return rows;
+}
+
 }  // namespace engine

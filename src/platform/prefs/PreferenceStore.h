@@ -27,6 +27,31 @@ struct PreferenceEntry {
     bool operator==(const PreferenceEntry&) const = default;
 };
 
+/// A row as the store holds it, whether or not a typed read can use it; for
+/// dumps that must show what is really there.
+struct StoredPreference {
+    std::string key;
+    /// The type as stored: "int", "float", "string", or whatever a damaged row says.
+    std::string type;
+    /// The stored value: nothing (null), a whole number, a real number or a text.
+    std::variant<std::monostate, long long, double, std::string> value;
+    /// Empty when a typed read of `type` returns this value; otherwise why the
+    /// game reads its default instead ("9999999999 is outside the int range").
+    std::string unusable;
+};
+
+/// A value as a stored row would hold it.
+StoredPreference StoredFrom(const PreferenceEntry& entry);
+
+/// Changes the store could not put on disk yet, kept in memory and retried.
+struct UnsavedChanges {
+    /// Keys whose latest change is not stored, sorted; "*" for a pending delete-all.
+    std::vector<std::string> keys;
+    bool diskFull = false;  ///< the last attempt failed because the disk is full
+    std::string reason;     ///< the last attempt's error
+    bool empty() const { return keys.empty(); }
+};
+
 /// Ints, floats and strings under string keys. A key holds one typed value;
 /// setting it with another type replaces both. A typed read of a missing key,
 /// or of a key holding another type, returns the caller's default: there is no
@@ -34,6 +59,8 @@ struct PreferenceEntry {
 ///
 /// Setters and deletes return false (and log why) when the change could not
 /// be stored; the game treats the store as infallible and may ignore that.
+/// A store that can fail keeps such a change in memory, answers reads with
+/// it and retries it (see Unsaved()), so the game never sees an older value.
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
@@ -59,6 +86,10 @@ public:
 
     /// Every stored preference, sorted by key (byte order).
     virtual std::vector<PreferenceEntry> Entries() const = 0;
+    /// Every row as stored, sorted by key; by default the same as Entries().
+    virtual std::vector<StoredPreference> StoredEntries() const;
+    /// What is not on disk yet; stores that cannot fail have nothing.
+    virtual UnsavedChanges Unsaved() const { return {}; }
 
 protected:
     PreferenceStore() = default;

@@ -3,12 +3,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/engine/core/Log.h"
 
@@ -22,16 +25,16 @@ namespace {
 constexpr int kApplicationId = 0x54435052;
 constexpr int kSchemaVersion = 1;
 
+// Run inside an immediate transaction that has checked the file is still
+// empty, so two first starts at once create it exactly once.
 constexpr const char* kCreateSchema =
-    "BEGIN;"
-    "CREATE TABLE prefs ("
+    "CREATE TABLE IF NOT EXISTS prefs ("
     "  key TEXT PRIMARY KEY NOT NULL,"
     "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     "  value"  // no declared type: SQLite keeps the storage class it is given
     ") WITHOUT ROWID;"
     "PRAGMA application_id = 1413697618;"  // kApplicationId
-    "PRAGMA user_version = 1;"             // kSchemaVersion
-    "COMMIT;";
+    "PRAGMA user_version = 1;";            // kSchemaVersion
 
 constexpr std::array<const char*, 3> kColumns = {"key", "type", "value"};
 constexpr std::array<const char*, 3> kSideFiles = {"-wal", "-shm", "-journal"};
@@ -83,11 +86,19 @@ enum class Verdict { Usable, Damaged, Failed };
 struct Check {
     Verdict verdict = Verdict::Usable;
     std::string why;
+    int code = SQLITE_OK;
+    /// Damaged, yet still our own store: its rows are worth reading back.
+    bool salvageable = false;
 };
+
+bool IsBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 Check FromCode(sqlite3* db, int code, std::string_view doing) {
     std::string why = std::string(doing) + ": " + sqlite3_errmsg(db);
-    return {IsDamage(code) ? Verdict::Damaged : Verdict::Failed, std::move(why)};
+    return {IsDamage(code) ? Verdict::Damaged : Verdict::Failed, std::move(why), code};
 }
 
 /// Runs a statement without parameters and hands each row to `row`.
@@ -107,36 +118,32 @@ Check QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out) {
     return Query(db, sql, [&](sqlite3_stmt* s) { out = sqlite3_column_int64(s, 0); });
 }
 
+/// What the header says the file is.
+struct Identity {
+    sqlite3_int64 objects = 0, applicationId = 0, version = 0;
+};
+
 /// Decides whether the file behind `db` is our store, an empty database we
 /// may adopt, or something else; nothing is written while looking.
-Check Inspect(sqlite3* db, bool& empty) {
-    std::string integrity;
-    Check check = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
-        if (integrity.empty()) integrity = ColumnText(s, 0);
-    });
-    if (check.verdict != Verdict::Usable) return check;
-    if (integrity != "ok") return {Verdict::Damaged, "integrity check: " + integrity};
-
-    sqlite3_int64 objects = 0, applicationId = 0, version = 0;
-    for (auto [sql, out] : {std::pair{"SELECT count(*) FROM sqlite_schema", &objects},
-                            std::pair{"PRAGMA application_id", &applicationId},
-                            std::pair{"PRAGMA user_version", &version}}) {
-        check = QueryInt(db, sql, *out);
+Check Inspect(sqlite3* db, Identity& id) {
+    for (auto [sql, out] : {std::pair{"SELECT count(*) FROM sqlite_schema", &id.objects},
+                            std::pair{"PRAGMA application_id", &id.applicationId},
+                            std::pair{"PRAGMA user_version", &id.version}}) {
+        Check check = QueryInt(db, sql, *out);
         if (check.verdict != Verdict::Usable) return check;
     }
-    empty = objects == 0;
-    if (empty) return {};
-    if (applicationId != kApplicationId) {
+    if (id.objects == 0) return {};
+    if (id.applicationId != kApplicationId) {
         return {Verdict::Damaged,
-                "not a preference store (application id " + std::to_string(applicationId) + ")"};
+                "not a preference store (application id " + std::to_string(id.applicationId) + ")"};
     }
-    if (version != kSchemaVersion) {
-        return {Verdict::Damaged, "unknown schema version " + std::to_string(version)};
+    if (id.version != kSchemaVersion) {
+        return {Verdict::Damaged, "unknown schema version " + std::to_string(id.version)};
     }
 
     std::vector<std::string> columns;
     bool keyIsPrimary = false;
-    check = Query(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+    Check check = Query(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
         columns.push_back(ColumnText(s, 1));
         if (columns.back() == "key") keyIsPrimary = sqlite3_column_int(s, 5) == 1;
     });
@@ -146,6 +153,17 @@ Check Inspect(sqlite3* db, bool& empty) {
         layoutMatches = columns[i] == kColumns[i];
     }
     if (!layoutMatches) return {Verdict::Damaged, "unexpected table layout"};
+
+    // Our own store from here on: damage inside it still leaves rows to read back.
+    std::string integrity;
+    check = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if (integrity.empty()) integrity = ColumnText(s, 0);
+    });
+    if (check.verdict == Verdict::Failed) return check;
+    if (check.verdict == Verdict::Damaged || integrity != "ok") {
+        return {Verdict::Damaged, "integrity check: " + (integrity.empty() ? check.why : integrity),
+                SQLITE_CORRUPT, true};
+    }
     return {};
 }
 
@@ -215,6 +233,33 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
     return aside;
 }
 
+/// Why a typed read cannot use what a row holds; empty when it can.
+std::string Unusable(std::string_view type, sqlite3_value* value) {
+    const int storage = sqlite3_value_type(value);
+    if (type == PreferenceTypeName(PreferenceType::Int)) {
+        if (storage != SQLITE_INTEGER) return "not a whole number";
+        const sqlite3_int64 v = sqlite3_value_int64(value);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return std::to_string(v) + " is outside the int range";
+        return {};
+    }
+    if (type == PreferenceTypeName(PreferenceType::Float)) {
+        // NULL is how a NaN is kept.
+        if (storage == SQLITE_NULL) return {};
+        if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return "not a number";
+        const double v = sqlite3_value_double(value);
+        if (std::isfinite(v) && std::abs(v) > std::numeric_limits<float>::max())
+            return "outside the float range";
+        return {};
+    }
+    if (type == PreferenceTypeName(PreferenceType::String))
+        return storage == SQLITE_TEXT ? std::string() : std::string("not a text");
+    return "unknown type";
+}
+
+/// A held change: a value, or a delete when empty.
+using HeldChange = std::optional<PreferenceValue>;
+
 }  // namespace
 
 struct SqlitePreferenceStore::Impl {
@@ -227,17 +272,107 @@ struct SqlitePreferenceStore::Impl {
     Statement removeAll;
     Statement list;
 
-    /// Logs a failed statement; the store carries on.
-    void Fail(std::string_view what, std::string_view key) const {
+    // Changes not on disk yet, newest per key; `clearHeld` is a delete-all
+    // that comes before them.
+    std::map<std::string, HeldChange, std::less<>> held;
+    bool clearHeld = false;
+    std::string lastError;
+    bool diskFull = false;
+
+    bool Holding() const { return clearHeld || !held.empty(); }
+
+    /// Notes a failed statement. Only the first failure while changes are held
+    /// is logged: on a full disk every later change fails the same way.
+    void Fail(std::string_view what, std::string_view key) {
+        const int code = sqlite3_extended_errcode(db.get());
+        diskFull = (code & 0xff) == SQLITE_FULL;
+        lastError = sqlite3_errmsg(db.get());
+        if (Holding()) return;
+        Log::Error("prefs: " + std::string(what) + "(\"" + std::string(key) + "\") failed in " +
+                   path.string() + ": " + lastError + "; the change is kept and retried");
+    }
+
+    /// Logs a failed read; reads change nothing, so nothing is held.
+    void FailRead(std::string_view what, std::string_view key) const {
         Log::Error("prefs: " + std::string(what) + "(\"" + std::string(key) + "\") failed in " +
                    path.string() + ": " + sqlite3_errmsg(db.get()));
     }
 
-    /// Steps a statement that returns no rows.
-    bool Run(StatementUse& use, std::string_view what, std::string_view key) const {
-        if (sqlite3_step(use.get()) == SQLITE_DONE) return true;
+    bool Step(StatementUse& use) const { return sqlite3_step(use.get()) == SQLITE_DONE; }
+
+    bool Put(std::string_view key, const PreferenceValue& value) {
+        StatementUse use(set.get());
+        use.BindText(1, key);
+        use.BindText(2, PreferenceTypeName(static_cast<PreferenceType>(value.index())));
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(use.get(), 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            // SQLite stores a NaN as NULL; GetFloat turns it back into a NaN.
+            if (std::isnan(*f))
+                sqlite3_bind_null(use.get(), 3);
+            else
+                sqlite3_bind_double(use.get(), 3, *f);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text(use.get(), 3, text.data(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
+        }
+        return Step(use);
+    }
+
+    bool Remove(std::string_view key) {
+        StatementUse use(remove.get());
+        use.BindText(1, key);
+        return Step(use);
+    }
+
+    bool RemoveAll() {
+        StatementUse use(removeAll.get());
+        return Step(use);
+    }
+
+    /// Writes everything held in one transaction; on failure all of it stays held.
+    bool Retry() {
+        if (!Holding()) return true;
+        if (sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Fail("retry", "");
+            return false;
+        }
+        bool ok = !clearHeld || RemoveAll();
+        for (auto it = held.begin(); ok && it != held.end(); ++it)
+            ok = it->second ? Put(it->first, *it->second) : Remove(it->first);
+        if (ok) ok = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) {
+            Fail("retry", "");
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        Log::Info("prefs: " + std::to_string(held.size() + (clearHeld ? 1 : 0)) +
+                  " held changes are now stored in " + path.string());
+        held.clear();
+        clearHeld = false;
+        lastError.clear();
+        diskFull = false;
+        return true;
+    }
+
+    /// One change: straight to disk, or, while anything is held, after it.
+    bool Change(std::string_view what, std::string_view key, HeldChange change) {
+        if (Holding()) {
+            held.insert_or_assign(std::string(key), std::move(change));
+            return Retry();
+        }
+        if (change ? Put(key, *change) : Remove(key)) return true;
         Fail(what, key);
+        held.insert_or_assign(std::string(key), std::move(change));
         return false;
+    }
+
+    /// The held change for `key`, if any; a held delete-all answers for every key.
+    std::optional<HeldChange> HeldFor(std::string_view key) const {
+        if (auto it = held.find(key); it != held.end()) return it->second;
+        if (clearHeld) return HeldChange{};
+        return std::nullopt;
     }
 
     /// Runs `read` on the value column when `key` holds a value of `type`.
@@ -248,38 +383,86 @@ struct SqlitePreferenceStore::Impl {
         use.BindText(2, PreferenceTypeName(type));
         int rc = sqlite3_step(use.get());
         if (rc == SQLITE_ROW) {
-            read(use.get());
+            sqlite3_value* value = sqlite3_column_value(use.get(), 0);
+            if (Unusable(PreferenceTypeName(type), value).empty()) read(value);
         } else if (rc != SQLITE_DONE) {
-            Fail(what, key);
+            FailRead(what, key);
         }
     }
 
-    template <class BindFn>
-    bool Write(std::string_view key, PreferenceType type, std::string_view what, BindFn bind) {
-        StatementUse use(set.get());
-        use.BindText(1, key);
-        use.BindText(2, PreferenceTypeName(type));
-        bind(use.get());
-        return Run(use, what, key);
+    /// A typed read: the held change when there is one, else the file.
+    template <class T, class ReadFn>
+    T Get(std::string_view key, PreferenceType type, std::string_view what, T result,
+          ReadFn read) const {
+        if (std::optional<HeldChange> change = HeldFor(key)) {
+            if (*change && (*change)->index() == static_cast<size_t>(type))
+                return std::get<T>(**change);
+            return result;
+        }
+        Read(key, type, what, [&](sqlite3_value* v) { result = read(v); });
+        return result;
     }
 };
 
 namespace {
 
+/// A row of a damaged store, kept to be written into the new one.
+struct SalvagedRow {
+    std::string key;
+    std::string type;
+    std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)> value{nullptr,
+                                                                        &sqlite3_value_free};
+};
+
 struct Attempt {
     Check check;
     std::unique_ptr<SqlitePreferenceStore::Impl> impl;
     bool created = false;  // the file held no tables, so the schema was made
+    Identity identity;
+    std::vector<SalvagedRow> salvaged;
+    std::vector<std::string> dropped;
 };
 
-Attempt TryOpen(const fs::path& path, const SqlitePreferenceStore::Options& options) {
+/// Reads every row of a damaged store that still reads, in key order, until
+/// the first one that does not; rows with no key or an unknown type are
+/// dropped by name.
+void Salvage(sqlite3* db, Attempt& attempt) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr) !=
+        SQLITE_OK)
+        return;
+    Statement statement(raw);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        sqlite3_stmt* s = statement.get();
+        const bool hasKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+        SalvagedRow row;
+        row.key = hasKey ? ColumnText(s, 0) : std::string("(a row without a key)");
+        row.type = ColumnText(s, 1);
+        const bool knownType = row.type == PreferenceTypeName(PreferenceType::Int) ||
+                               row.type == PreferenceTypeName(PreferenceType::Float) ||
+                               row.type == PreferenceTypeName(PreferenceType::String);
+        if (!hasKey || !knownType) {
+            attempt.dropped.push_back(row.key);
+            continue;
+        }
+        row.value.reset(sqlite3_value_dup(sqlite3_column_value(s, 2)));
+        if (!row.value) {
+            attempt.dropped.push_back(row.key);
+            continue;
+        }
+        attempt.salvaged.push_back(std::move(row));
+    }
+}
+
+Attempt TryOpenOnce(const fs::path& path, const SqlitePreferenceStore::Options& options) {
     Attempt attempt;
     sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags =
+        options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
-        attempt.check = {Verdict::Failed, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+        attempt.check = {Verdict::Failed, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc), rc};
         return attempt;
     }
     sqlite3_extended_result_codes(db.get(), 1);
@@ -287,26 +470,45 @@ Attempt TryOpen(const fs::path& path, const SqlitePreferenceStore::Options& opti
     // Until the file is known to be ours, closing must not fold a journal into it.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    bool empty = false;
-    attempt.check = Inspect(db.get(), empty);
+    attempt.check = Inspect(db.get(), attempt.identity);
+    if (attempt.check.salvageable && !options.readOnly) Salvage(db.get(), attempt);
     if (attempt.check.verdict != Verdict::Usable) return attempt;
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
-    std::string mode;
-    attempt.check = Query(db.get(), "PRAGMA journal_mode = WAL",
-                          [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
-    if (attempt.check.verdict != Verdict::Usable) return attempt;
-    if (mode != "wal") {
-        Log::Warning("prefs: " + path.string() + " stays in journal mode " + mode +
-                     "; changes are still committed one by one");
+    const bool empty = attempt.identity.objects == 0;
+    if (empty && options.readOnly) {
+        attempt.check = {Verdict::Failed, "no preference store yet"};
+        return attempt;
     }
-    // FULL: a commit is on the disk, not just in the page cache, before the setter returns.
-    attempt.check = Execute(db.get(), "PRAGMA synchronous = FULL");
-    if (attempt.check.verdict != Verdict::Usable) return attempt;
-    if (empty) {
-        attempt.check = Execute(db.get(), kCreateSchema);
+    if (!options.readOnly) {
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        std::string mode;
+        attempt.check = Query(db.get(), "PRAGMA journal_mode = WAL",
+                              [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
         if (attempt.check.verdict != Verdict::Usable) return attempt;
-        attempt.created = true;
+        if (mode != "wal") {
+            Log::Warning("prefs: " + path.string() + " stays in journal mode " + mode +
+                         "; changes are still committed one by one");
+        }
+        // FULL: a commit is on the disk, not just in the page cache, before the setter returns.
+        attempt.check = Execute(db.get(), "PRAGMA synchronous = FULL");
+        if (attempt.check.verdict != Verdict::Usable) return attempt;
+    }
+    if (empty) {
+        // Another process may be creating it this very moment: look again
+        // under the write lock, and create only what is still missing.
+        attempt.check = Execute(db.get(), "BEGIN IMMEDIATE");
+        if (attempt.check.verdict != Verdict::Usable) return attempt;
+        sqlite3_int64 objects = 0;
+        attempt.check = QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema", objects);
+        if (attempt.check.verdict == Verdict::Usable && objects == 0) {
+            attempt.check = Execute(db.get(), kCreateSchema);
+            attempt.created = attempt.check.verdict == Verdict::Usable;
+        }
+        if (attempt.check.verdict == Verdict::Usable) attempt.check = Execute(db.get(), "COMMIT");
+        if (attempt.check.verdict != Verdict::Usable) {
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            attempt.created = false;
+            return attempt;
+        }
     }
 
     auto impl = std::make_unique<SqlitePreferenceStore::Impl>();
@@ -335,13 +537,57 @@ Attempt TryOpen(const fs::path& path, const SqlitePreferenceStore::Options& opti
     return attempt;
 }
 
+/// Opens, waiting out another process that holds the file's locks (a first
+/// start beside another first start) for up to the busy timeout.
+Attempt TryOpen(const fs::path& path, const SqlitePreferenceStore::Options& options) {
+    const auto deadline = std::chrono::steady_clock::now() + options.busyTimeout;
+    for (;;) {
+        Attempt attempt = TryOpenOnce(path, options);
+        if (attempt.check.verdict != Verdict::Failed || !IsBusy(attempt.check.code) ||
+            std::chrono::steady_clock::now() >= deadline)
+            return attempt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+/// Writes the rows read from a damaged store into the new one, in one transaction.
+int Restore(SqlitePreferenceStore::Impl& impl, const std::vector<SalvagedRow>& rows) {
+    if (rows.empty()) return 0;
+    sqlite3* db = impl.db.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
+    for (const SalvagedRow& row : rows) {
+        StatementUse use(impl.set.get());
+        use.BindText(1, row.key);
+        use.BindText(2, row.type);
+        sqlite3_bind_value(use.get(), 3, row.value.get());
+        if (sqlite3_step(use.get()) != SQLITE_DONE) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return 0;
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return 0;
+    }
+    return static_cast<int>(rows.size());
+}
+
+std::string Listed(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys) text += (text.empty() ? "\"" : ", \"") + key + "\"";
+    return text;
+}
+
 }  // namespace
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& path,
                                                               const Options& options) {
     OpenResult result;
+    std::error_code ec;
+    const bool existed = fs::exists(path, ec);
+    const bool zeroBytes = existed && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0;
     Attempt attempt = TryOpen(path, options);
-    if (attempt.check.verdict == Verdict::Damaged) {
+    if (attempt.check.verdict == Verdict::Damaged && !options.readOnly) {
         std::string error;
         std::optional<fs::path> aside = MoveAside(path, error);
         if (!aside) {
@@ -350,13 +596,22 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& pa
             Log::Error("prefs: " + result.message);
             return result;
         }
-        Log::Warning("prefs: " + path.string() + " is not a readable preference store (" +
-                     attempt.check.why + "); moved it aside to " + aside->string() +
-                     " and started an empty store");
         result.movedAside = *aside;
         result.message = attempt.check.why;
+        result.droppedKeys = std::move(attempt.dropped);
+        std::vector<SalvagedRow> salvaged = std::move(attempt.salvaged);
         attempt = TryOpen(path, options);
         if (attempt.check.verdict == Verdict::Usable) {
+            result.recoveredRows = Restore(*attempt.impl, salvaged);
+            std::string line = "prefs: " + path.string() + " is not a readable preference store (" +
+                               result.message + "); moved it aside to " + aside->string() +
+                               " and started a new store";
+            if (result.recoveredRows > 0 || !result.droppedKeys.empty())
+                line += " with the " + std::to_string(result.recoveredRows) +
+                        " rows that could be read";
+            if (!result.droppedKeys.empty())
+                line += "; unreadable rows, now at their defaults: " + Listed(result.droppedKeys);
+            Log::Warning(line);
             result.status = OpenStatus::Recovered;
             result.store =
                 std::make_unique<SqlitePreferenceStore>(OpenKey{}, std::move(attempt.impl));
@@ -368,6 +623,14 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& pa
         result.message = "cannot open " + path.string() + ": " + attempt.check.why;
         Log::Error("prefs: " + result.message);
         return result;
+    }
+    if (attempt.created && zeroBytes) {
+        Log::Warning("prefs: " + path.string() +
+                     " was an empty file, not a preference store; started a new store in it");
+    } else if (attempt.created && attempt.identity.applicationId == kApplicationId) {
+        Log::Warning("prefs: " + path.string() +
+                     " was a preference store without its table (nothing to read back); "
+                     "started a new store in it");
     }
     result.status = attempt.created ? OpenStatus::Created : OpenStatus::Opened;
     result.store = std::make_unique<SqlitePreferenceStore>(OpenKey{}, std::move(attempt.impl));
@@ -381,123 +644,156 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& pa
 SqlitePreferenceStore::SqlitePreferenceStore(OpenKey, std::unique_ptr<Impl> impl)
     : impl_(std::move(impl)) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // A last try for whatever is still held; it stays unsaved if this fails too.
+    if (impl_) impl_->Retry();
+}
 
 const fs::path& SqlitePreferenceStore::path() const {
     return impl_->path;
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    int result = defaultValue;
-    impl_->Read(key, PreferenceType::Int, "GetInt", [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return;
-        sqlite3_int64 v = sqlite3_column_int64(s, 0);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-            result = static_cast<int>(v);
-        }
+    return impl_->Get<int>(key, PreferenceType::Int, "GetInt", defaultValue, [](sqlite3_value* v) {
+        return static_cast<int>(sqlite3_value_int64(v));
     });
-    return result;
 }
 
 bool SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    return impl_->Write(key, PreferenceType::Int, "SetInt",
-                        [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    return impl_->Change("SetInt", key, PreferenceValue(value));
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    float result = defaultValue;
-    impl_->Read(key, PreferenceType::Float, "GetFloat", [&](sqlite3_stmt* s) {
-        switch (sqlite3_column_type(s, 0)) {
-            case SQLITE_FLOAT:
-            case SQLITE_INTEGER:
-                result = static_cast<float>(sqlite3_column_double(s, 0));
-                break;
-            case SQLITE_NULL:
-                result = std::numeric_limits<float>::quiet_NaN();
-                break;
-            default:
-                break;
-        }
-    });
-    return result;
+    return impl_->Get<float>(key, PreferenceType::Float, "GetFloat", defaultValue,
+                             [](sqlite3_value* v) {
+                                 return sqlite3_value_type(v) == SQLITE_NULL
+                                            ? std::numeric_limits<float>::quiet_NaN()
+                                            : static_cast<float>(sqlite3_value_double(v));
+                             });
 }
 
 bool SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    // SQLite stores a NaN as NULL; GetFloat turns it back into a NaN.
-    return impl_->Write(key, PreferenceType::Float, "SetFloat", [&](sqlite3_stmt* s) {
-        if (std::isnan(value)) {
-            sqlite3_bind_null(s, 3);
-        } else {
-            sqlite3_bind_double(s, 3, value);
-        }
-    });
+    return impl_->Change("SetFloat", key, PreferenceValue(value));
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key,
                                              std::string_view defaultValue) const {
-    std::string result(defaultValue);
-    impl_->Read(key, PreferenceType::String, "GetString", [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 0) == SQLITE_TEXT) result = ColumnText(s, 0);
-    });
-    return result;
+    return impl_->Get<std::string>(
+        key, PreferenceType::String, "GetString", std::string(defaultValue), [](sqlite3_value* v) {
+            const auto* text = sqlite3_value_text(v);
+            return std::string(reinterpret_cast<const char*>(text),
+                               static_cast<size_t>(sqlite3_value_bytes(v)));
+        });
 }
 
 bool SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return impl_->Write(key, PreferenceType::String, "SetString", [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+    return impl_->Change("SetString", key, PreferenceValue(std::string(value)));
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    if (std::optional<HeldChange> change = impl_->HeldFor(key)) return change->has_value();
     StatementUse use(impl_->has.get());
     use.BindText(1, key);
     int rc = sqlite3_step(use.get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->Fail("HasKey", key);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->FailRead("HasKey", key);
     return rc == SQLITE_ROW;
 }
 
 bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    StatementUse use(impl_->remove.get());
-    use.BindText(1, key);
-    return impl_->Run(use, "DeleteKey", key);
+    return impl_->Change("DeleteKey", key, std::nullopt);
 }
 
 bool SqlitePreferenceStore::DeleteAll() {
-    StatementUse use(impl_->removeAll.get());
-    return impl_->Run(use, "DeleteAll", "");
+    // Whatever was held is gone with everything else.
+    impl_->held.clear();
+    if (impl_->clearHeld) return impl_->Retry();
+    if (impl_->RemoveAll()) return true;
+    impl_->Fail("DeleteAll", "");
+    impl_->clearHeld = true;
+    return false;
 }
 
 bool SqlitePreferenceStore::Save() {
+    // The level end saves: the moment to try again whatever is held.
+    if (!impl_->Retry()) return false;
     // Every change is already committed; this folds the journal into the main
     // file so the file alone holds everything.
     int rc = sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                        nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
-    impl_->Fail("Save", "");
+    impl_->FailRead("Save", "");
     return false;
 }
 
-std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const {
-    std::vector<PreferenceEntry> entries;
+std::vector<StoredPreference> SqlitePreferenceStore::StoredEntries() const {
+    std::vector<StoredPreference> rows;
     StatementUse use(impl_->list.get());
     int rc;
     while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
         sqlite3_stmt* s = use.get();
-        std::string key = ColumnText(s, 0);
-        std::string type = ColumnText(s, 1);
-        if (type == PreferenceTypeName(PreferenceType::Int)) {
-            entries.push_back({std::move(key), static_cast<int>(sqlite3_column_int64(s, 2))});
-        } else if (type == PreferenceTypeName(PreferenceType::Float)) {
-            float v = sqlite3_column_type(s, 2) == SQLITE_NULL
-                          ? std::numeric_limits<float>::quiet_NaN()
-                          : static_cast<float>(sqlite3_column_double(s, 2));
-            entries.push_back({std::move(key), v});
+        StoredPreference row{ColumnText(s, 0), ColumnText(s, 1), {}, {}};
+        sqlite3_value* value = sqlite3_column_value(s, 2);
+        switch (sqlite3_value_type(value)) {
+            case SQLITE_INTEGER:
+                row.value = static_cast<long long>(sqlite3_value_int64(value));
+                break;
+            case SQLITE_FLOAT:
+                row.value = sqlite3_value_double(value);
+                break;
+            case SQLITE_NULL:
+                break;
+            default:  // text, and a blob shown as its bytes
+                row.value = ColumnText(s, 2);
+                break;
+        }
+        row.unusable = Unusable(row.type, value);
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) impl_->FailRead("Entries", "");
+    // What is held replaces what the file says.
+    if (impl_->clearHeld) rows.clear();
+    for (const auto& [key, change] : impl_->held) {
+        // Named again for the lambda: clang 14 cannot capture a structured binding.
+        std::erase_if(rows, [&held = key](const StoredPreference& row) { return row.key == held; });
+        if (!change) continue;
+        StoredPreference row = StoredFrom({key, *change});
+        rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const StoredPreference& a, const StoredPreference& b) { return a.key < b.key; });
+    return rows;
+}
+
+std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const {
+    // What the typed reads answer: rows they cannot use are left out.
+    std::vector<PreferenceEntry> entries;
+    for (StoredPreference& row : StoredEntries()) {
+        if (!row.unusable.empty()) continue;
+        if (row.type == PreferenceTypeName(PreferenceType::Int)) {
+            entries.push_back(
+                {std::move(row.key), static_cast<int>(std::get<long long>(row.value))});
+        } else if (row.type == PreferenceTypeName(PreferenceType::Float)) {
+            const double* v = std::get_if<double>(&row.value);
+            const long long* i = std::get_if<long long>(&row.value);
+            const float f = v   ? static_cast<float>(*v)
+                            : i ? static_cast<float>(*i)
+                                : std::numeric_limits<float>::quiet_NaN();
+            entries.push_back({std::move(row.key), f});
         } else {
-            entries.push_back({std::move(key), ColumnText(s, 2)});
+            entries.push_back({std::move(row.key), std::get<std::string>(row.value)});
         }
     }
-    if (rc != SQLITE_DONE) impl_->Fail("Entries", "");
     return entries;
+}
+
+UnsavedChanges SqlitePreferenceStore::Unsaved() const {
+    UnsavedChanges unsaved;
+    if (!impl_->Holding()) return unsaved;
+    if (impl_->clearHeld) unsaved.keys.push_back("*");
+    for (const auto& entry : impl_->held) unsaved.keys.push_back(entry.first);
+    unsaved.diskFull = impl_->diskFull;
+    unsaved.reason = impl_->lastError;
+    return unsaved;
 }
 
 std::string_view OpenStatusName(SqlitePreferenceStore::OpenStatus status) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/PreferenceStore.h"
 
@@ -18,7 +19,15 @@ namespace engine {
 ///
 /// Opening never throws and never discards data silently: a file that is not
 /// a readable store is renamed aside (with its -wal/-shm/-journal companions)
-/// and a fresh store is started in its place.
+/// and a fresh store is started in its place, holding every row of the old
+/// one that could still be read. Two processes creating the same new store
+/// at once both succeed.
+///
+/// A change that cannot be committed (a full disk, a write lock held too
+/// long) is kept in memory: reads answer with it, and every later change and
+/// Save() first retry everything held, in one transaction, until it lands.
+/// While anything is held, new changes join it, so the file only ever moves
+/// from one state the game had to a later one.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     enum class OpenStatus {
@@ -31,6 +40,9 @@ public:
     struct Options {
         /// How long a statement waits for another process holding the file's write lock.
         std::chrono::milliseconds busyTimeout{2000};
+        /// Only look: nothing is created, repaired, moved aside or written
+        /// (a dump beside a running game). A missing file fails.
+        bool readOnly = false;
     };
 
     struct OpenResult {
@@ -40,6 +52,10 @@ public:
         std::filesystem::path movedAside;
         /// Why opening failed, or what was wrong with the file that was moved aside.
         std::string message;
+        /// When status is Recovered: rows read back from the damaged file into the new store.
+        int recoveredRows = 0;
+        /// When status is Recovered: keys of the rows that could not be read (also logged).
+        std::vector<std::string> droppedKeys;
 
         bool ok() const { return store != nullptr; }
     };
@@ -63,6 +79,8 @@ public:
     bool DeleteAll() override;
     bool Save() override;
     std::vector<PreferenceEntry> Entries() const override;
+    std::vector<StoredPreference> StoredEntries() const override;
+    UnsavedChanges Unsaved() const override;
 
     const std::filesystem::path& path() const;
 

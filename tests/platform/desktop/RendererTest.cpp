@@ -11,8 +11,8 @@
 #include <memory>
 #include <new>
 
-#include "platform/desktop/DemoScene.h"
 #include "platform/desktop/TextCache.h"
+#include "platform/desktop_demo/DemoScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/desktop/CanvasPainter.h"
-#include "platform/desktop/DemoScene.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/desktop/WorldRenderer.h"
+#include "platform/desktop_demo/DemoScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"

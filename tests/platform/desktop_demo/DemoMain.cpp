@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/desktop/DemoScene.h"
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop_demo/DemoScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 

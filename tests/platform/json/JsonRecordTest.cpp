@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -206,8 +207,8 @@ TEST_F(JsonRecordTest, TopLevelArrayOfRecordsIsRead) {
 }
 
 TEST_F(JsonRecordTest, RecordIsWrittenWithEveryMemberSortedByName) {
-    EXPECT_EQ(WriteJson(Reward{}), R"({"amount":10,"name":"coins"})");
-    EXPECT_EQ(WriteJson(Sample{}),
+    EXPECT_EQ(WriteJson(Reward{}).value, R"({"amount":10,"name":"coins"})");
+    EXPECT_EQ(WriteJson(Sample{}).value,
               R"({"count":7,"enabled":true,"flags":[],"grid":[],"label":"default","levels":[1,2],)"
               R"("revenue":2.25,"reward":{"amount":10,"name":"coins"},"rewards":[],"scale":1.5})");
 }
@@ -225,7 +226,7 @@ TEST_F(JsonRecordTest, WrittenRecordReadsBackEqual) {
     original.grid = {{1, 2}, {}, {3}};
     original.flags = {true, false, true};
 
-    const std::string text = WriteJson(original, 2);
+    const std::string text = WriteJson(original, 2).value;
     EXPECT_NE(text.find("\"scale\": 0.1\n"), std::string::npos) << text;
     JsonResult<Sample> read = ParseJson<Sample>(text);
     ASSERT_TRUE(read.ok()) << read.error;
@@ -233,13 +234,64 @@ TEST_F(JsonRecordTest, WrittenRecordReadsBackEqual) {
     EXPECT_TRUE(log_.Lines().empty());
 }
 
-TEST_F(JsonRecordTest, NumbersJsonCannotHoldAreWrittenAsNull) {
+TEST_F(JsonRecordTest, ExtremeNumbersReadBackEqual) {
+    using F = std::numeric_limits<float>;
+    using D = std::numeric_limits<double>;
+    using I = std::numeric_limits<int>;
+    for (float scale : {F::max(), F::lowest(), F::min(), F::denorm_min(), -F::denorm_min(),
+                        F::epsilon(), 0.f, -0.f, 16777217.f, 0.1f}) {
+        for (double revenue : {D::max(), D::lowest(), D::min(), D::denorm_min(), 1.0 / 3.0}) {
+            for (int count : {I::max(), I::min(), 0, -1}) {
+                Sample original;
+                original.scale = scale;
+                original.revenue = revenue;
+                original.count = count;
+                original.levels = {I::min(), I::max()};
+                const JsonResult<std::string> text = WriteJson(original);
+                ASSERT_TRUE(text.ok()) << text.error;
+                JsonResult<Sample> read = ParseJson<Sample>(text.value);
+                ASSERT_TRUE(read.ok()) << read.error;
+                EXPECT_EQ(read.value, original) << text.value;
+                EXPECT_EQ(std::signbit(read.value.scale), std::signbit(scale)) << text.value;
+            }
+        }
+    }
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(JsonRecordTest, FloatsPastTheLargestFloatAreRefusedOnReading) {
+    // Up to halfway to the next power of two a number still rounds to the
+    // largest float; from there on it would be an infinity.
     Sample sample;
-    sample.scale = std::numeric_limits<float>::quiet_NaN();
-    sample.revenue = std::numeric_limits<double>::infinity();
-    const std::string text = WriteJson(sample);
-    EXPECT_NE(text.find(R"("scale":null)"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("revenue":null)"), std::string::npos) << text;
+    ASSERT_TRUE(ReadJson(R"({"scale": 3.4028235677973362e38})", sample).ok());
+    EXPECT_EQ(sample.scale, std::numeric_limits<float>::max());
+    sample = {};
+    ASSERT_TRUE(ReadJson(R"({"scale": -3.4028235677973366e38})", sample).ok());
+    EXPECT_EQ(sample.scale, Sample{}.scale);
+    EXPECT_EQ(log_.Lines().size(), 1u);
+}
+
+TEST_F(JsonRecordTest, NumbersJsonCannotHoldAreRefusedOnWriting) {
+    struct Case {
+        float scale;
+        double revenue;
+        std::string error;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{nan, 1, R"(cannot write "scale": NaN has no JSON form)"},
+                          Case{1, -inf, R"(cannot write "revenue": an infinity has no JSON form)"},
+                          Case{inf, 1, R"(cannot write "scale": an infinity has no JSON form)"}}) {
+        Sample sample;
+        sample.scale = c.scale;
+        sample.revenue = c.revenue;
+        const JsonResult<std::string> text = WriteJson(sample);
+        EXPECT_FALSE(text.ok());
+        EXPECT_EQ(text.error, c.error);
+        EXPECT_TRUE(text.value.empty());
+    }
+    std::vector<std::vector<float>> nested{{1.f}, {2.f, nan}};
+    EXPECT_EQ(WriteJson(nested).error, R"(cannot write "[1][1]": NaN has no JSON form)");
 }
 
 }  // namespace

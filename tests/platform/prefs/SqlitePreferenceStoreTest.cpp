@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 #include <random>
 
@@ -213,7 +216,7 @@ TEST_F(SqlitePreferenceStoreTest, PathThatCannotHoldAStoreFailsWithoutTouchingAn
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SqlitePreferenceStoreTest, WriteBlockedByAnotherProcessIsLoggedAndReportedNotThrown) {
+TEST_F(SqlitePreferenceStoreTest, WriteBlockedByAnotherProcessIsHeldAndLandsWithTheNextOne) {
     auto opened =
         SqlitePreferenceStore::Open(path_, {.busyTimeout = std::chrono::milliseconds(20)});
     ASSERT_TRUE(opened.ok());
@@ -224,15 +227,121 @@ TEST_F(SqlitePreferenceStoreTest, WriteBlockedByAnotherProcessIsLoggedAndReporte
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     EXPECT_FALSE(opened.store->SetInt("Cash", 200));
-    EXPECT_FALSE(opened.store->DeleteKey("Cash"));
-    EXPECT_EQ(opened.store->GetInt("Cash"), 100);  // readers are not blocked by a writer
+    EXPECT_EQ(opened.store->GetInt("Cash"), 200) << "reads answer with the held change";
+    EXPECT_FALSE(opened.store->DeleteKey("Coins"));
+    EXPECT_EQ(opened.store->Unsaved().keys, (std::vector<std::string>{"Cash", "Coins"}));
+    EXPECT_FALSE(opened.store->Unsaved().diskFull);
     EXPECT_TRUE(log_.ContainsFragment("SetInt(\"Cash\") failed"));
-    EXPECT_TRUE(log_.ContainsFragment("DeleteKey(\"Cash\") failed"));
+    EXPECT_EQ(log_.Lines().size(), 1u) << "one line while the same trouble lasts";
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_TRUE(opened.store->SetInt("Cash", 300));
-    EXPECT_EQ(opened.store->GetInt("Cash"), 300);
+    EXPECT_TRUE(opened.store->SetInt("Hammer", 3));
+    EXPECT_TRUE(opened.store->Unsaved().empty());
+    opened.store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened.store->GetInt("Cash"), 200);
+    EXPECT_EQ(reopened.store->GetInt("Hammer"), 3);
+}
+
+TEST_F(SqlitePreferenceStoreTest, OneUnreadableRowCostsOnlyItselfAndIsNamedInTheLog) {
+    {
+        auto opened = Open();
+        opened.store->SetInt("_clevel", 12);
+        opened.store->SetInt("Cash", 3930);
+        opened.store->SetString("PlayerName", "Ann");
+    }
+    // Rows no build of the game writes: an unknown type and a missing key.
+    ExecuteOn(path_,
+              "PRAGMA ignore_check_constraints = 1;"
+              "INSERT INTO prefs VALUES ('Weird', 'bogus', 1);"
+              "UPDATE prefs SET value = 'abc' WHERE key = 'PlayerName';");
+    log_.Clear();
+
+    auto opened = Open();
+
+    ASSERT_EQ(opened.status, Status::Recovered) << opened.message;
+    EXPECT_EQ(opened.recoveredRows, 3);
+    EXPECT_EQ(opened.droppedKeys, std::vector<std::string>{"Weird"});
+    EXPECT_EQ(opened.store->GetInt("_clevel"), 12);
+    EXPECT_EQ(opened.store->GetInt("Cash"), 3930);
+    EXPECT_EQ(opened.store->GetString("PlayerName"), "abc");
+    EXPECT_FALSE(opened.store->HasKey("Weird"));
+    EXPECT_TRUE(fs::exists(opened.movedAside)) << "the damaged copy is kept as evidence";
+    ASSERT_EQ(log_.Lines().size(), 1u);
+    EXPECT_TRUE(
+        log_.ContainsFragment("with the 3 rows that could be read; unreadable rows, now "
+                              "at their defaults: \"Weird\""))
+        << log_.Lines()[0];
+}
+
+TEST_F(SqlitePreferenceStoreTest, EmptyFileAndStoreWithoutItsTableAreReportedNotAdoptedSilently) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"zero bytes", [](const fs::path& p) { WriteFile(p, ""); }, "was an empty file"},
+        {"table dropped",
+         [](const fs::path& p) {
+             SqlitePreferenceStore::Open(p).store->SetInt("Cash", 5);
+             ExecuteOn(p, "DROP TABLE prefs;");
+         },
+         "was a preference store without its table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path path = folder / "prefs.sqlite";
+        c.make(path);
+        log_.Clear();
+        auto opened = SqlitePreferenceStore::Open(path);
+        ASSERT_TRUE(opened.ok()) << opened.message;
+        EXPECT_TRUE(log_.ContainsFragment(c.report)) << ::testing::PrintToString(log_.Lines());
+        EXPECT_EQ(log_.Lines().size(), 1u);
+    }
+    log_.Clear();
+    ASSERT_EQ(Open().status, Status::Created);
+    EXPECT_TRUE(log_.Lines().empty()) << "a first start is no news";
+}
+
+TEST_F(SqlitePreferenceStoreTest, TwoProcessesCreatingTheSameNewStoreBothSucceed) {
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        TempFolder folder;
+        const fs::path path = folder / "prefs.sqlite";
+        const pid_t child = fork();
+        if (child == 0) {
+            auto opened = SqlitePreferenceStore::Open(path);
+            _exit(opened.ok() && opened.store->SetInt("child", 1) ? 0 : 1);
+        }
+        auto opened = SqlitePreferenceStore::Open(path);
+        ASSERT_TRUE(opened.ok()) << opened.message;
+        EXPECT_TRUE(opened.status == Status::Created || opened.status == Status::Opened);
+        EXPECT_TRUE(opened.store->SetInt("parent", 1));
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(opened.store->GetInt("child"), 1);
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, ReadOnlyOpenChangesNothingAndRefusesAMissingOrDamagedFile) {
+    SqlitePreferenceStore::Options readOnly{.readOnly = true};
+    EXPECT_FALSE(SqlitePreferenceStore::Open(path_, readOnly).ok());
+    EXPECT_FALSE(fs::exists(path_));
+    WriteFile(path_, "garbage");
+    EXPECT_FALSE(SqlitePreferenceStore::Open(path_, readOnly).ok());
+    EXPECT_EQ(ReadFile(path_), "garbage");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
+
+    fs::remove(path_);
+    auto writer = Open();
+    writer.store->SetInt("Cash", 40);
+    auto reader = SqlitePreferenceStore::Open(path_, readOnly);
+    ASSERT_TRUE(reader.ok()) << reader.message;
+    EXPECT_EQ(reader.store->GetInt("Cash"), 40);
 }
 
 }  // namespace

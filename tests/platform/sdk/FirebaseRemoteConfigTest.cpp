@@ -14,6 +14,7 @@
 #include "platform/sdk/FirebaseRemoteConfig.h"
 #include "platform/sdk/ServerFolder.h"
 #include "platform/sdk/StandIn.h"
+#include "support/ServerFolder.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
         sdk::StandIns::Reset();
-        dir = fs::temp_directory_path() /
-              ("tilecairn-rc-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "server" / "firebase");
+        dir = support::FreshDataFolder("tilecairn-rc");
         sdk::StandIns::SetDataFolder(dir.string());
     }
     void TearDown() override {

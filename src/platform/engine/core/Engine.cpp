@@ -2,6 +2,7 @@
 #include "platform/engine/core/Engine.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Prefab.h"
@@ -79,7 +80,11 @@ void Engine::StepFrames(int frames) {
 }
 
 void Engine::Advance(double seconds) {
-    StepFrames(static_cast<int>(std::llround(seconds / options_.fixedFrameTime)));
+    // A frame count past what StepFrames takes is clamped, never wrapped to nothing.
+    const double frames = seconds / options_.fixedFrameTime;
+    if (!(frames > 0)) return;
+    constexpr int kMostFrames = std::numeric_limits<int>::max();
+    StepFrames(frames >= kMostFrames ? kMostFrames : static_cast<int>(std::llround(frames)));
 }
 
 void Application::Quit() {

@@ -1,10 +1,14 @@
 /// @file InputScript.cpp
 #include "platform/engine/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "platform/engine/core/Log.h"
 
@@ -118,12 +122,33 @@ InputScriptResult ParseInputScript(std::string_view text) {
 }
 
 InputScriptResult LoadInputScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(0, "cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Fail(0, "cannot read " + path);
-    return ParseInputScript(text.str());
+    // Opened once and checked on the open descriptor, so what is checked is what is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return Fail(0, "cannot read " + path + ": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return Fail(0, "cannot read " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return Fail(0, path + " is not a regular file");
+    if (info.st_size > static_cast<off_t>(kMaxInputScriptBytes))
+        return Fail(0, path + " is larger than the limit of " +
+                           std::to_string(kMaxInputScriptBytes) + " bytes for an input script");
+    std::string text;
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    // A file that grows while it is read is cut at the size it had when checked.
+    while (done < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(0, "cannot read " + path + ": " + std::strerror(errno));
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    text.resize(done);
+    return ParseInputScript(text);
 }
 
 }  // namespace engine

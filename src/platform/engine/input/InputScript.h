@@ -3,6 +3,7 @@
 /// session (`--input-script`) and for tests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +52,12 @@ struct InputScriptResult {
 /// lines are skipped. Times are seconds and must not decrease. The first
 /// fault is returned (and logged) naming its line.
 InputScriptResult ParseInputScript(std::string_view text);
-/// Reads and parses a script file.
+/// Largest script file LoadInputScript reads: far above any recorded session
+/// (an hour of dragging is a few megabytes), small enough to hold in memory.
+inline constexpr size_t kMaxInputScriptBytes = 64u << 20;
+
+/// Reads and parses a script file. Only a regular file of at most
+/// kMaxInputScriptBytes is read; a folder, a device or a pipe is refused.
 InputScriptResult LoadInputScript(const std::string& path);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 /// @file BoardInput.cpp
-#include "board/BoardInput.h"
+#include "level/BoardInput.h"
 
 #include "level/GameManager.h"
 

@@ -1,11 +1,11 @@
 /// @file DemoScene.cpp
-#include "platform/desktop/DemoScene.h"
+#include "platform/desktop_demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/desktop/DragOnPlane.h"
+#include "platform/desktop_demo/DragOnPlane.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"

@@ -1,5 +1,5 @@
 /// @file DragOnPlane.cpp
-#include "platform/desktop/DragOnPlane.h"
+#include "platform/desktop_demo/DragOnPlane.h"
 
 #include <cmath>
 

@@ -1,0 +1,543 @@
+/// @file Bot.cpp
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "app/BotPlanner.h"
+#include "board/AlreadyTilesSpawner.h"
+#include "board/BoardTags.h"
+#include "board/GroundTile.h"
+#include "board/MovingTileAnimation.h"
+#include "board/TileController.h"
+#include "board/TilesHolder.h"
+#include "board/TilesHolderSpawner.h"
+#include "economy/CurrencyManager.h"
+#include "level/BoardInput.h"
+#include "level/GameManager.h"
+#include "level/TargetPanelAnimation.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/media/MeshRenderer.h"
+#include "platform/engine/physics/Camera.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Rect.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiQueries.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/AdScreen.h"
+#include "powerups/PowerUps.h"
+#include "scenes/BoardLayouts.h"
+
+namespace app {
+namespace {
+
+using engine::Rect;
+
+std::string Lowered(std::string text) {
+    const size_t start = text.find_first_not_of(' ');
+    text.erase(0, start == std::string::npos ? text.size() : start);
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The offer and the level's objects as the bot reads them ---------------------------------
+
+/// A stack on offer that can be picked up now.
+struct Pickable {
+    TilesHolder* stack = nullptr;
+    TileController* drag = nullptr;
+    std::vector<int> colours;
+};
+
+/// Where the pointer must be for the held stack's cell ray to meet the
+/// middle of the cell's top, given where the press took the stack: the
+/// inverse of the drag component's carry (the stack follows the pointer's
+/// point at the press's depth, lifted and pushed away by its touch offset).
+Vector2 HoldPoint(const engine::Camera& camera, const TileController& drag, Vector3 stackAt,
+                  Vector3 rayFromStack, Vector2 press, Vector3 cellTop) {
+    const float depth = camera.WorldToScreenPoint(stackAt).z;
+    const Vector3 grab = camera.ScreenToWorldPoint({press.x, press.y, depth});
+    return drag.PointerToCarryOver(camera, depth, stackAt - grab, rayFromStack, cellTop);
+}
+
+bool Near(Vector3 a, Vector3 b, float within) {
+    return Vector3::Distance(a, b) <= within;
+}
+
+}  // namespace
+
+void Bot::Stop(std::string why) {
+    report_.stopped = std::move(why);
+    done_ = true;
+}
+
+AutoplayReport Bot::TakeReport() {
+    CloseLevel();
+    report_.gameSeconds = Hundredths(Now());
+    return std::move(report_);
+}
+
+void Bot::StartLevel(GameManager& gm) {
+    CloseLevel();
+    levelId_ = gm.InstanceId();
+    if (static_cast<int>(report_.levels.size()) >= settings_.levels) {
+        done_ = true;
+        return;
+    }
+    AutoplayLevel level;
+    level.level = gm.levelNo;
+    const int layout = gm.alreadyTilesSpawner ? gm.alreadyTilesSpawner->tileBaseIndex : 0;
+    const auto& layouts = scenes::BoardLayouts();
+    if (layout >= 0 && layout < static_cast<int>(layouts.size()))
+        level.layout = layouts[static_cast<size_t>(layout)].name;
+    level_ = level;
+    phase_ = Phase::Playing;
+    levelStart_ = Now();
+    throwing_.clear();
+    cells_.clear();
+    flightsSeen_ = 0;
+    plan_.clear();
+    planNext_ = 0;
+    settle_ = 0;
+    misses_ = 0;
+
+    near_ = BotBoard::NeighboursOf(gm);
+}
+
+void Bot::CloseLevel() {
+    if (!level_) return;
+    if (level_->result.empty()) {
+        level_->result = std::string(kStuck);
+        level_->reason = "left without a result";
+        level_->seconds = Hundredths(Now() - levelStart_);
+    }
+    report_.levels.push_back(*level_);
+    if (settings_.onLevel) settings_.onLevel(*level_);
+    level_.reset();
+}
+
+void Bot::Frame() {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->InstanceId() != levelId_) StartLevel(*gm);
+    if (done_ || WatchAd() || !gm || !level_) return;
+
+    Observe(*gm);
+    if (script_.on()) NoteMoments();
+    if (level_->result.empty()) DecideResult(*gm);
+
+    if (planNext_ < plan_.size()) {
+        Inject(plan_[planNext_++]);
+        return;
+    }
+    if (carried_ || settle_ > 0) {
+        // The release was applied on the frame that just ran; give the drop
+        // a frame to take the stack out of the offer before looking again.
+        if (settle_ > 0 && --settle_ > 0) return;
+        if (carried_ && gm->tileHolderSpawner) {
+            const auto& offered = gm->tileHolderSpawner->offeredTileHolders();
+            const bool stillOffered =
+                std::any_of(offered.begin(), offered.end(),
+                            [&](const auto& s) { return s.get() == carried_.get(); });
+            if (stillOffered) {
+                ++misses_;
+            } else {
+                ++level_->drops;
+                misses_ = 0;
+            }
+        }
+        carried_.reset();
+        target_.reset();
+        return;
+    }
+
+    if (phase_ == Phase::Leaving) {
+        Leave(*gm);
+        return;
+    }
+    if (!level_->result.empty()) {
+        phase_ = Phase::Leaving;
+        return;
+    }
+    if (Now() - levelStart_ > settings_.levelTimeCap) {
+        char why[64];
+        std::snprintf(why, sizeof why, "no result after %.0f s", settings_.levelTimeCap);
+        level_->result = std::string(kStuck);
+        level_->reason = why;
+        level_->seconds = Hundredths(Now() - levelStart_);
+        CloseLevel();
+        Stop("level " + std::to_string(gm->levelNo) + " was stuck");
+        return;
+    }
+    if (AnswerPowerUp(*gm)) return;
+    TryDrop(*gm);
+}
+
+void Bot::Observe(GameManager& gm) {
+    // A merge is a stack starting to give a run; a stack being cleared
+    // whole raises the same flag but is merging, not giving. Runs pass only
+    // while a drop resolves, and with TouchDisable dragging is off all that
+    // time: the cells need looking at only then.
+    const TilesHolderSpawner* offer = gm.tileHolderSpawner.get();
+    const bool resolving = !gm.TileControlEnabled || !offer || !offer->TouchDisable ||
+                           !throwing_.empty() || gm.win || gm.fail;
+    std::vector<std::uint64_t> now;
+    if (resolving) {
+        if (cells_.size() != gm.Tiles.size()) cells_.assign(gm.Tiles.size(), {});
+        for (size_t k = 0; k < gm.Tiles.size(); ++k) {
+            const GameObject* cell = gm.Tiles[k].get();
+            if (!cell) continue;
+            // The stacks of a cell change only with its children.
+            CellStacks& known = cells_[k];
+            const bool gone = std::any_of(known.stacks.begin(), known.stacks.end(),
+                                          [](const auto& s) { return !s; });
+            if (gone || known.children != cell->childCount()) {
+                known.children = cell->childCount();
+                known.stacks.clear();
+                for (int c = 0; c < cell->childCount(); ++c)
+                    if (TilesHolder* stack = cell->GetChild(c)->GetComponent<TilesHolder>())
+                        known.stacks.emplace_back(stack);
+            }
+            for (const auto& ref : known.stacks) {
+                const TilesHolder* stack = ref.get();
+                if (!stack || !stack->isThrowing || stack->isMerging) continue;
+                now.push_back(stack->InstanceId());
+                if (std::find(throwing_.begin(), throwing_.end(), stack->InstanceId()) ==
+                    throwing_.end())
+                    ++level_->merges;
+            }
+        }
+    }
+    throwing_ = std::move(now);
+
+    if (const MovingTileAnimation* flight = MovingTileAnimation::instance.get()) {
+        const auto& flights = flight->flights();
+        for (; flightsSeen_ < flights.size(); ++flightsSeen_) {
+            level_->tilesCleared += flights[flightsSeen_].tileCount;
+            flightWatch_ = true;
+        }
+    }
+}
+
+void Bot::DecideResult(GameManager& gm) {
+    if (gm.win) {
+        level_->result = std::string(kWon);
+        level_->reason = std::string(kGoalReached);
+    } else if (gm.fail) {
+        level_->result = std::string(kFailed);
+        // The panel names the reason once it opens, a second after the fail.
+        level_->reason = "out of space";
+    } else {
+        return;
+    }
+    level_->seconds = Hundredths(Now() - levelStart_);
+    resultAt_ = Now();
+    nextTap_ = Now();
+}
+
+void Bot::Leave(GameManager& gm) {
+    if (level_->result == kFailed && gm.retryPanel && gm.retryPanel->activeInHierarchy() &&
+        gm.levelFailReason && !gm.levelFailReason->text.empty())
+        level_->reason = Lowered(gm.levelFailReason->text);
+    // The level end must lead somewhere within a minute.
+    if (Now() - resultAt_ > 60) {
+        Stop("the panel after level " + std::to_string(gm.levelNo) + " did not lead on");
+        return;
+    }
+    if (Now() < nextTap_) return;
+    // A player glances at the panel now and then, not every frame.
+    nextTap_ = Now() + 0.25;
+    static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
+    static constexpr std::string_view kAfterFail[] = {"RestartButton"};
+    const bool won = level_->result == kWon;
+    // A player watches the reward's coins land and the counter count up first.
+    if (const CurrencyManager* cash = CurrencyManager::Instance.get();
+        won && cash && cash->coinText &&
+        cash->coinText->text != std::to_string(cash->GetCurrentCash()))
+        return;
+    const auto* begin = won ? std::begin(kAfterWin) : std::begin(kAfterFail);
+    const auto* end = won ? std::end(kAfterWin) : std::end(kAfterFail);
+    for (const auto* name = begin; name != end; ++name) {
+        GameObject* widget = engine::ui::FindWidget(*name);
+        if (!widget) continue;
+        const auto* button = widget->GetComponent<engine::Button>();
+        if (!button || !button->IsInteractable()) continue;
+        // Popping in: tap once it is at full size, as a player would.
+        const Vector3 scale = widget->transform().lossyScale();
+        if (scale.x < 0.99f || scale.y < 0.99f) continue;
+        Vector2 at;
+        if (!engine::ui::WidgetScreenCenter(*widget, at)) continue;
+        if (script_.on()) {
+            // Near its left end, clear of its label.
+            const Rect rect = engine::CanvasFrameOf(*widget).rect();
+            const Vector2 plain = engine::CanvasMapping::Current().CanvasToScreen(
+                {rect.xMin() + 0.08f * rect.width, rect.center().y});
+            script_.Moment(won ? "win" : "fail", Now(), FrameTime(),
+                           Pixels(plain) + " " + Rgb(DrawnColour(*widget)));
+        }
+        if (!Tap(*name)) continue;
+        // A tap that something else swallowed is tried again, once the
+        // scene it asks for has had time to load.
+        nextTap_ = Now() + 2.0;
+        if (won) nextShot_ = Now() + 0.5;
+        return;
+    }
+}
+
+bool Bot::WatchAd() {
+    if (!sdk::AdScreen::Current()) return false;
+    // An interstitial goes as soon as its close button shows; a rewarded
+    // video the bot asked for is watched until its reward is earned.
+    if (sdk::AdScreen::CloseButtonShown() &&
+        (!sdk::AdScreen::IsRewarded() || sdk::AdScreen::RewardEarned()))
+        Tap(sdk::kTestAdCloseButton);
+    return true;
+}
+
+bool Bot::Tap(std::string_view name) {
+    GameObject* widget = engine::ui::FindWidget(name);
+    if (!widget) return false;
+    const auto* button = widget->GetComponent<engine::Button>();
+    if (button && !button->IsInteractable()) return false;
+    Vector2 at;
+    if (!engine::ui::WidgetScreenCenter(*widget, at)) return false;
+    script_.Event(Now(), FrameTime(), "down", at);
+    script_.Event(Now(), FrameTime(), "up", at);
+    engine::ui::TapWidget(*widget);
+    return true;
+}
+
+bool Bot::AnswerPowerUp(GameManager& gm) {
+    // Looked up by name only when the power-up bar shows one of them, so
+    // the frames in between cost nothing.
+    const PowerUps* powerUps = gm.PowerUpss.get();
+    auto showing = [](const engine::Ref<GameObject>& object) {
+        return object && object->activeInHierarchy();
+    };
+    if (!powerUps || !(showing(powerUps->powerUpTutorialblackBG) ||
+                       showing(powerUps->hammerModePanel) || showing(powerUps->swipeModePanel))) {
+        modeTries_ = 0;
+        return false;
+    }
+    // A power-up's first level dims the board and points at its button;
+    // the board takes no drop until it is tapped.
+    static constexpr std::string_view kNames[] = {"Hammer", "Swipe", "Reset"};
+    if (engine::ui::FindWidget("PowerUpTutorialBG")) {
+        if (Now() < nextTap_) return true;
+        for (std::string_view name : kNames)
+            if (engine::ui::FindWidget(std::string(name) + "Pointer") &&
+                Tap(std::string(name) + "Button")) {
+                nextTap_ = Now() + 0.5;
+                break;
+            }
+        return true;
+    }
+    // The hammer smashes the stack the board is best without; the swipe is
+    // put away again (the bot's drops do not need it).
+    if (engine::ui::FindWidget("HammerModePanel")) {
+        if (Now() < nextTap_) return true;
+        if (++modeTries_ > 2)
+            Tap("HammerModePanelCancel");
+        else
+            SmashWorstStack(gm);
+        nextTap_ = Now() + 0.5;
+        return true;
+    }
+    if (engine::ui::FindWidget("SwipeModePanel")) {
+        if (Now() >= nextTap_ && Tap("SwipeModePanelCancel")) nextTap_ = Now() + 0.5;
+        return true;
+    }
+    modeTries_ = 0;
+    return false;
+}
+
+void Bot::SmashWorstStack(GameManager& gm) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    ReadBoard(gm);
+    // Best first; the first whose press would land on it (a taller stack in
+    // front may hide it) is the one tapped.
+    for (const size_t c : BotPlanner::SmashOrder(board_, near_)) {
+        const GameObject* cell = gm.Tiles[c].get();
+        const TilesHolder* stack = cell ? StackOn(*cell) : nullptr;
+        if (!stack) continue;
+        const Vector2 at = ScreenOf(*camera, stack->transform().position() + Vector3{0, 0.3f, 0});
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(camera->ScreenPointToRay(at), hit) ||
+            &hit.collider->gameObject() != &stack->gameObject())
+            continue;
+        plan_ = {{Planned::Kind::Down, at}, {Planned::Kind::Up, at}};
+        planNext_ = 0;
+        Inject(plan_[planNext_++]);
+        return;
+    }
+}
+
+void Bot::Inject(const Planned& event) {
+    engine::Input& input = engine_.input();
+    switch (event.kind) {
+        case Planned::Kind::Down:
+            script_.Event(Now(), FrameTime(), "down", event.at);
+            input.InjectPointerDown(event.at);
+            break;
+        case Planned::Kind::Move:
+            script_.Event(Now(), FrameTime(), "move", event.at);
+            input.InjectPointerMove(event.at);
+            break;
+        case Planned::Kind::Up:
+            script_.Event(Now(), FrameTime(), "up", event.at);
+            input.InjectPointerUp(event.at);
+            settle_ = 2;
+            break;
+    }
+}
+
+void Bot::ReadBoard(GameManager& gm) {
+    board_ = BotBoard::Read(gm);
+}
+
+void Bot::TryDrop(GameManager& gm) {
+    if (!gm.touchActive || !gm.TileControlEnabled || gm.pause || BoardInput::Blocked()) return;
+    const TilesHolderSpawner* offer = gm.tileHolderSpawner.get();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!offer || !camera) return;
+
+    std::vector<Pickable> pickable;
+    for (const auto& ref : offer->offeredTileHolders()) {
+        TilesHolder* stack = ref.get();
+        if (!stack || !stack->gameObject().activeInHierarchy()) continue;
+        TileController* drag = stack->gameObject().GetComponent<TileController>();
+        const auto* collider = stack->gameObject().GetComponent<engine::Collider>();
+        if (!drag || drag->dropped() || drag->isMouseDown || !collider || !collider->enabled())
+            continue;
+        // Still on its way back from a drop that missed.
+        if (!Near(stack->transform().position(), drag->initialPos, 1e-3f)) continue;
+        pickable.push_back({stack, drag, ColoursOf(*stack)});
+    }
+    if (pickable.empty()) return;
+
+    ReadBoard(gm);
+    // The best drop by what the board looks like once it comes to rest (the
+    // worst when asked to lose).
+    std::vector<std::vector<int>> offered;
+    for (const Pickable& p : pickable) offered.push_back(p.colours);
+    const BotPlanner::Drop drop = BotPlanner::BestDrop(board_, near_, offered, settings_.lose);
+    const int bestStack = drop.stack;
+    const int bestCell = drop.cell;
+    if (bestStack < 0) return;
+    if (misses_ >= 3) {
+        Stop("drops on level " + std::to_string(gm.levelNo) + " keep missing their cell");
+        return;
+    }
+
+    const Pickable& chosen = pickable[static_cast<size_t>(bestStack)];
+    GameObject* cell = gm.Tiles[static_cast<size_t>(bestCell)].get();
+    const Vector3 stackAt = chosen.stack->transform().position();
+    const GameObject* ray = chosen.stack->gameObject().GetChild(1);
+    const Vector3 rayFromStack = ray ? ray->transform().position() - stackAt : Vector3{};
+    // Pressed a little above the stack's base, on its body.
+    const Vector2 press = ScreenOf(*camera, stackAt + Vector3{0, 0.3f, 0});
+    const Vector2 hold = HoldPoint(*camera, *chosen.drag, stackAt, rayFromStack, press,
+                                   cell->transform().position() + Vector3{0, 0.06f, 0});
+
+    // Press, carry the stack over in a few steps, let go over the cell.
+    constexpr int kSteps = 6;
+    plan_.clear();
+    planNext_ = 0;
+    plan_.push_back({Planned::Kind::Down, press});
+    for (int k = 1; k <= kSteps; ++k)
+        plan_.push_back(
+            {Planned::Kind::Move, Vector2::Lerp(press, hold, static_cast<float>(k) / kSteps)});
+    plan_.push_back({Planned::Kind::Up, hold});
+    carried_ = chosen.stack;
+    target_ = cell;
+    Inject(plan_[planNext_++]);
+}
+
+void Bot::NoteMoments() {
+    const double now = Now();
+    const double frame = FrameTime();
+    // The intro card once it has come down and rests in the middle.
+    if (!script_.Has("intro")) {
+        if (GameObject* card = engine::ui::FindWidget("TargetPanelImage")) {
+            const float y = card->transform().localPosition().y;
+            if (y > TargetPanelAnimation::kCardRestY + 100) introAway_ = true;
+            const Rect rect = engine::CanvasFrameOf(*card).rect();
+            // Low on the card, below its texts and icon.
+            const Vector2 plain = engine::CanvasMapping::Current().CanvasToScreen(
+                {rect.center().x, rect.yMin() + 0.12f * rect.height});
+            if (introAway_ && std::abs(y - TargetPanelAnimation::kCardRestY) < 0.5f &&
+                card->transform().lossyScale().x > 0.99f)
+                script_.Moment("intro", now, frame, Pixels(plain) + " " + Rgb(DrawnColour(*card)));
+        }
+    }
+    // The held stack over its highlighted cell, the frame before the release.
+    if (!script_.Has("highlight") && carried_ && target_ && planNext_ + 1 == plan_.size()) {
+        const TileController* drag = carried_->gameObject().GetComponent<TileController>();
+        const GroundTile* ground = target_->GetComponent<GroundTile>();
+        const engine::Camera* camera = engine::Camera::main();
+        const auto look = ground && ground->meshRenderer
+                              ? engine::MaterialLibrary::Find(ground->meshRenderer->material)
+                              : std::nullopt;
+        if (drag && camera && look && drag->targetPos.get() == target_.get()) {
+            // A point of the cell's top that no stack, the held one included,
+            // hides: the held stack hangs right in front of its cell.
+            std::vector<std::vector<Vector2>> covers;
+            for (const TilesHolder* stack : engine_.world().FindObjectsOfType<TilesHolder>())
+                covers.push_back(CoverOf(*camera, *stack));
+            const Vector3 middle = target_->transform().position() + Vector3{0, 0.125f, 0};
+            for (int k = 0; k <= 12; ++k) {
+                const float angle = static_cast<float>(k) * 6.2831853f / 12;
+                const float r = k == 0 ? 0.f : 0.3f;
+                const Vector2 at = ScreenOf(
+                    *camera, middle + Vector3{r * std::cos(angle), 0, r * std::sin(angle)});
+                if (std::none_of(covers.begin(), covers.end(),
+                                 [&](const auto& hull) { return Covers(hull, at, 3); })) {
+                    script_.Moment("highlight", now, frame, Pixels(at) + " " + Rgb(look->color));
+                    break;
+                }
+            }
+        }
+    }
+    // A cleared tile's image well on its way to the goal bar.
+    if (flightWatch_ && !script_.Has("flight")) {
+        const MovingTileAnimation* flight = MovingTileAnimation::instance.get();
+        const GameObject* parent = flight ? flight->movingCashParent.get() : nullptr;
+        const GameObject* image = nullptr;
+        for (int c = 0; parent && !image && c < parent->childCount(); ++c)
+            if (parent->GetChild(c) && parent->GetChild(c)->activeInHierarchy())
+                image = parent->GetChild(c);
+        Vector2 centre;
+        if (image && engine::ui::WidgetScreenCenter(*image, centre)) {
+            if (!flightFrom_) flightFrom_ = centre;
+            if ((centre - *flightFrom_).Length() > 150)
+                script_.Moment("flight", now, frame,
+                               Pixels(centre) + " " + Rgb(DrawnColour(*image)));
+        }
+    }
+    // The cash counter's first step up after the win, where it shows.
+    if (level_ && level_->result == kWon && !script_.Has("countup")) {
+        const CurrencyManager* cash = CurrencyManager::Instance.get();
+        const engine::Text* counter = cash ? cash->coinText.get() : nullptr;
+        Vector2 centre;
+        if (counter && engine::ui::WidgetScreenCenter(counter->gameObject(), centre)) {
+            if (!cashAtWin_)
+                cashAtWin_ = counter->text;
+            else if (counter->text != *cashAtWin_)
+                script_.Moment("countup", now, frame, Pixels(centre));
+        }
+    }
+    if (nextShot_ > 0 && now >= nextShot_) {
+        script_.Moment("next", now, frame, "");
+        nextShot_ = 0;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,111 @@
+/// @file Bot.h
+/// The bot as a player: it watches each frame the engine ran, reads the
+/// board and the offer, presses, carries and releases stacks through the
+/// engine's pointer input, answers the power-up prompts, taps the level-end
+/// panels by name, and keeps the report of every level it played.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/BotBoard.h"
+#include "app/ScriptWriter.h"
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+
+class GameManager;
+class TilesHolder;
+
+namespace app {
+
+using engine::GameObject;
+
+class Bot {
+public:
+    Bot(engine::Engine& engine, const AutoplaySettings& settings)
+        : engine_(engine), settings_(settings), script_(settings.script) {}
+
+    /// Looks at the frame that just ran and injects what the player does next.
+    void Frame();
+    bool done() const { return done_; }
+    AutoplayReport TakeReport();
+
+private:
+    enum class Phase { Playing, Leaving };
+    struct Planned {
+        enum class Kind { Down, Move, Up } kind;
+        Vector2 at;
+    };
+
+    double Now() const { return engine_.time().time; }
+    double FrameTime() const { return engine_.options().fixedFrameTime; }
+
+    void StartLevel(GameManager& gm);
+    void CloseLevel();
+    void Observe(GameManager& gm);
+    void DecideResult(GameManager& gm);
+    void TryDrop(GameManager& gm);
+    /// Answers a power-up's first-use prompt and the mode it opens; true
+    /// while one needs the bot.
+    bool AnswerPowerUp(GameManager& gm);
+    void SmashWorstStack(GameManager& gm);
+    /// Queues a press and release on the named widget, as TapWidget does.
+    bool Tap(std::string_view name);
+    /// A full-screen ad is up: true while it is, closing it when a player may.
+    bool WatchAd();
+    void ReadBoard(GameManager& gm);
+    void Leave(GameManager& gm);
+    void Stop(std::string why);
+    void Inject(const Planned& event);
+    void NoteMoments();
+
+    engine::Engine& engine_;
+    AutoplaySettings settings_;
+    ScriptWriter script_;
+    AutoplayReport report_;
+    bool done_ = false;
+
+    // The level being played.
+    std::uint64_t levelId_ = 0;
+    std::optional<AutoplayLevel> level_;
+    Phase phase_ = Phase::Playing;
+    double levelStart_ = 0;
+    double resultAt_ = 0;
+    double nextTap_ = 0;
+    BotNeighbours near_;
+    std::vector<std::uint64_t> throwing_;
+    struct CellStacks {
+        int children = -1;
+        std::vector<engine::Ref<TilesHolder>> stacks;
+    };
+    std::vector<CellStacks> cells_;
+    size_t flightsSeen_ = 0;
+
+    // The drag in progress.
+    std::vector<Planned> plan_;
+    size_t planNext_ = 0;
+    engine::Ref<TilesHolder> carried_;
+    engine::Ref<GameObject> target_;
+    int settle_ = 0;
+    int misses_ = 0;
+    int modeTries_ = 0;
+
+    // What the window replay wants pictures of.
+    bool introAway_ = false;
+    bool flightWatch_ = false;
+    std::optional<Vector2> flightFrom_;
+    double nextShot_ = 0;
+    /// What the cash counter showed when the level was won.
+    std::optional<std::string> cashAtWin_;
+
+    BotBoard board_;
+};
+
+}  // namespace app

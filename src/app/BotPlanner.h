@@ -1,0 +1,34 @@
+/// @file BotPlanner.h
+/// How the bot chooses: it plays every drop of every offered stack out on
+/// its picture of the board and values the board each leaves at rest.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "app/BotBoard.h"
+
+namespace app {
+
+class BotPlanner {
+public:
+    /// A drop: offered stack `stack` onto cell `cell`; -1 when there is none.
+    struct Drop {
+        int stack = -1;
+        int cell = -1;
+    };
+
+    /// How good a board at rest is for the game to come (see the .cpp).
+    static double Value(const BotBoard& board, const BotNeighbours& near, int cleared);
+
+    /// The best drop of the offered stacks (their colours, bottom first) on
+    /// a free cell; the worst when `lose` is set. Ties keep the first found,
+    /// stacks in offer order, cells in layout order.
+    static Drop BestDrop(const BotBoard& board, const BotNeighbours& near,
+                         const std::vector<std::vector<int>>& offered, bool lose);
+
+    /// The cells holding a stack, the one the board is best without first.
+    static std::vector<size_t> SmashOrder(const BotBoard& board, const BotNeighbours& near);
+};
+
+}  // namespace app
