@@ -223,9 +223,10 @@ void AdNetworkScripts::ScriptShow(std::string_view unit, ShowAnswer answer, int 
 }
 
 void AdNetworkScripts::ScriptLoad(std::string_view unit, bool fill, double latency,
-                                  std::string message, int attempt) {
+                                  std::string message, int attempt, Delivery delivery) {
     Attempt a = DefaultLoad();
     a.latency = latency;
+    a.delivery = delivery;
     if (!fill) a.outcome = Outcome::Failure(3, std::move(message));
     if (attempt < 0)
         load().SetUnit(unit, a);

@@ -92,7 +92,8 @@ public:
     void ScriptShow(std::string_view unit, ShowAnswer answer, int attempt = -1);
     /// The next load at `unit` fills, or fails with `message`.
     void ScriptLoad(std::string_view unit, bool fill, double latency = 0,
-                    std::string message = "No fill", int attempt = -1);
+                    std::string message = "No fill", int attempt = -1,
+                    Delivery delivery = Delivery::WorkerThread);
 
 private:
     void Read();
