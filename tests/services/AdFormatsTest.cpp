@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "platform/engine/time/Clock.h"
 #include "platform/engine/time/Time.h"
@@ -272,6 +273,36 @@ TEST_F(AdFormats, ARewardedVideoPaysExactlyOnceAndOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(failed, 0);
         EXPECT_FALSE(facade.AdShowingAtTheMoment);
     }
+}
+
+TEST_F(AdFormats, AnswersFromTheNetworksThreadsReachTheGameOnItsLoop) {
+    Corvanta& facade = Ready([] {
+        sdk::Attempt load;
+        load.latency = 0.5;
+        load.delivery = sdk::Delivery::WorkerThread;
+        sdk::MaxScripts().load().SetDefault(load);
+        sdk::ShowAnswer show;
+        show.viewer = sdk::Viewer::WatchedToEnd;
+        show.closeAfter = 1;
+        show.delivery = sdk::Delivery::WorkerThread;
+        sdk::MaxScripts().show().SetDefault(show.ToAttempt());
+    });
+    Advance(0.6);
+    ASSERT_TRUE(facade.isRewardedVideoAvailable(P::Reward));
+    const std::thread::id game = std::this_thread::get_id();
+    int completed = 0;
+    std::thread::id ranOn;
+    facade.showRewardedVideoAds(
+        P::Reward,
+        [&] {
+            ++completed;
+            ranOn = std::this_thread::get_id();
+        },
+        nullptr);
+    Advance(2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(ranOn, game);
+    EXPECT_FALSE(facade.AdShowingAtTheMoment);
 }
 
 TEST_F(AdFormats, AnEarnedRewardWithoutACallbackNeverPaysALaterVideo) {
