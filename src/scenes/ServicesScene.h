@@ -9,8 +9,11 @@ namespace scenes {
 
 /// Name of the no-connection dialog's object.
 inline constexpr const char* kNoInternetDialogName = "NoInternetDialog";
+/// Name of the developer's ads panel's object.
+inline constexpr const char* kAdsDevPanelName = "AdsDevPanel";
 
-/// Creates the facade's object and its dialog, both surviving scene loads.
+/// Creates the facade's object, its dialog and the developer's ads panel,
+/// all surviving scene loads.
 Corvanta* BuildServicesObjects();
 
 }  // namespace scenes

@@ -10,13 +10,18 @@
 #include <chrono>
 #include <thread>
 
+#include "level/DevMode.h"
+#include "platform/engine/core/World.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/time/Clock.h"
 #include "platform/engine/time/Time.h"
+#include "platform/engine/ui/UiQueries.h"
 #include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/AdScreen.h"
 #include "services/AdReports.h"
 #include "services/AdmobBanners.h"
 #include "services/AdmobRVInter.h"
+#include "services/AdsDevPanel.h"
 #include "services/InterestitialsManager.h"
 #include "services/MaxBanners.h"
 #include "services/RVManager.h"
@@ -493,6 +498,46 @@ TEST_F(AdFormats, AMaxBannerAskedForBeforeInitIsRememberedAndNotShown) {
     EXPECT_TRUE(facade.bannerCalledBeforeInit);
     Frames(2);
     EXPECT_TRUE(AdScreen::Banners().empty());
+}
+
+TEST_F(AdFormats, TheDevelopersPanelShowsAndHidesEveryFormatAndLogsTheCallbacks) {
+    support::UseAdsConfig(
+        [](nlohmann::json& doc) { doc["BannerAds"]["SimpleBanner"]["StartFromSession"] = 1; });
+    Ready();
+    AdsDevPanel* panel = engine().world().FindObjectOfType<AdsDevPanel>();
+    ASSERT_TRUE(panel && panel->panel);
+    engine::GameObject* window = panel->panel.get();
+    engine().input().InjectKeyTap(engine::Key::A);
+    Frames(2);
+    EXPECT_FALSE(window->activeSelf()) << "players have no such key";
+    DevMode::SetEnabled(true);
+    engine().input().InjectKeyTap(engine::Key::A);
+    Frames(2);
+    ASSERT_TRUE(window->activeSelf());
+
+    ASSERT_EQ(engine::ui::TapWidget("AdsDevPlacement"), engine::ui::UiActionResult::Done);
+    Frames(1);
+    ASSERT_EQ(engine::ui::TapWidget("Dropdown List/Item 5: LevelComplete"),
+              engine::ui::UiActionResult::Done);
+    Frames(1);
+    ASSERT_EQ(engine::ui::TapWidget("AdsDevShowInterstitial"), engine::ui::UiActionResult::Done);
+    Frames(1);
+    EXPECT_TRUE(log.Contains("Ads panel: interstitial at LevelComplete shown"));
+    AdScreen::Close();
+    EXPECT_TRUE(log.Contains("Ads panel: interstitial closed at LevelComplete"));
+
+    ASSERT_EQ(engine::ui::TapWidget("AdsDevShowBanner"), engine::ui::UiActionResult::Done);
+    Frames(2);
+    EXPECT_EQ(AdScreen::Banners().size(), 1u);
+    ASSERT_EQ(engine::ui::TapWidget("AdsDevHideBanner"), engine::ui::UiActionResult::Done);
+    Frames(1);
+    EXPECT_TRUE(AdScreen::Banners().empty());
+
+    support::ScriptVideos(support::VideoAnswer::Completed);
+    panel->placementDropdown->SetValue(static_cast<int>(P::Reward));
+    ASSERT_EQ(engine::ui::TapWidget("AdsDevShowRewarded"), engine::ui::UiActionResult::Done);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Ads panel: rewarded video completed at Reward"));
 }
 
 }  // namespace
