@@ -9,29 +9,54 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/OutputFile.h"
-#include "platform/engine/core/Screen.h"
 #include "platform/engine/media/RenderBackend.h"
 
 namespace app {
 
-AutoplayReport PlayLevels(engine::Engine& engine, const AutoplaySettings& settings) {
-    Bot bot(engine, settings);
-    // However the levels go, the run ends: each level is capped, and so is
-    // the time between one level's end and the next one's start.
-    const double cap = (settings.levelTimeCap + 120) * (settings.levels + 1);
-    while (!bot.done() && !engine.quitRequested()) {
-        engine.StepFrames(1);
-        bot.Frame();
-        if (engine.time().time > cap) break;
-    }
-    AutoplayReport report = bot.TakeReport();
-    report.seed = engine.options().seed;
+struct AutoplaySession::Impl {
+    Impl(engine::Engine& e, const AutoplaySettings& settings)
+        : engine(e),
+          bot(e, settings),
+          // However the levels go, the run ends: each level is capped, and
+          // so is the time between one level's end and the next one's start.
+          cap((settings.levelTimeCap + 120) * (settings.levels + 1)) {}
+    engine::Engine& engine;
+    Bot bot;
+    double cap;
+};
+
+AutoplaySession::AutoplaySession(engine::Engine& engine, const AutoplaySettings& settings)
+    : impl_(std::make_unique<Impl>(engine, settings)) {}
+
+AutoplaySession::~AutoplaySession() = default;
+
+bool AutoplaySession::Frame() {
+    if (impl_->bot.done()) return false;
+    impl_->bot.Frame();
+    return !impl_->bot.done() && !impl_->engine.quitRequested() &&
+           impl_->engine.time().time <= impl_->cap;
+}
+
+AutoplayReport AutoplaySession::Finish(const std::string& why) {
+    AutoplayReport report = impl_->bot.TakeReport();
+    if (report.stopped.empty() && !impl_->bot.done() && !why.empty()) report.stopped = why;
+    report.seed = impl_->engine.options().seed;
     return report;
 }
 
+AutoplayReport PlayLevels(engine::Engine& engine, const AutoplaySettings& settings) {
+    AutoplaySession session(engine, settings);
+    do engine.StepFrames(1);
+    while (session.Frame());
+    return session.Finish();
+}
+
 int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
-                const std::function<void(engine::Engine&)>& startGame) {
-    engine::Log::SetConsole(false);
+                const std::function<void(engine::Engine&)>& startGame,
+                const AutoplayFrames& frames) {
+    // Headless, the lines of the levels are the output; in the window the
+    // game's log shows too, as it does when a person plays.
+    if (!frames) engine::Log::SetConsole(false);
     engine::EngineOptions engineOptions;
     engineOptions.seed = seed;
     engine::Engine engine(engineOptions);
@@ -39,14 +64,9 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
     engine.SetRenderer(&renderer);
     startGame(engine);
     std::string script;
-    if (!options.recordScript.empty()) {
-        // The window sets its size before its first frame, after the scene
-        // is built; so does the run whose script it replays.
-        engine::Screen::SetSize(kScriptScreenWidth, kScriptScreenHeight);
-        script = "# tilecairn autoplay seed " + std::to_string(seed) + ", window " +
-                 std::to_string(kScriptScreenWidth) + "x" + std::to_string(kScriptScreenHeight) +
-                 ", times in game seconds\n";
-    }
+    if (!options.recordScript.empty())
+        script = "# tilecairn autoplay seed " + std::to_string(seed) +
+                 ": times in game seconds, positions in canvas units (1080 x 1920)\n";
 
     AutoplaySettings settings;
     settings.levels = levels;
@@ -58,7 +78,15 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
     if (!options.recordScript.empty()) settings.script = &script;
 
     const auto wallStart = std::chrono::steady_clock::now();
-    const AutoplayReport report = PlayLevels(engine, settings);
+    int status = 0;
+    AutoplayReport report;
+    if (frames) {
+        AutoplaySession session(engine, settings);
+        status = frames(engine, [&session] { return session.Frame(); });
+        report = session.Finish("the window was closed");
+    } else {
+        report = PlayLevels(engine, settings);
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::printf("%s\n", report.Summary().c_str());
@@ -66,7 +94,6 @@ int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
     std::printf("(%.2f s wall time, %.0fx real time)\n", wall,
                 wall > 0 ? report.gameSeconds / wall : 0.0);
 
-    int status = 0;
     const auto write = [&status](const std::string& file, std::string_view what,
                                  const std::string& text) {
         if (file.empty()) return;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,21 +35,45 @@ struct AutoplaySettings {
     std::string* script = nullptr;
 };
 
+/// The bot on an engine that someone else steps (the window): after each
+/// frame, Frame() looks at it and queues the bot's next input.
+class AutoplaySession {
+public:
+    AutoplaySession(engine::Engine& engine, const AutoplaySettings& settings);
+    ~AutoplaySession();
+    AutoplaySession(const AutoplaySession&) = delete;
+    AutoplaySession& operator=(const AutoplaySession&) = delete;
+
+    /// False once every level has ended, one is stuck or the run took far
+    /// longer than its levels can.
+    bool Frame();
+    /// The report of what was played; `why` names the reason when the run
+    /// ends before the bot is done (the window was closed).
+    AutoplayReport Finish(const std::string& why = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 /// Plays on `engine`, whose first scene the caller has loaded, frame by
 /// fixed frame until `settings.levels` levels have ended (the panel after
 /// the last one is tapped too, so its progress is stored) or one is stuck.
 AutoplayReport PlayLevels(engine::Engine& engine, const AutoplaySettings& settings);
 
-/// The window size the recorded script is made for: the desktop window's
-/// default, so a replay there meets every stack where the bot met it.
-inline constexpr int kScriptScreenWidth = 540;
-inline constexpr int kScriptScreenHeight = 960;
+/// Steps the engine for a run of the bot: calls `frame` after every frame
+/// and stops when it answers false; returns the process exit status. The
+/// window is one; without one the engine steps headless at full speed.
+using AutoplayFrames =
+    std::function<int(engine::Engine& engine, const std::function<bool()>& frame)>;
 
-/// `--autoplay` (or the run without a display): a headless engine with the
-/// null renderer, `startGame` loads the first scene; prints one line per
-/// level and the summary, writes the JSON report and the recorded script
-/// when asked. Returns the process exit status.
+/// `--autoplay` (or the run without a display): an engine with the null
+/// renderer, `startGame` loads the first scene, and `frames` steps it (the
+/// window, to watch the bot) or, when empty, it steps headless; prints one
+/// line per level and the summary, writes the JSON report and the recorded
+/// script when asked. Returns the process exit status.
 int RunAutoplay(const Options& options, std::uint64_t seed, int levels,
-                const std::function<void(engine::Engine&)>& startGame);
+                const std::function<void(engine::Engine&)>& startGame,
+                const AutoplayFrames& frames = {});
 
 }  // namespace app

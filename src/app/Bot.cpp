@@ -422,10 +422,17 @@ void Bot::TryDrop(GameManager& gm) {
         pickable.push_back({stack, drag, ColoursOf(*stack)});
     }
     if (pickable.empty()) return;
+    // Losing needs every drop to count, so the board is read only at rest.
+    if (settings_.lose) {
+        const auto stacks = engine_.world().FindObjectsOfType<TilesHolder>();
+        if (std::any_of(stacks.begin(), stacks.end(),
+                        [](const TilesHolder* stack) { return stack->IsBusy(); }))
+            return;
+    }
 
     ReadBoard(gm);
     // The best drop by what the board looks like once it comes to rest (the
-    // worst when asked to lose).
+    // one that brings the fail panel soonest when asked to lose).
     std::vector<std::vector<int>> offered;
     for (const Pickable& p : pickable) offered.push_back(p.colours);
     const BotPlanner::Drop drop = BotPlanner::BestDrop(board_, near_, offered, settings_.lose);

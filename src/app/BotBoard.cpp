@@ -1,6 +1,8 @@
 /// @file BotBoard.cpp
 #include "app/BotBoard.h"
 
+#include <algorithm>
+
 #include <cstddef>
 
 #include "board/BoardTags.h"
@@ -57,7 +59,11 @@ int BotBoard::ClearFullStacks() {
     return cleared;
 }
 
-int BotBoard::Resolve(const BotNeighbours& near, int cell) {
+int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
+    const auto test = [this, filled] {
+        if (filled && std::none_of(open.begin(), open.end(), [](char o) { return o; }))
+            *filled = true;
+    };
     const std::vector<int>& dropped = stacks[static_cast<size_t>(cell)];
     bool threw = false;
     for (int n : near[static_cast<size_t>(cell)]) {
@@ -72,6 +78,7 @@ int BotBoard::Resolve(const BotNeighbours& near, int cell) {
         threw = true;
         break;
     }
+    test();
     if (!threw) return 0;
     int cleared = 0;
     std::vector<int> order;
@@ -95,6 +102,7 @@ int BotBoard::Resolve(const BotNeighbours& near, int cell) {
                 break;
             }
         }
+        test();
         if (throws > 0) continue;
         const int now = ClearFullStacks();
         if (now == 0) break;

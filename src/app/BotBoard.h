@@ -35,8 +35,10 @@ struct BotBoard {
     int ClearFullStacks();
     /// What a drop on `cell` leads to, the way the resolver plays it out: the
     /// single check around the dropped stack, then full passes (smallest
-    /// stacks first) and clearings until nothing moves. Returns the tiles cleared.
-    int Resolve(const BotNeighbours& near, int cell);
+    /// stacks first) and clearings until nothing moves. Returns the tiles
+    /// cleared; `filled`, when given, is set if no cell was free at a moment
+    /// the game tests for one (after the check and after every pass).
+    int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr);
 };
 
 /// The colour ids of a stack's tiles, bottom first.

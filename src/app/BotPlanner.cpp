@@ -2,7 +2,9 @@
 #include "app/BotPlanner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace app {
@@ -18,6 +20,60 @@ int Runs(const std::vector<int>& stack) {
     int runs = stack.empty() ? 0 : 1;
     for (size_t k = 1; k < stack.size(); ++k) runs += stack[k] != stack[k - 1];
     return runs;
+}
+
+int Top(const std::vector<int>& stack) {
+    return stack.empty() ? -1 : stack.back();
+}
+
+/// How surely a board at rest loses, for the bot asked to lose: a cleared
+/// tile fills the goal and a tall run soon clears, so the board that loses
+/// clears nothing, has few free cells, and keeps on each free cell colours
+/// that no neighbour shows on top (a drop there passes nothing, and the
+/// level fails when its last free cell is filled without a pass).
+double LosingValue(const BotBoard& after, const BotNeighbours& near, int cleared) {
+    double value = -100.0 * cleared;
+    std::set<int> colours;
+    for (const std::vector<int>& stack : after.stacks) colours.insert(stack.begin(), stack.end());
+    for (size_t c = 0; c < after.stacks.size(); ++c) {
+        // A tall run is a clearing waiting for its next pass.
+        value -= 1.0 * std::max(0, TopRun(after.stacks[c]) - 5);
+        if (!after.open[c]) continue;
+        value -= 10.0;
+        // The cells left must still take a stack without a pass: every
+        // colour in play that no neighbour shows on top keeps a drop safe.
+        std::set<int> safe = colours;
+        for (int n : near[c]) safe.erase(Top(after.stacks[static_cast<size_t>(n)]));
+        value += 3.0 * static_cast<double>(safe.size());
+    }
+    return value;
+}
+
+/// The losing value of dropping `offer[s]` on `cell`, looking one drop
+/// further while another stack is on offer: the level fails when its last
+/// free cell is filled without a pass, so the order of the drops matters.
+/// `used` marks the stacks of the offer already dropped on this path.
+double LosingDrop(const BotBoard& board, const BotNeighbours& near,
+                  const std::vector<std::vector<int>>& offer, size_t s, size_t cell,
+                  std::vector<char> used, int clearedBefore = 0) {
+    BotBoard trial = board;
+    trial.stacks[cell] = offer[s];
+    trial.open[cell] = 0;
+    bool filled = false;
+    const int cleared = clearedBefore + trial.Resolve(near, static_cast<int>(cell), &filled);
+    if (filled) return 1000.0 - 100.0 * cleared;  // the fail panel comes now
+    double value = LosingValue(trial, near, cleared);
+    used[s] = 1;
+    // Two drops ahead tell most of it; the whole offer costs far more.
+    if (std::count(used.begin(), used.end(), 1) >= 2) return value;
+    double next = -std::numeric_limits<double>::infinity();
+    for (size_t t = 0; t < offer.size(); ++t) {
+        if (used[t] || offer[t].empty()) continue;
+        for (size_t c = 0; c < trial.stacks.size(); ++c)
+            if (trial.open[c])
+                next = std::max(next, LosingDrop(trial, near, offer, t, c, used, cleared));
+    }
+    return std::isfinite(next) ? next : value;
 }
 
 }  // namespace
@@ -60,11 +116,16 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
         if (offered[s].empty()) continue;
         for (size_t c = 0; c < board.stacks.size(); ++c) {
             if (!board.open[c]) continue;
-            trial = board;
-            trial.stacks[c] = offered[s];
-            trial.open[c] = 0;
-            const int cleared = trial.Resolve(near, static_cast<int>(c));
-            const double value = lose ? -Value(trial, near, cleared) : Value(trial, near, cleared);
+            double value = 0;
+            if (lose) {
+                value =
+                    LosingDrop(board, near, offered, s, c, std::vector<char>(offered.size(), 0));
+            } else {
+                trial = board;
+                trial.stacks[c] = offered[s];
+                trial.open[c] = 0;
+                value = Value(trial, near, trial.Resolve(near, static_cast<int>(c)));
+            }
             if (value > best) {
                 best = value;
                 drop = {static_cast<int>(s), static_cast<int>(c)};

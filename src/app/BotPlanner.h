@@ -22,8 +22,9 @@ public:
     static double Value(const BotBoard& board, const BotNeighbours& near, int cleared);
 
     /// The best drop of the offered stacks (their colours, bottom first) on
-    /// a free cell; the worst when `lose` is set. Ties keep the first found,
-    /// stacks in offer order, cells in layout order.
+    /// a free cell; with `lose`, the one that brings the fail panel soonest
+    /// (two drops ahead). Ties keep the first found, stacks in offer order,
+    /// cells in layout order.
     static Drop BestDrop(const BotBoard& board, const BotNeighbours& near,
                          const std::vector<std::vector<int>>& offered, bool lose);
 

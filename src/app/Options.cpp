@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <set>
 
 #include "platform/sdk/ServicesClock.h"
 
@@ -35,6 +36,12 @@ std::string SecondsRange() {
     return "seconds from 0 to " + std::to_string(static_cast<long long>(kMaxSeconds));
 }
 
+/// The options that may come more than once: each --trace-text names one
+/// more label, and --screenshot/--after pairs are taken in order.
+bool Repeatable(const std::string& option) {
+    return option == "--trace-text" || option == "--screenshot" || option == "--after";
+}
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -45,8 +52,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         bool hasAfter = false;
     };
     std::vector<Pair> pairs;
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (!seen.insert(a).second && !Repeatable(a)) return {std::nullopt, a + " is given twice"};
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size()) return false;
             out = args[++i];
@@ -122,9 +131,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return {std::nullopt, "unknown option: " + a};
         }
     }
-    // An --after that times no picture has nothing to do.
-    for (const Pair& pair : pairs)
-        if (pair.hasFile) o.screenshots.push_back(pair.shot);
+    for (const Pair& pair : pairs) {
+        if (!pair.hasFile)
+            return {std::nullopt, "--after times a --screenshot, and none goes with it"};
+        o.screenshots.push_back(pair.shot);
+    }
     if (!o.screenshots.empty()) {
         o.screenshotFile = o.screenshots.front().file;
         o.screenshotAfter = o.screenshots.front().after;
@@ -132,29 +143,77 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     return {o, {}};
 }
 
+std::string RefusedCombination(const Options& o, bool hasDisplay) {
+    if (o.help) return {};
+    const bool window = !o.headless && hasDisplay;
+    if (o.prefsDump) {
+        const bool alone = !o.headless && !o.autoplay && !o.seedGiven && !o.levelsGiven &&
+                           !o.secondsGiven && o.reportFile.empty() && o.inputScript.empty() &&
+                           o.recordScript.empty() && !o.fixedStep && !o.unpaced &&
+                           o.screenshots.empty() && o.soundReport.empty() && o.traceTexts.empty() &&
+                           !o.lose && !o.dev;
+        if (!alone) return "--prefs-dump only prints the store; it takes no option but --data-dir";
+    }
+    if (!o.autoplay) {
+        if (o.levelsGiven) return "--levels is for the bot: add --autoplay";
+        if (!o.reportFile.empty()) return "--report is for the bot: add --autoplay";
+        if (o.lose) return "--lose is for the bot: add --autoplay";
+        if (!o.recordScript.empty()) return "--record-script is for the bot: add --autoplay";
+    } else {
+        if (!o.inputScript.empty())
+            return "--input-script cannot be used with --autoplay: the bot makes its own input";
+        if (o.secondsGiven)
+            return "--seconds cannot be used with --autoplay: the bot plays --levels";
+    }
+    for (const auto& [given, name] : {std::pair{!o.screenshots.empty(), "--screenshot"},
+                                      std::pair{!o.soundReport.empty(), "--sound-report"}}) {
+        if (!given || window) continue;
+        return std::string(name) + (o.headless
+                                        ? " needs the window: it cannot be used with --headless"
+                                        : " needs the window, and there is no display");
+    }
+    if (window) {
+        if (o.secondsGiven) return "--seconds times a headless run: add --headless";
+        if (o.unpaced && !o.fixedStep && !o.autoplay)
+            return "--unpaced needs --fixed-step (or --autoplay) in the window";
+    } else {
+        if (o.unpaced) return "--unpaced is for the window: a headless run is never paced";
+        if (!o.traceTexts.empty() && o.autoplay)
+            return "--trace-text cannot be used with a headless --autoplay: it prints no log";
+    }
+    return {};
+}
+
 std::string HelpText() {
     return R"(Usage: tilecairn [options]
 
-With no options the game opens its window at the stored progress; without a
-display it runs headless and prints a summary.
+With no options the game opens its window at the stored progress. Without a
+display it shows a headless demonstration instead: the bot plays 3 levels on
+a throw-away store, so the saved game is left alone (unless --data-dir names
+a folder to play on).
 
   --data-dir DIR          preference store, logs and stand-in server folder
                           (default: $XDG_DATA_HOME/tilecairn)
   --seed N                fix the random generator
   --headless              no window, no audio device; fixed frame time, full speed
   --seconds S             game seconds a headless run lasts (default 10)
-  --autoplay              the bot plays (with --levels N, --report FILE)
-  --levels N              levels the bot plays (default 1; 3 without a display)
-  --lose                  the bot plays its worst drop each time (fail panels)
+  --autoplay              the bot plays: in the window at real speed when there
+                          is a display, headless otherwise
+  --levels N              levels the bot plays (default 1)
+  --lose                  the bot fills the board without clearing, so its
+                          levels end on the fail panel (then it restarts them)
   --report FILE           write the autoplay report as JSON
   --record-script FILE    the bot also writes its pointer events as an input
-                          script for the 540 x 960 window
-  --input-script FILE     replay timed pointer and key events (game time)
+                          script (canvas units, replays on any screen)
+  --input-script FILE     replay timed pointer and key events (game time);
+                          the format is in README.md
   --fixed-step            run the window on the fixed frame time
-  --unpaced               with --fixed-step: as fast as the machine allows
+  --unpaced               with --fixed-step, or with --autoplay in the window:
+                          fixed frames as fast as the window draws them
   --screenshot FILE       save a PNG of the window ...
   --after SECONDS         ... after SECONDS of game time; repeat the pair for
                           more pictures; the window closes after the last
+                          (with --autoplay, when the bot is done)
   --sound-report FILE     when the window closes, write each clip played and
                           how much of it reached the sound device
   --trace-text NAME       log every change of the named label's text with the
@@ -164,6 +223,9 @@ display it runs headless and prints a summary.
   --prefs-dump            print the preference store as JSON and exit
   --dev                   developer keys and panels
   --help                  this text
+
+Options that a run would ignore, and options given twice, are refused.
+In the window F12 saves a screenshot into the current folder.
 )";
 }
 

@@ -59,7 +59,13 @@ struct ParseResult {
     std::string error;  ///< set when options is empty
 };
 
+/// Reads the command line. Refuses unknown options, missing or malformed
+/// values, and an option given twice that is meant once.
 ParseResult ParseOptions(const std::vector<std::string>& args);
+/// Why these options cannot run together (an option the run would ignore,
+/// or one that needs the window when there is none: `hasDisplay` says
+/// whether a window can be opened); empty when they can.
+std::string RefusedCombination(const Options& options, bool hasDisplay);
 std::string HelpText();
 
 }  // namespace app

@@ -4,13 +4,17 @@
 #include "app/Autoplay.h"
 #include "app/TextTrace.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "board/TilesHolder.h"
 #include "economy/Preferences.h"
@@ -98,21 +102,31 @@ int RunHeadless(const Options& options, std::uint64_t seed) {
     return 0;
 }
 
-int RunWindowed(const Options& options, std::uint64_t seed) {
 #ifdef TILECAIRN_HAS_WINDOW
-    engine::EngineOptions engineOptions;
-    engineOptions.seed = seed;
-    engine::Engine engine(engineOptions);
-    StartGame(engine, options);
+/// In the data folder: the window size the player chose.
+constexpr const char* kWindowSizeFile = "window-size";
+
+desktop::WindowOptions WindowFor(const Options& options) {
     desktop::WindowOptions window;
     window.fixedStep = options.fixedStep;
     window.inputScript = options.inputScript;
     window.music = true;
     window.unpaced = options.unpaced;
     window.soundReport = options.soundReport;
+    window.sizeFile = (std::filesystem::path(options.dataDir) / kWindowSizeFile).string();
     for (const Options::Screenshot& shot : options.screenshots)
         window.screenshots.push_back({shot.file, shot.after});
-    return desktop::RunWindow(engine, window);
+    return window;
+}
+#endif
+
+int RunWindowed(const Options& options, std::uint64_t seed) {
+#ifdef TILECAIRN_HAS_WINDOW
+    engine::EngineOptions engineOptions;
+    engineOptions.seed = seed;
+    engine::Engine engine(engineOptions);
+    StartGame(engine, options);
+    return desktop::RunWindow(engine, WindowFor(options));
 #else
     (void)seed;
     std::printf("tilecairn: built without the desktop window, running headless\n");
@@ -120,9 +134,59 @@ int RunWindowed(const Options& options, std::uint64_t seed) {
 #endif
 }
 
+/// The bot playing in the window, at the speed a person watches it (or,
+/// --unpaced, frame after fixed frame as fast as the window draws them).
+int RunAutoplayWindowed(const Options& options, std::uint64_t seed,
+                        const std::function<void(engine::Engine&)>& start) {
+#ifdef TILECAIRN_HAS_WINDOW
+    return RunAutoplay(options, seed, options.levels, start,
+                       [&options](engine::Engine& engine, const std::function<bool()>& frame) {
+                           desktop::WindowOptions window = WindowFor(options);
+                           if (options.unpaced) window.fixedStep = true;
+                           window.closeAfterScreenshots = false;
+                           window.afterFrame = frame;
+                           return desktop::RunWindow(engine, window);
+                       });
+#else
+    return RunAutoplay(options, seed, options.levels, start);
+#endif
+}
+
+/// Levels the bot plays when the game is started without a display.
+constexpr int kDemoLevels = 3;
+
+/// A data folder of its own for a run that must not touch the player's
+/// saved game, removed with everything in it when the run ends.
+class ThrowAwayFolder {
+public:
+    ThrowAwayFolder() {
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "tilecairn-demo-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ThrowAwayFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ThrowAwayFolder(const ThrowAwayFolder&) = delete;
+    ThrowAwayFolder& operator=(const ThrowAwayFolder&) = delete;
+    /// Empty when no folder could be made.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+/// Why the run is headless without being asked to be.
+struct Fallback {
+    bool noDisplay = false;  ///< the player wanted the window and there is none
+    bool demo = false;       ///< ... and asked for nothing else: the bot shows the game
+};
+
 /// Plays what the options ask for on the installed store, with the stand-in
 /// server of `dataFolder`; the exit status.
-int RunGame(const Options& options, const std::filesystem::path& dataFolder) {
+int RunGame(const Options& options, const std::filesystem::path& dataFolder, Fallback fallback) {
     // Load and seed the saved progress before any scene reads it.
     Preferences::Instance();
     DevMode::SetEnabled(options.dev);
@@ -144,16 +208,11 @@ int RunGame(const Options& options, const std::filesystem::path& dataFolder) {
     } uninstallServices;
 
     const auto start = [&options](engine::Engine& engine) { StartGame(engine, options); };
-    if (!options.soundReport.empty() && (options.autoplay || options.headless || !HasDisplay()))
-        std::fprintf(stderr, "tilecairn: --sound-report needs the window; no report is written\n");
+    if (options.autoplay && !options.headless && HasDisplay())
+        return RunAutoplayWindowed(options, seed, start);
     if (options.autoplay) return RunAutoplay(options, seed, options.levels, start);
-    if (!options.headless && HasDisplay()) return RunWindowed(options, seed);
-    if (!options.headless) {
-        std::printf("tilecairn: no display found, running headless\n");
-        // Asked for nothing in particular: show the game playing a few levels.
-        if (options.inputScript.empty() && !options.secondsGiven)
-            return RunAutoplay(options, seed, options.levelsGiven ? options.levels : 3, start);
-    }
+    if (fallback.demo) return RunAutoplay(options, seed, kDemoLevels, start);
+    if (!options.headless && !fallback.noDisplay) return RunWindowed(options, seed);
     return RunHeadless(options, seed);
 }
 
@@ -207,12 +266,43 @@ int FinishSaving(engine::PreferenceStore& store, int status) {
 
 }  // namespace
 
-int Run(const Options& options) {
+int Run(const Options& given) {
+    // Started without a display and without asking for a headless run: the
+    // player wanted the window, so what runs instead is a demonstration that
+    // leaves their saved game alone (unless a data folder is named).
+    Fallback fallback;
+    fallback.noDisplay = !given.headless && !given.autoplay && !given.prefsDump && !HasDisplay();
+    fallback.demo = fallback.noDisplay && given.inputScript.empty() && !given.secondsGiven;
+    std::optional<ThrowAwayFolder> throwAway;
+    Options options = given;
+    if (fallback.noDisplay && options.dataDir.empty()) {
+        throwAway.emplace();
+        if (throwAway->path().empty()) {
+            std::fprintf(stderr, "tilecairn: cannot make a throw-away data folder\n");
+            return 1;
+        }
+        options.dataDir = throwAway->path();
+    }
+    if (fallback.noDisplay) {
+        const std::string store =
+            throwAway ? std::string("a throw-away store (your saved game is untouched)")
+                      : "the store in " + options.dataDir;
+        if (fallback.demo)
+            std::printf(
+                "tilecairn: no display found: a headless demonstration, the bot plays %d levels on "
+                "%s\n",
+                kDemoLevels, store.c_str());
+        else
+            std::printf("tilecairn: no display found, running headless on %s\n", store.c_str());
+        std::fflush(stdout);
+    }
+
     engine::DataFolderResult folder = engine::LocateDataFolder(options.dataDir);
     if (!folder.ok()) {
         std::fprintf(stderr, "tilecairn: %s\n", folder.error.c_str());
         return 1;
     }
+    options.dataDir = folder.path.string();
     if (options.prefsDump) return DumpPreferences(folder.path);
     // Held until the process ends: one game per data folder.
     const engine::DataFolderLock lock = engine::DataFolderLock::Acquire(folder.path);
@@ -234,7 +324,7 @@ int Run(const Options& options) {
     struct Uninstall {
         ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
     } uninstall;
-    return FinishSaving(*store, RunGame(options, folder.path));
+    return FinishSaving(*store, RunGame(options, folder.path, fallback));
 }
 
 }  // namespace app

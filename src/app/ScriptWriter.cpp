@@ -88,7 +88,8 @@ std::string Rgb(const engine::Color& c) {
            std::to_string(byte(c.b));
 }
 
-std::string Pixels(Vector2 at) {
+std::string Pixels(Vector2 screen) {
+    const Vector2 at = engine::CanvasMapping::Current().ScreenToCanvas(screen);
     char text[48];
     std::snprintf(text, sizeof text, "%.1f %.1f", at.x, at.y);
     return text;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/ui/Canvas.h"
 
 class TilesHolder;
 
@@ -33,9 +34,11 @@ public:
     /// half a frame later, safely inside that frame.
     void Event(double now, double frame, const char* action, Vector2 at) {
         if (!out_) return;
+        // In canvas units, so the script plays the same on every screen.
+        const Vector2 canvas = engine::CanvasMapping::Current().ScreenToCanvas(at);
         char line[96];
-        std::snprintf(line, sizeof line, "%.4f %s %.2f %.2f\n", now + frame / 2, action, at.x,
-                      at.y);
+        std::snprintf(line, sizeof line, "%.4f %s %.2f %.2f\n", now + frame / 2, action, canvas.x,
+                      canvas.y);
         *out_ += line;
     }
     /// A moment worth a screenshot, seen in the frame that ended at `now`:
@@ -68,6 +71,7 @@ engine::Color DrawnColour(const engine::GameObject& widget);
 /// "r g b" in bytes.
 std::string Rgb(const engine::Color& c);
 /// "x y" in pixels with one decimal.
-std::string Pixels(Vector2 at);
+/// A screen point as the script names it: in canvas units.
+std::string Pixels(Vector2 screen);
 
 }  // namespace app

@@ -12,13 +12,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "tilecairn: %s\n(try --help)\n", parsed.error.c_str());
+        std::fprintf(stderr, "tilecairn: %s (see --help)\n", parsed.error.c_str());
         return 2;
     }
     const app::Options& options = *parsed.options;
     if (options.help) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
+    }
+    if (const std::string refused = app::RefusedCombination(options, app::HasDisplay());
+        !refused.empty()) {
+        std::fprintf(stderr, "tilecairn: %s (see --help)\n", refused.c_str());
+        return 2;
     }
     return app::Run(options);
 }

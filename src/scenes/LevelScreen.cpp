@@ -7,6 +7,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/EffectTemplates.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -189,16 +190,7 @@ void BuildWinPanel(LevelScreen& s) {
     ModalPanel("WinPanel", s.canvas, s.winPanel, {860, 1000});
 
     s.confetti = FullScreen("Confetti", s.canvas);
-    const Vector2 spots[] = {{-380, 700}, {-150, 820}, {120, 760}, {360, 860},
-                             {-300, 500}, {260, 560},  {0, 900},   {420, 640}};
-    const Color colours[] = {kGold, kRed, kGreen, kBlue};
-    int k = 0;
-    for (Vector2 at : spots) {
-        AddImage(*Widget("Confetto" + std::to_string(k), s.confetti, at, {46, 46}), colours[k % 4],
-                 "star")
-            ->raycastTarget = false;
-        ++k;
-    }
+    AddScreenConfetti(*s.confetti);
     s.confetti->SetActive(false);
 }
 

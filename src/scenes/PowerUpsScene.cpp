@@ -5,6 +5,7 @@
 
 #include "level/GameManager.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ScaleConstraint.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "powerups/PowerUps.h"
 #include "scenes/UiBuild.h"
@@ -77,14 +78,23 @@ void BuildDialog(const LevelScreen& ui, PowerUps& p) {
     if (!card) return;
     engine::RectTransform::Of(*card).SetSizeDelta(kDialogSize);
     p.blackBG = panel->GetComponent<engine::Image>();
-    p.buyPanelImage = card->GetComponent<engine::Image>();
+    // The dialog's frame (with its header and cross) is a child that keeps the
+    // scale of the contents: when they shrink away after a purchase the whole
+    // card shrinks with them instead of standing empty until it fades. The
+    // card itself stays, clear, so it still takes the presses it always took.
+    engine::Image* cardImage = card->GetComponent<engine::Image>();
+    GameObject* frame = FullScreen("PowerUpsBuyPanelFrame", card);
+    frame->transform().SetAsFirstSibling();
+    p.buyPanelImage = AddImage(*frame, cardImage->color, cardImage->sprite);
+    p.buyPanelImage->raycastTarget = false;
+    cardImage->color.a = 0;
 
-    GameObject* header = Widget("PowerUpHeader", card, {0, 465}, {820, 150});
+    GameObject* header = Widget("PowerUpHeader", frame, {0, 465}, {820, 150});
     p.headerImage = AddImage(*header, kHeader);
     p.powerUpNameText =
         Label("PowerUpNameText", header, {0, 0}, {600, 130}, "Hammer", 64, Color::white(), true);
     engine::Button* cross =
-        MakeButton("PowerUpCrossButton", card, {360, 480}, {96, 96}, kRed, "close");
+        MakeButton("PowerUpCrossButton", frame, {360, 480}, {96, 96}, kRed, "close");
     p.crossButton = &cross->gameObject();
 
     if (GameObject* title = card->FindChild("PowerUpsBuyTitle")) {
@@ -95,6 +105,7 @@ void BuildDialog(const LevelScreen& ui, PowerUps& p) {
     GameObject* hexa = Widget("PowerUpHexaBG", card, {0, 125}, {310, 310});
     AddImage(*hexa, kHexaBG, "hexagon")->raycastTarget = false;
     p.hexaBG = hexa;
+    frame->AddComponent<engine::ScaleConstraint>()->source = hexa;
     p.powerUpImagePanel =
         Picture("PowerUpImage", card, {0, 125}, {210, 210}, Color::white(), "hammer");
     p.initialPos = Widget("PowerUpImageRest", card, {0, 125}, {10, 10});

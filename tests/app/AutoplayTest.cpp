@@ -56,18 +56,20 @@ TEST_F(AutoplayTest, SameSeedReplaysByteForByteWithMergesClearingsAndAWin) {
         "--headless --autoplay --levels 3 --seed " + std::string(kSeed) + " --data-dir " +
         (dir / "a").string() + " --report " + (dir / "a.json").string());
     const RunResult shown =
-        RunTilecairn(std::string("--seed ") + kSeed + " --data-dir " + (dir / "b").string() +
-                     " --report " + (dir / "b.json").string());
+        RunTilecairn(std::string("--seed ") + kSeed + " --data-dir " + (dir / "b").string());
     ASSERT_EQ(asked.status, 0) << asked.out;
     ASSERT_EQ(shown.status, 0) << shown.out;
-    EXPECT_NE(shown.out.find("no display found, running headless"), std::string::npos) << shown.out;
-    EXPECT_NE(shown.out.find(std::string("autoplay seed ") + kSeed + ": 3 levels"),
-              std::string::npos)
+    EXPECT_NE(shown.out.find("no display found: a headless demonstration"), std::string::npos)
         << shown.out;
+    // The same lines and summary, after the demonstration's own first line.
+    const auto played = [](const std::string& out) {
+        const size_t from = out.find("level ");
+        return out.substr(from, out.find("\n(") - from);
+    };
+    EXPECT_EQ(played(asked.out), played(shown.out)) << "the same seed played differently";
 
     const std::string report = ReadFile(dir / "a.json");
     ASSERT_FALSE(report.empty());
-    EXPECT_EQ(report, ReadFile(dir / "b.json")) << "the same seed played differently";
 
     const nlohmann::json doc = nlohmann::json::parse(report);
     const nlohmann::json& levels = doc.at("levels");
@@ -121,15 +123,15 @@ TEST_F(AutoplayLevelEndTest, ALostLevelIsReportedOutOfSpaceAndRestartedFromItsPa
     EXPECT_EQ(report.stopped, "");
 }
 
-/// The bot's run with `settings` on level 1 of the Game scene, in a fresh
+/// The bot's run with `settings` on `level` of the Game scene, in a fresh
 /// memory store on an engine seeded with `seed`; returns its report and the
 /// level stored afterwards.
-std::pair<app::AutoplayReport, int> PlayLevelOne(std::uint64_t seed,
-                                                 const app::AutoplaySettings& settings) {
+std::pair<app::AutoplayReport, int> PlayLevel(int level, std::uint64_t seed,
+                                              const app::AutoplaySettings& settings) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;
     engine::ProcessState::ResetAll();
-    engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
+    engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, level);
     std::pair<app::AutoplayReport, int> result;
     {
         engine::EngineOptions options;
@@ -149,7 +151,7 @@ TEST(AutoplayLoseTest, PlayingTheWorstDropsLosesALevelTheBestDropsWin) {
         SCOPED_TRACE(lose ? "worst drops" : "best drops");
         app::AutoplaySettings settings;
         settings.lose = lose;
-        const auto [report, storedLevel] = PlayLevelOne(2, settings);
+        const auto [report, storedLevel] = PlayLevel(1, 2, settings);
         ASSERT_EQ(report.levels.size(), 1u) << report.Summary();
         EXPECT_EQ(report.levels[0].result, lose ? "failed" : "won") << report.Summary();
         EXPECT_EQ(report.stopped, "");
@@ -158,11 +160,29 @@ TEST(AutoplayLoseTest, PlayingTheWorstDropsLosesALevelTheBestDropsWin) {
     }
 }
 
+TEST(AutoplayLoseTest, TheLosingBotEndsLevelsOnTheFailPanelFromTheFirstToTheFifteenth) {
+    app::AutoplaySettings settings;
+    settings.lose = true;
+    struct Case {
+        int level;
+        std::uint64_t seed;
+    };
+    for (const Case& c : {Case{1, 2}, Case{2, 2}, Case{3, 2}, Case{4, 2}, Case{7, 2}, Case{11, 2},
+                          Case{15, 2}, Case{5, 1}, Case{10, 1}, Case{15, 1}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
+        const auto [report, storedLevel] = PlayLevel(c.level, c.seed, settings);
+        ASSERT_EQ(report.levels.size(), 1u) << report.Summary();
+        EXPECT_EQ(report.levels[0].result, "failed") << report.Summary();
+        EXPECT_EQ(report.levels[0].reason, "out of space");
+        EXPECT_EQ(storedLevel, c.level);
+    }
+}
+
 TEST(AutoplayStuckTest, ALevelWithoutAResultWithinTheCapEndsTheRunAsStuck) {
     app::AutoplaySettings settings;
     settings.levels = 3;
     settings.levelTimeCap = 4;  // far too short to fill a goal of 100 tiles
-    const app::AutoplayReport report = PlayLevelOne(7, settings).first;
+    const app::AutoplayReport report = PlayLevel(1, 7, settings).first;
 
     ASSERT_EQ(report.levels.size(), 1u);
     EXPECT_EQ(report.levels[0].level, 1);

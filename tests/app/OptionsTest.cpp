@@ -58,5 +58,55 @@ TEST(OptionsTest, RejectsMalformedValuesWithAReason) {
     }
 }
 
+TEST(OptionsTest, AnOptionMeantOnceIsRefusedTheSecondTime) {
+    for (std::vector<std::string> twice : {std::vector<std::string>{"--headless", "--headless"},
+                                           {"--data-dir", "a", "--data-dir", "b"},
+                                           {"--levels", "2", "--autoplay", "--levels", "3"}}) {
+        const auto r = ParseOptions(twice);
+        EXPECT_FALSE(r.options) << twice[0];
+        EXPECT_EQ(r.error, twice[0] + " is given twice");
+    }
+    // Labels to trace and pictures to take may come again and again.
+    EXPECT_TRUE(ParseOptions({"--trace-text", "A", "--trace-text", "B"}).options);
+    EXPECT_TRUE(
+        ParseOptions({"--screenshot", "a", "--after", "1", "--screenshot", "b", "--after", "2"})
+            .options);
+}
+
+TEST(OptionsTest, CombinationsARunWouldIgnoreAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        bool display;
+        const char* refused;  ///< a fragment of the reason; null: accepted
+    };
+    const Case cases[] = {
+        {{"--autoplay", "--levels", "2", "--lose", "--report", "r"}, false, nullptr},
+        {{"--autoplay", "--screenshot", "a.png", "--after", "3"}, true, nullptr},
+        {{"--autoplay", "--unpaced", "--sound-report", "s"}, true, nullptr},
+        {{"--fixed-step", "--unpaced", "--input-script", "i"}, true, nullptr},
+        {{"--headless", "--seconds", "2", "--trace-text", "CashText"}, false, nullptr},
+        {{"--prefs-dump", "--data-dir", "d"}, false, nullptr},
+        {{"--record-script", "s"}, true, "--record-script is for the bot"},
+        {{"--autoplay", "--input-script", "i"}, true, "the bot makes its own input"},
+        {{"--autoplay", "--seconds", "5"}, false, "the bot plays --levels"},
+        {{"--seconds", "5"}, true, "--seconds times a headless run"},
+        {{"--unpaced"}, true, "--unpaced needs --fixed-step"},
+        {{"--headless", "--unpaced"}, false, "a headless run is never paced"},
+        {{"--headless", "--sound-report", "s"}, true, "cannot be used with --headless"},
+        {{"--headless", "--autoplay", "--trace-text", "CashText"}, true, "it prints no log"},
+        {{"--prefs-dump", "--seed", "3"}, false, "it takes no option but --data-dir"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseOptions(c.args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        const std::string reason = RefusedCombination(*parsed.options, c.display);
+        if (!c.refused)
+            EXPECT_EQ(reason, "") << c.args[0] << " " << c.args[1];
+        else
+            EXPECT_NE(reason.find(c.refused), std::string::npos)
+                << c.args[0] << " -> '" << reason << "'";
+    }
+}
+
 }  // namespace
 }  // namespace app

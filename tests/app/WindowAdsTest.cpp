@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kTolerance = 16;
+/// Scripts place the pointer in canvas units.
+constexpr double kCanvasWidth = 1080, kCanvasHeight = 1920;
 
 struct Shot {
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
@@ -102,8 +104,8 @@ TEST_F(WindowAdsTest, AnInterstitialAfterAWonLevelFillsTheScreenUntilTheScriptCl
         double at = 0, tx = 0, ty = 0;
         char action[8] = {};
         if (std::sscanf(line.c_str(), "%lf %7s %lf %lf", &at, action, &tx, &ty) == 4 &&
-            std::string(action) == "down" && ty > kHeight * 0.85 && tx > kWidth * 0.8) {
-            closedAt = at, x = tx, y = ty;
+            std::string(action) == "down" && ty > kCanvasHeight * 0.85 && tx > kCanvasWidth * 0.8) {
+            closedAt = at, x = tx * kWidth / kCanvasWidth, y = ty * kHeight / kCanvasHeight;
             break;
         }
     }
@@ -135,8 +137,8 @@ TEST_F(WindowAdsTest, ABannerShownFromTheDevelopersPanelSitsAtTheFootOfTheScreen
     // The panel's "Show banner" button, then the panel put away.
     const fs::path script = dir_ / "banner.script";
     std::ofstream(script) << "1.0 key A\n"
-                             "2.0 down 270 531\n"
-                             "2.0 up 270 531\n"
+                             "2.0 down 540 1062\n"
+                             "2.0 up 540 1062\n"
                              "2.5 key A\n";
     const fs::path shot = dir_ / "banner.png";
     ASSERT_EQ(

@@ -8,9 +8,11 @@
 /// the sound report, which must show every sound of the level reaching the
 /// sound device.
 ///
-/// The scripts are made ahead of time by the bot itself, headless on a
-/// 540 x 960 screen: run these tests with TILECAIRN_WRITE_LEVEL_SCRIPT=1 to
-/// make them again (after a change to the level's rules or timings).
+/// The scripts are made ahead of time by the bot itself, headless: run these
+/// tests with TILECAIRN_WRITE_LEVEL_SCRIPT=1 to make them again (after a
+/// change to the level's rules or timings). The scripts kept here were
+/// written in the pixels of a 540 x 960 window, which their first line
+/// names; the bot now writes canvas units.
 #if __has_include(<SDL_image.h>)
 
 #include <SDL.h>
@@ -123,7 +125,8 @@ std::vector<std::pair<double, std::string>> TracedTexts(const std::string& log,
 }
 
 /// A "# moment NAME TIME [X Y [R G B]]" line the bot wrote: when to take a
-/// screenshot, where to look and the colour expected there.
+/// screenshot, where to look (in the script's own space, read here as
+/// pixels of the 540 x 960 window) and the colour expected there.
 struct Moment {
     double at = 0;
     float x = 0, y = 0;
@@ -134,6 +137,9 @@ std::map<std::string, Moment> ReadMoments(const fs::path& script) {
     std::map<std::string, Moment> moments;
     std::ifstream in(script);
     std::string line;
+    // Canvas units unless the first line names the window's pixels.
+    float scale = static_cast<float>(kWidth) / 1080.f;
+    if (std::getline(in, line) && line.find("window ") != std::string::npos) scale = 1;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string hash, word, name;
@@ -141,7 +147,11 @@ std::map<std::string, Moment> ReadMoments(const fs::path& script) {
         Moment m;
         words >> m.at;
         int r = 0, g = 0, b = 0;
-        if (words >> m.x >> m.y >> r >> g >> b)
+        if (words >> m.x >> m.y) {
+            m.x *= scale;
+            m.y *= scale;
+        }
+        if (words >> r >> g >> b)
             m.colour = {static_cast<float>(r) / 255, static_cast<float>(g) / 255,
                         static_cast<float>(b) / 255, 1};
         moments[name] = m;
@@ -301,6 +311,21 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
         << "level-complete panel's next button";
     EXPECT_EQ(StoredInt(data, Preferences::kCurrentLevel), 2) << "winning level 1 stores level 2";
 
+    // The script, written in the window's pixels, plays the same game
+    // headless on its 1080 x 1920 screen: the same store afterwards.
+    const fs::path headless = dir_ / "headless";
+    StoreLevel(headless, 1);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.4f", moments.at("next").at);
+    const testsupport::RunResult replay = testsupport::RunTilecairn(
+        std::string("--headless --seed ") + kSeed + " --data-dir " + headless.string() +
+        " --input-script " + script.string() + " --seconds " + seconds);
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    const auto dump = [](const fs::path& folder) {
+        return testsupport::RunTilecairn("--prefs-dump --data-dir " + folder.string()).out;
+    };
+    EXPECT_EQ(dump(headless), dump(data)) << "the script played another game headless";
+
     // The reward is stored when granted; the counter then counts up to it
     // in small steps, and the window shows different numbers on the way.
     const int reward = StoredInt(data, Preferences::kCash) - Preferences::kGameplayStartingCash;
@@ -325,6 +350,10 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
         << "the counter looks the same at two moments of its count-up";
     EXPECT_GT(DifferingPixels(counted, win, countup.x, countup.y, 45, 18), 20)
         << "the counter looks the same while counting and once it has counted";
+    // Confetti falls over the level-complete panel while the reward counts:
+    // below the panel, where nothing else moves, two moments differ.
+    EXPECT_GT(DifferingPixels(counting, counted, kWidth / 2.f, 110, 250, 90), 40)
+        << "no confetti falling below the panel";
 
     // Every sound of a won level (the triple-reward scatter needs a rewarded
     // video, which no network serves here).
@@ -351,6 +380,51 @@ TEST_F(WindowLevelTest, RecordedDropsLoseLevelOneAndTheFailPanelRestartsIt) {
         << "fail panel's restart button";
     EXPECT_EQ(StoredInt(data, Preferences::kCurrentLevel), 1) << "a lost level is played again";
     ExpectHeard(dir_ / "sound.txt", {"whoosh", "TilePlace", "Click", "TileDestroy", "Retry"});
+}
+
+TEST_F(WindowLevelTest, F12PressedByAScriptSavesAPictureAsTheKeyDoes) {
+    const fs::path shots = dir_ / "shots";
+    fs::create_directories(shots);
+    std::ofstream(dir_ / "f12.script") << "0.5 key F12\n";
+    auto display = desktop::VirtualDisplay::Start();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    const int code = testsupport::RunWindowProgram(
+        {TILECAIRN_EXE, "--data-dir", (dir_ / "data").string(), "--seed", kSeed, "--fixed-step",
+         "--unpaced", "--input-script", (dir_ / "f12.script").string(), "--screenshot",
+         (dir_ / "end.png").string(), "--after", "1"},
+        display->name(), 60, dir_ / "window.log", shots);
+    ASSERT_EQ(code, 0) << ReadFile(dir_ / "window.log");
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(shots)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u) << ReadFile(dir_ / "window.log");
+    EXPECT_TRUE(saved[0].filename().string().starts_with("tilecairn-"));
+    EXPECT_TRUE(Png(saved[0]).ok()) << saved[0];
+}
+
+TEST_F(WindowLevelTest, TheBotPlaysInTheWindowAsItDoesHeadlessAndScreenshotsShowIt) {
+    // The tutorial level of a new player, played by the bot in the window
+    // (fixed frames as fast as they draw) and headless: one game.
+    auto display = desktop::VirtualDisplay::Start();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    const int code = testsupport::RunWindowProgram(
+        {TILECAIRN_EXE, "--autoplay", "--levels", "1", "--unpaced", "--seed", kSeed, "--data-dir",
+         (dir_ / "window").string(), "--report", (dir_ / "window.json").string(), "--screenshot",
+         (dir_ / "playing.png").string(), "--after", "8"},
+        display->name(), 110, dir_ / "window.log");
+    ASSERT_EQ(code, 0) << ReadFile(dir_ / "window.log");
+    const testsupport::RunResult headless = testsupport::RunTilecairn(
+        std::string("--headless --autoplay --levels 1 --seed ") + kSeed + " --data-dir " +
+        (dir_ / "headless").string() + " --report " + (dir_ / "headless.json").string());
+    ASSERT_EQ(headless.status, 0) << headless.out;
+
+    const std::string report = ReadFile(dir_ / "window.json");
+    EXPECT_NE(report.find("\"won\": 1"), std::string::npos) << report;
+    EXPECT_EQ(report, ReadFile(dir_ / "headless.json"));
+    // The picture was taken while the bot played on, and shows the game.
+    const Png playing(dir_ / "playing.png");
+    ASSERT_TRUE(playing.ok()) << "no 540 x 960 screenshot";
+    const SDL_Color middle = playing.At(kWidth / 2.f, kHeight / 2.f);
+    EXPECT_GT(middle.r + middle.g + middle.b, 30) << "the screenshot is black";
 }
 
 }  // namespace

@@ -62,6 +62,34 @@ TEST_F(PowerUpPurchase, BuyingForCashChargesThePriceAndFliesThePictureToItsButto
     EXPECT_TRUE(PowerUps::isUseHammer);
 }
 
+TEST_F(PowerUpPurchase, ClosingDialogShrinksItsFrameTogetherWithItsContents) {
+    SoldOut("Hammer", 500);
+    Tap("HammerButton");
+    engine::GameObject* frame = engine::ui::FindWidget("PowerUpsBuyPanelFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(&pu().buyPanelImage->gameObject(), frame)
+        << "the frame is the panel image that fades";
+    Tap("PowerUpBuyButton");
+
+    // 1 s of real time, then the contents start to shrink.
+    Advance(1.1);
+    const float contents = pu().hexaBG->transform().localScale().x;
+    EXPECT_LT(contents, 0.9f);
+    EXPECT_FLOAT_EQ(frame->transform().localScale().x, contents)
+        << "the frame stays full size while its contents shrink to specks";
+    EXPECT_FLOAT_EQ(pu().buyButton->transform().localScale().x, contents);
+    EXPECT_EQ(pu().powerUpImagePanel->transform().localScale().x, 1.f)
+        << "the picture keeps its size for its flight";
+
+    Advance(2.2);
+    EXPECT_FALSE(Shown("PowerUpsBuyPanel"));
+    engine::PlayerPrefs::SetInt("Hammer", 0);
+    pu().SetPowerUpText(PowerUps::kHammer);
+    Tap("HammerButton");
+    ASSERT_TRUE(Shown("PowerUpsBuyPanel"));
+    EXPECT_FLOAT_EQ(frame->transform().localScale().x, 1.f) << "the next dialog opens whole";
+}
+
 TEST_F(PowerUpPurchase, DialogKeepsItsItemThroughAFailedVideoAndTheShop) {
     SoldOut("Swipe", 500);
     support::NoVideos();

@@ -210,7 +210,8 @@ protected:
                      Vector3{0, 0.25f + 0.25f * static_cast<float>(moved->GetListSize()), 0});
 
         std::ostringstream s;
-        s << "# hammer: button, then the stack\n"
+        s << "screen " << kWidth << " " << kHeight << "\n"
+          << "# hammer: button, then the stack\n"
           << "8.0 down " << hammerButton.x << " " << hammerButton.y << "\n"
           << "8.1 up " << hammerButton.x << " " << hammerButton.y << "\n"
           << "8.5 down " << plan.hammerTop.x << " " << plan.hammerTop.y << "\n"

@@ -17,12 +17,14 @@
 namespace testsupport {
 
 /// Runs `args` with DISPLAY set to `display` (unset when empty), silent
-/// audio, and its output in `log`; returns the exit code, or -1 when it had
-/// to be killed after `timeoutSeconds`.
+/// audio, and its output in `log` (in the folder `cwd` when given); returns
+/// the exit code, or -1 when it had to be killed after `timeoutSeconds`.
 inline int RunWindowProgram(const std::vector<std::string>& args, const std::string& display,
-                            double timeoutSeconds, const std::filesystem::path& log) {
+                            double timeoutSeconds, const std::filesystem::path& log,
+                            const std::filesystem::path& cwd = {}) {
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (display.empty()) {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");

@@ -14,6 +14,7 @@
 #include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/WindowHaptics.h"
+#include "platform/desktop/WindowSize.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/OutputFile.h"
@@ -27,6 +28,9 @@
 
 namespace desktop {
 namespace {
+
+/// The key that saves a picture of the window into the current folder.
+constexpr engine::Key kScreenshotKey = engine::Key::F12;
 
 /// A frame longer than this (a breakpoint, a dragged window) is cut short so
 /// the game does not jump ahead.
@@ -100,7 +104,8 @@ public:
     const SDL_Rect& viewport() const { return viewport_; }
 
     bool quit = false;
-    bool screenshotKey = false;
+    /// The player (or the window manager for them) resized the window.
+    bool resized = false;
 
     void Poll() {
         SDL_Event e;
@@ -134,6 +139,7 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLayout();
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED) resized = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -175,10 +181,8 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F12) {
-                    if (e.type == SDL_KEYDOWN) screenshotKey = true;
-                    break;
-                }
+                // F12 too goes to the engine: the loop takes the picture when
+                // the engine sees it, whether a person or a script pressed it.
                 if (auto key = ToEngineKey(e.key.keysym.sym)) {
                     if (e.type == SDL_KEYDOWN)
                         input_.InjectKeyDown(*key);
@@ -269,9 +273,15 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         engine::Log::Error(std::string("Window: no video (") + SDL_GetError() + ")");
         return kWindowFailed;
     }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowSize opening =
+        ChooseWindowSize({options.width, options.height},
+                         options.sizeFile.empty() ? std::nullopt : ReadWindowSize(options.sizeFile),
+                         {usable.w, usable.h});
     std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.width,
+        opening.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         engine::Log::Error(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
         return kWindowFailed;
@@ -324,6 +334,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             dt = std::min(kMaxFrameSeconds, static_cast<double>(frameStart - last) / freq);
         last = frameStart;
         engine.Step(dt);
+        const bool goOn = !options.afterFrame || options.afterFrame();
 
         // Screenshots read the frame just drawn, before it is presented.
         const double now = engine.time().time;
@@ -333,16 +344,29 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 result = kWindowFailed;
             ++nextShot;
         }
-        if (pump.screenshotKey) {
-            pump.screenshotKey = false;
+        if (engine.input().GetKeyDown(kScreenshotKey))
             SaveScreenshot(sdlRenderer.get(), DefaultScreenshotName());
-        }
         SDL_RenderPresent(sdlRenderer.get());
 
-        if (!options.screenshots.empty() && nextShot == options.screenshots.size()) break;
+        if (options.closeAfterScreenshots && !options.screenshots.empty() &&
+            nextShot == options.screenshots.size())
+            break;
         if (options.quitAfter >= 0 && now + 1e-9 >= options.quitAfter) break;
+        if (!goOn) break;
         if (!(options.fixedStep && options.unpaced))
             Pace(frameStart, engine.time().targetFrameRate);
+    }
+    for (; nextShot < options.screenshots.size(); ++nextShot) {
+        const TimedScreenshot& missed = options.screenshots[nextShot];
+        engine::Log::Error("Window: closed before the screenshot " + missed.file + " at " +
+                           std::to_string(missed.after) + " s");
+        result = kWindowFailed;
+    }
+    // The size the player chose by resizing is where the next game opens.
+    if (pump.resized && !options.sizeFile.empty()) {
+        WindowSize chosen;
+        SDL_GetWindowSize(window.get(), &chosen.width, &chosen.height);
+        WriteWindowSize(options.sizeFile, chosen);
     }
     engine::Audio::StopMusic();
     if (!options.soundReport.empty() && !WriteSoundReport(mixer.get(), options.soundReport))

@@ -5,6 +5,7 @@
 /// cleanly when the window closes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,13 @@ struct TimedScreenshot {
 
 struct WindowOptions {
     std::string title = "Tilecairn";
-    /// Window size in points; the game keeps its 9:16 shape inside it.
+    /// Window size in points; the game keeps its 9:16 shape inside it. The
+    /// window opens smaller where the screen is too small for it.
     int width = 540;
     int height = 960;
+    /// Where the size the player chose by resizing is kept, to open at it
+    /// next time; empty: nowhere.
+    std::string sizeFile;
     /// Step the engine's fixed frame time every frame instead of the wall
     /// clock, so a seeded run with an input script replays identically.
     bool fixedStep = false;
@@ -39,13 +44,19 @@ struct WindowOptions {
     std::string renderDriver;
     /// Replayed from the first frame, timed in game time.
     std::string inputScript;
-    /// Saved in order; the window closes after the last one.
+    /// Saved in order; the window closes after the last one unless
+    /// closeAfterScreenshots is off (the bot plays on to its last level).
+    /// One the run ends before is a failure.
     std::vector<TimedScreenshot> screenshots;
+    bool closeAfterScreenshots = true;
     /// When set, the sound report (see MixerAudio::HeardReport) is written
     /// here as the window closes.
     std::string soundReport;
     /// Game seconds after which the window closes by itself; negative = never.
     double quitAfter = -1;
+    /// Called after every frame the engine ran (the bot watching it and
+    /// queueing its next input); the window closes when it answers false.
+    std::function<bool()> afterFrame;
 };
 
 /// Exit codes of RunWindow.

@@ -22,6 +22,7 @@ void SetDrawColor(SDL_Renderer* r, const Color& c) {
 
 DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), text_(TextCache::Create(renderer)), ui_(renderer, text_.get(), batch_) {
+    ui_.SetTextures([this](const std::string& name) { return targets_.Find(name); });
     if (!text_) engine::Log::Warning("Renderer: texts will not be drawn (no font)");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -42,8 +43,9 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         window_ = viewport_ = {0, 0, w, h};
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const int textureCameras = targets_.Render(engine.world(), world_.lighting, batch_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     if (!SDL_RectEquals(&window_, &viewport_)) {
         SetDrawColor(renderer_, backdrop.letterbox);
         SDL_RenderClear(renderer_);
@@ -51,9 +53,11 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     DrawBackdrop();
 
     stats_ = {};
+    stats_.textureCameras = textureCameras;
     if (const engine::Camera* camera = engine::Camera::main()) {
         world_.Draw(engine.world(), *camera, viewport_, batch_);
         stats_.meshes = world_.drawnLastFrame();
+        stats_.particles = particles_.DrawWorld(*camera, viewport_, batch_);
     }
     stats_.vertices = batch_.vertexCount();
     batch_.Flush(renderer_);

@@ -9,6 +9,8 @@
 
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/GeometryBatch.h"
+#include "platform/desktop/ParticlePainter.h"
+#include "platform/desktop/RenderTargets.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WorldRenderer.h"
 #include "platform/engine/core/Math.h"
@@ -34,6 +36,8 @@ struct FrameStats {
     int meshes = 0;
     int widgets = 0;
     std::size_t vertices = 0;
+    int particles = 0;       ///< 3D particles (canvas ones count as widgets)
+    int textureCameras = 0;  ///< cameras drawn into render textures
 };
 
 /// Draws into the renderer's current target; presenting is the window's job.
@@ -72,6 +76,8 @@ private:
     GeometryBatch batch_;
     CanvasPainter backdropPainter_{batch_};
     WorldRenderer world_;
+    ParticlePainter particles_;
+    RenderTargets targets_{renderer_};
     UiRenderer ui_;
     const WindowHaptics* haptics_ = nullptr;
     SDL_Rect window_{0, 0, 0, 0};

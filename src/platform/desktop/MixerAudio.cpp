@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,20 +49,53 @@ void RaisePeak(std::atomic<int>& peak, int value) {
 
 }  // namespace
 
+namespace {
+
+/// Standard error sent to /dev/null for as long as it lives.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 void MixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
 
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + ")");
-        return nullptr;
+    bool initialised = false;
+    bool opened = false;
+    {
+        // The sound libraries under SDL print their own errors while they
+        // look for a device; a machine without one gets our single line.
+        QuietStandardError quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        // No format changes allowed: the clips are written in exactly this format.
+        opened = initialised &&
+                 Mix_OpenAudioDevice(kClipSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0;
     }
-    // No format changes allowed: the clips are written in exactly this format.
-    if (Mix_OpenAudioDevice(kClipSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        engine::Log::Warning(std::string("Audio: cannot open the sound device (") + Mix_GetError() +
-                             ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!opened) {
+        engine::Log::Warning(std::string(kNoSoundDevice) + " (" +
+                             (initialised ? Mix_GetError() : SDL_GetError()) + ")");
+        if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<MixerAudio> audio(new MixerAudio());

@@ -36,6 +36,9 @@ struct HeardOutput {
 /// plays them on mixer channels. Channel 0 is kept for the background music.
 /// A name without a clip is logged once and plays nothing. What each clip
 /// contributed to the output is tallied for the sound report.
+/// The one line logged when no sound device opens (its reason follows).
+inline constexpr std::string_view kNoSoundDevice = "Audio: no sound device, the game plays silent";
+
 class MixerAudio final : public engine::AudioBackend {
 public:
     /// The device, or null (logged) when none can be opened.

@@ -8,10 +8,12 @@
 #include "platform/desktop/TextCache.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
@@ -59,6 +61,27 @@ Rect ViewportRect(const engine::ScrollRect& scroll, const GameObject& o, const C
     if (viewport->gameObject().parent() == &o)
         return engine::ChildCanvasFrame(frame, viewport->gameObject()).rect();
     return scroll.ViewportCanvasRect();
+}
+
+/// An image whose material has the three gradient colours is drawn as a
+/// sky: top to middle over its upper half, middle to bottom below.
+bool DrawGradient(CanvasPainter& painter, const engine::Image& image, const Rect& rect,
+                  const Color& tint) {
+    namespace props = engine::shaderprops;
+    const engine::Material* m = image.material.Resolved();
+    if (!m || !m->HasColor(props::kTopColor) || !m->HasColor(props::kMidColor) ||
+        !m->HasColor(props::kBottomColor))
+        return false;
+    auto tinted = [&](const char* property) {
+        const Color c = m->GetColor(property);
+        return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    };
+    const float half = rect.height * 0.5f;
+    painter.FillRect({rect.x, rect.y + half, rect.width, half}, tinted(props::kTopColor),
+                     tinted(props::kMidColor));
+    painter.FillRect({rect.x, rect.y, rect.width, half}, tinted(props::kMidColor),
+                     tinted(props::kBottomColor));
+    return true;
 }
 
 float Luminance(const Color& c) {
@@ -217,6 +240,11 @@ void UiRenderer::DrawItem(const Item& item) {
         return;
     }
     const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
+    if (!image) {
+        SetClip(item.clipped, item.clip);
+        DrawOther(item, color);
+        return;
+    }
     const std::string_view sprite = image ? std::string_view(image->sprite) : std::string_view();
     const engine::FillMethod fill = image ? image->fillMethod : engine::FillMethod::None;
     const float amount = image ? image->ClampedFill() : 1.f;
@@ -238,7 +266,30 @@ void UiRenderer::DrawItem(const Item& item) {
                                  std::min(rect.width, rect.height) * 0.22f, lift * 1.6f,
                                  Color{0.05f, 0.05f, 0.2f, 0.22f * color.a});
     }
+    if (!image->material.name.empty() && DrawGradient(painter_, *image, rect, color)) {
+        ++drawn_;
+        return;
+    }
     DrawSprite(painter_, sprite, rect, color, fill, amount);
+    ++drawn_;
+}
+
+void UiRenderer::DrawOther(const Item& item, const Color& color) {
+    if (const auto* effect = dynamic_cast<const engine::ParticleSystem*>(item.graphic)) {
+        if (effect->particleCount() == 0) return;
+        particles_.DrawUi(*effect, item.frame.rect(), item.frame.scale, color, painter_);
+        ++drawn_;
+        return;
+    }
+    const auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic);
+    if (!raw || !textures_) return;
+    SDL_Texture* texture = textures_(raw->texture);
+    if (!texture) return;
+    batch_.Flush(renderer_);
+    const SDL_Rect dst = painter_.PixelRect(item.frame.rect());
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
     ++drawn_;
 }
 

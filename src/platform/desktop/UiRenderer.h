@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/GeometryBatch.h"
+#include "platform/desktop/ParticlePainter.h"
 #include "platform/desktop/TextLayout.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -36,6 +38,11 @@ public:
     /// Shapes go into `batch`, which is flushed before each text is drawn;
     /// `text` may be null (texts are then skipped).
     UiRenderer(SDL_Renderer* renderer, TextCache* text, GeometryBatch& batch);
+
+    /// Where raw images find the textures they show by name (render textures).
+    void SetTextures(std::function<SDL_Texture*(const std::string&)> find) {
+        textures_ = std::move(find);
+    }
 
     /// Draws every canvas of `world` into the viewport (window pixels).
     void Draw(const engine::World& world, const SDL_Rect& viewport);
@@ -83,6 +90,8 @@ private:
     engine::Color TintFor(const engine::Graphic& graphic) const;
     void DrawItem(const Item& item);
     void DrawText(const engine::Text& text, const Item& item, const engine::Color& stateTint);
+    /// Graphics other than images and texts: raw images and particle effects.
+    void DrawOther(const Item& item, const engine::Color& color);
     static Groups Fold(const engine::GameObject& object, Groups parent);
     const TextLayout& LayoutFor(const engine::Text& text, float width, float height);
     /// Clips what follows to `rect` (canvas units); flushes when it changes.
@@ -93,6 +102,8 @@ private:
     TextMetrics metrics_;
     GeometryBatch& batch_;
     CanvasPainter painter_;
+    ParticlePainter particles_;
+    std::function<SDL_Texture*(const std::string&)> textures_;
     SDL_Rect viewport_{};
     engine::CanvasMapping mapping_;
 

@@ -10,6 +10,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/render/Mesh.h"
 
 namespace desktop {
 namespace {
@@ -129,13 +130,13 @@ constexpr float kBevelLift = 0.12f;
 /// Share of a side face's height taken by its darker bottom band.
 constexpr float kSeamShare = 0.28f;
 
+}  // namespace
+
 float LightAt(const Lighting& lighting, Vector3 normal) {
     const Vector3 toLight = lighting.toLight.Normalized();
     return std::min(kMaxLight, lighting.ambient +
                                    lighting.diffuse * std::max(0.f, Vector3::Dot(normal, toLight)));
 }
-
-}  // namespace
 
 Color TopFaceCentreColour(const Lighting& lighting, const Color& base) {
     return Lifted(Scaled(base, LightAt(lighting, Vector3::up())), kBevelLift);
@@ -149,8 +150,14 @@ void WorldRenderer::Draw(const engine::World& world, const engine::Camera& camer
         for (const auto& component : object->components()) {
             const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component.get());
             if (!mesh || !mesh->enabled() || !mesh->visible) continue;
+            if (!camera.Sees(object->layer())) continue;
             const MeshShape* shape = ShapeFor(mesh->mesh);
-            if (!shape) continue;
+            if (!shape) {
+                // Not one of the board's shapes: a procedural mesh, if one has that name.
+                if (const engine::Mesh* custom = engine::MeshLibrary::Find(mesh->mesh))
+                    AddProcedural(*mesh, *custom, camera);
+                continue;
+            }
             const Vector3 center = object->transform().TransformPoint(shape->center);
             items_.push_back(
                 {mesh, camera.ViewDepth(center), object->InstanceId(), false, center.y});
@@ -164,6 +171,15 @@ void WorldRenderer::Draw(const engine::World& world, const engine::Camera& camer
     });
     drawn_ = 0;
     for (const Item& item : items_) DrawMesh(item, camera, viewport, batch);
+}
+
+void WorldRenderer::AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
+                                  const engine::Camera& camera) {
+    const engine::Transform& t = mesh.transform();
+    const Vector3 center = t.TransformPoint({0, (custom.minY() + custom.maxY()) * 0.5f, 0});
+    Item item{&mesh, camera.ViewDepth(center), mesh.gameObject().InstanceId(), false, center.y};
+    item.custom = &custom;
+    items_.push_back(item);
 }
 
 void WorldRenderer::FindColumns(const engine::Camera& camera) {
@@ -219,6 +235,10 @@ void WorldRenderer::FindColumns(const engine::Camera& camera) {
 void WorldRenderer::DrawMesh(const Item& item, const engine::Camera& camera,
                              const SDL_Rect& viewport, GeometryBatch& batch) {
     const engine::MeshRenderer& mesh = *item.renderer;
+    if (item.custom) {
+        if (meshPainter_.Paint(*item.custom, mesh, camera, viewport, lighting, batch)) ++drawn_;
+        return;
+    }
     const MeshShape& shape = *ShapeFor(mesh.mesh);
     const Color base = mesh.ResolvedColor();
     if (base.a <= 0.002f) return;

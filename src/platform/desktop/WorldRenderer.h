@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/desktop/GeometryBatch.h"
+#include "platform/desktop/MeshPainter.h"
 #include "platform/engine/core/Math.h"
 
 namespace engine {
 class Camera;
+struct Mesh;
 class MeshRenderer;
 class World;
 }  // namespace engine
@@ -29,6 +31,9 @@ struct Lighting {
     /// it separates tiles stacked on each other.
     float sideFalloff = 0.8f;
 };
+
+/// The light on a face with outward `normal` (world space), as a factor of its colour.
+float LightAt(const Lighting& lighting, engine::Vector3 normal);
 
 /// The colour the centre of an upward-facing hexagon top is drawn in, for
 /// a material of colour `base` (what a screenshot shows there).
@@ -56,6 +61,8 @@ private:
         bool topCovered = false;
         /// Base height, to draw the prisms of one column bottom first.
         float baseY = 0;
+        /// A procedural mesh (MeshLibrary) rather than one of the board's shapes.
+        const engine::Mesh* custom = nullptr;
     };
     /// An upright opaque prism, for finding the ones stacked on each other.
     struct Upright {
@@ -70,6 +77,8 @@ private:
         bool valid;
     };
 
+    void AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
+                       const engine::Camera& camera);
     void DrawMesh(const Item& item, const engine::Camera& camera, const SDL_Rect& viewport,
                   GeometryBatch& batch);
     /// Finds prisms stacked squarely on each other: their hidden tops are
@@ -77,6 +86,7 @@ private:
     /// foot, so two columns side by side never interleave.
     void FindColumns(const engine::Camera& camera);
 
+    MeshPainter meshPainter_;
     std::vector<Item> items_;
     std::vector<Upright> uprights_;
     std::vector<Projected> projected_;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -97,6 +100,46 @@ TEST_F(MixerAudioTest, TheReportCountsWhatReachedTheDeviceAndNotWhatWasSilent) {
     EXPECT_EQ(report.rfind("# clip\tplays\theard seconds\tpeak\n", 0), 0u) << report;
     EXPECT_NE(report.find("\nClick\t1\t"), std::string::npos) << report;
     EXPECT_NE(report.find("\n# output\t"), std::string::npos) << report;
+}
+
+}  // namespace
+
+namespace {
+
+/// What the process wrote to its standard error while `run` ran.
+template <class F>
+std::string StandardErrorOf(F run) {
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(fileno(capture), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;) text += static_cast<char>(c);
+    std::fclose(capture);
+    return text;
+}
+
+TEST(MixerAudioWithoutADeviceTest, FallsBackToSilenceWithOneLineAndNoLibraryNoise) {
+    // ALSA on a machine without a sound card prints a screenful while SDL
+    // looks for one; a driver that does not exist fails the same way.
+    for (const char* driver : {"alsa", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        engine::Log::SetConsole(false);
+        engine::LogCapture log;
+        std::unique_ptr<desktop::MixerAudio> audio;
+        const std::string noise = StandardErrorOf([&] { audio = desktop::MixerAudio::Open(); });
+        if (audio) continue;  // this machine has a sound card after all
+        EXPECT_EQ(noise, "");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].rfind(desktop::kNoSoundDevice, 0), 0u) << log.Lines()[0];
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ std::atomic<long> g_allocations{0};
 // plain builds.
 #if !defined(__SANITIZE_ADDRESS__)
 #define TILECAIRN_COUNTS_ALLOCATIONS 1
+// These replace the global pair with malloc and free; once GCC inlines them
+// into a new-expression it takes the free for a mismatched deallocation.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_countAllocations.load(std::memory_order_relaxed)) CountAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -74,6 +78,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 #endif
 
 namespace {

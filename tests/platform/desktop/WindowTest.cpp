@@ -23,10 +23,14 @@
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/desktop/WorldRenderer.h"
 #include "platform/desktop_demo/DemoScene.h"
+#include "platform/desktop_demo/EffectsScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/Mesh.h"
+#include "platform/engine/render/RenderTexture.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -145,6 +149,7 @@ TEST_F(DesktopWindow, DraggedStackAppearsOnItsNewCellAndPrismsShowTheirColours) 
     {
         std::ofstream out(script);
         out << "# press the middle offered stack, drag it onto the free cell, let go\n";
+        out << "screen " << kWidth << " " << kHeight << "\n";
         out << "0.60 down " << e.offerTop.x << " " << e.offerTop.y << "\n";
         for (int i = 1; i <= 10; ++i) {
             const Vector2 p = Vector2::Lerp(e.offerTop, e.targetTop, static_cast<float>(i) / 10.f);
@@ -183,6 +188,51 @@ TEST_F(DesktopWindow, DraggedStackAppearsOnItsNewCellAndPrismsShowTheirColours) 
         << "target cell after: " << Describe(second.At(e.targetTop));
     EXPECT_FALSE(Near(second.At(e.offerTop), offerTop))
         << "the stack is still where it was offered";
+}
+
+TEST_F(DesktopWindow, EffectsShowAHalfRevealedMonumentAndATreeThroughARenderTexture) {
+    // Where the monument's column is below and above its reveal line, from
+    // the same scene built headless.
+    Vector2 low, high;
+    desktop::EffectsScene scene;
+    {
+        engine::Engine engine;
+        engine::Screen::SetSize(kWidth, kHeight);
+        scene = desktop::BuildEffectsScene();
+        const float line =
+            scene.monumentBase + (scene.monumentTop - scene.monumentBase) * scene.reveal;
+        const engine::Camera* camera = engine::Camera::main();
+        const Vector3 a = camera->WorldToScreenPoint({0, line - 0.6f, -0.35f});
+        const Vector3 b = camera->WorldToScreenPoint({0, line + 0.5f, -0.35f});
+        low = {a.x, a.y};
+        high = {b.x, b.y};
+        engine::MeshLibrary::Clear();
+        engine::MaterialLibrary::Clear();
+        engine::RenderTextures::Clear();
+    }
+    // Window pixels are half the canvas units.
+    const Vector2 image{(scene.treeImage.x + scene.treeImage.width * 0.5f) * 0.5f,
+                        (scene.treeImage.y + scene.treeImage.height * 0.5f) * 0.5f};
+    const Vector2 imageCorner{(scene.treeImage.x + 20) * 0.5f, (scene.treeImage.y + 20) * 0.5f};
+
+    const fs::path shot = dir_ / "effects.png";
+    const int code = testsupport::RunWindowProgram(
+        {demo_, "--effects", "--fixed-step", "--unpaced", "--no-audio", "--size", "540x960",
+         "--screenshot", shot.string(), "--after", "1.0"},
+        display_->name(), 90, dir_ / "effects.log");
+    ASSERT_EQ(code, 0) << "desktop_demo failed; its log is in " << (dir_ / "effects.log");
+    Png png(shot);
+    ASSERT_TRUE(png.ok()) << "screenshot missing in " << dir_;
+
+    const SDL_Color revealed = png.At(low), ghost = png.At(high);
+    EXPECT_GT(revealed.r, 150) << "below the line the column's red: " << Describe(revealed);
+    EXPECT_LT(revealed.g, revealed.r - 60) << Describe(revealed);
+    EXPECT_LT(std::abs(ghost.r - ghost.g), 60) << "above it a pale ghost: " << Describe(ghost);
+    EXPECT_GT(ghost.b, ghost.r) << "the backdrop's blue shows through: " << Describe(ghost);
+
+    const SDL_Color crown = png.At(image), sky = png.At(imageCorner);
+    EXPECT_GT(crown.g, crown.r + 50) << "the tree inside the UI image: " << Describe(crown);
+    EXPECT_TRUE(Near(sky, scene.treeSky)) << "the render texture's sky: " << Describe(sky);
 }
 
 }  // namespace

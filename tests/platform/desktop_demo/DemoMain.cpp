@@ -8,6 +8,7 @@
 
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop_demo/DemoScene.h"
+#include "platform/desktop_demo/EffectsScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: desktop_demo [--fixed-step] [--unpaced] [--driver NAME] [--no-audio] [--music]\n"
     "                    [--input-script FILE] [--screenshot FILE --after SECONDS]...\n"
-    "                    [--quit-after SECONDS] [--stacks N] [--tiles N] [--size WxH]\n";
+    "                    [--quit-after SECONDS] [--stacks N] [--tiles N] [--size WxH]\n"
+    "                    [--effects]\n";
 
 }  // namespace
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     desktop::WindowOptions options;
     options.title = "Tilecairn desktop demo";
     int stacks = 9, tiles = 6;
+    bool effects = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
             options.screenshots.back().after = std::atof(argv[++i]);
         else if (arg == "--quit-after" && hasValue)
             options.quitAfter = std::atof(argv[++i]);
+        else if (arg == "--effects")
+            effects = true;
         else if (arg == "--stacks" && hasValue)
             stacks = std::atoi(argv[++i]);
         else if (arg == "--tiles" && hasValue)
@@ -60,6 +65,9 @@ int main(int argc, char** argv) {
         }
     }
     engine::Engine engine;
-    desktop::BuildDemoScene(stacks, tiles, true);
+    if (effects)
+        desktop::BuildEffectsScene();
+    else
+        desktop::BuildDemoScene(stacks, tiles, true);
     return desktop::RunWindow(engine, options);
 }

@@ -4,11 +4,9 @@
 namespace engine {
 namespace {
 
-struct State {
-    std::uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
-};
-
-State g_state;
+/// The game's own sequence: the generator's fixed state until a seed is given.
+RandomStream g_stream;
+std::uint64_t g_seed = 0;
 
 std::uint32_t Rotl(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
@@ -23,18 +21,18 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) {
+RandomStream::RandomStream(std::uint64_t seed) {
     std::uint64_t x = seed;
     std::uint64_t a = SplitMix(x), b = SplitMix(x);
-    g_state.s[0] = static_cast<std::uint32_t>(a);
-    g_state.s[1] = static_cast<std::uint32_t>(a >> 32);
-    g_state.s[2] = static_cast<std::uint32_t>(b);
-    g_state.s[3] = static_cast<std::uint32_t>(b >> 32);
-    if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
+    s_[0] = static_cast<std::uint32_t>(a);
+    s_[1] = static_cast<std::uint32_t>(a >> 32);
+    s_[2] = static_cast<std::uint32_t>(b);
+    s_[3] = static_cast<std::uint32_t>(b >> 32);
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
-std::uint32_t Random::NextU32() {
-    std::uint32_t* s = g_state.s;
+std::uint32_t RandomStream::NextU32() {
+    std::uint32_t* s = s_;
     const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -46,7 +44,7 @@ std::uint32_t Random::NextU32() {
     return result;
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int RandomStream::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
@@ -55,12 +53,43 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r));
 }
 
-float Random::value() {
+float RandomStream::value() {
     return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF);
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
+float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+void Random::InitState(std::uint64_t seed) {
+    g_stream = RandomStream(seed);
+    g_seed = seed;
+}
+
+std::uint64_t Random::seed() {
+    return g_seed;
+}
+
+std::uint32_t Random::NextU32() {
+    return g_stream.NextU32();
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    return g_stream.Range(minInclusive, maxExclusive);
+}
+
+float Random::value() {
+    return g_stream.value();
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return g_stream.Range(minInclusive, maxInclusive);
+}
+
+std::uint64_t Random::DerivedSeed(std::uint64_t salt) {
+    std::uint64_t x = g_seed ^ (salt * 0xD6E8FEB86659FD93ull);
+    const std::uint64_t mixed = SplitMix(x);
+    return mixed == 0 ? 1 : mixed;
 }
 
 }  // namespace engine

@@ -100,17 +100,19 @@ void Input::PumpScript() {
     if (!script_) return;
     const double elapsed = engine_.time().time - scriptStart_;
     const auto& events = script_->events;
+    // Scripts speak canvas units: the same script plays on every screen.
+    const CanvasMapping screen = CanvasMapping::Current();
     while (scriptNext_ < events.size() && events[scriptNext_].time <= elapsed + kScriptTimeSlack) {
         const InputScriptEvent& e = events[scriptNext_++];
         switch (e.action) {
             case InputScriptAction::PointerDown:
-                InjectPointerDown(e.position);
+                InjectPointerDown(screen.CanvasToScreen(e.position));
                 break;
             case InputScriptAction::PointerMove:
-                InjectPointerMove(e.position);
+                InjectPointerMove(screen.CanvasToScreen(e.position));
                 break;
             case InputScriptAction::PointerUp:
-                InjectPointerUp(e.position);
+                InjectPointerUp(screen.CanvasToScreen(e.position));
                 break;
             case InputScriptAction::KeyTap:
                 InjectKeyTap(e.key);

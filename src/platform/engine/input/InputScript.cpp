@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,23 @@ std::string Quoted(std::string_view word) {
     return out;
 }
 
+/// A screen size named by the bot's old header comment
+/// ("# tilecairn autoplay seed 36, window 540x960, ...").
+std::optional<Vector2> LegacyWindow(std::string_view comment) {
+    const size_t at = comment.find("window ");
+    if (comment.find("tilecairn") == std::string_view::npos || at == std::string_view::npos)
+        return std::nullopt;
+    std::string_view size = comment.substr(at + 7);
+    const size_t x = size.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    size_t end = x + 1;
+    while (end < size.size() && size[end] >= '0' && size[end] <= '9') ++end;
+    auto w = ParseNumber(size.substr(0, x));
+    auto h = ParseNumber(size.substr(x + 1, end - x - 1));
+    if (!w || !h || *w < 1 || *h < 1) return std::nullopt;
+    return Vector2{static_cast<float>(*w), static_cast<float>(*h)};
+}
+
 }  // namespace
 
 std::string InputScriptError::ToString() const {
@@ -74,16 +92,33 @@ InputScriptResult ParseInputScript(std::string_view text) {
     double lastTime = 0;
     int lineNo = 0;
     size_t pos = 0;
+    // Pixels of the screen the script was written for, mapped to the canvas.
+    std::optional<CanvasMapping> pixels;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) {
+            if (lineNo == 1)
+                if (auto window = LegacyWindow(line.substr(hash)))
+                    pixels = CanvasMapping::ForScreen(*window);
             line = line.substr(0, hash);
+        }
         const std::vector<std::string_view> w = SplitWords(line);
         if (w.empty()) continue;
+        if (w[0] == "screen") {
+            if (!script.events.empty())
+                return Fail(lineNo, "'screen' must come before the first event");
+            auto width = w.size() == 3 ? ParseNumber(w[1]) : std::nullopt;
+            auto height = w.size() == 3 ? ParseNumber(w[2]) : std::nullopt;
+            if (!width || !height || *width < 1 || *height < 1)
+                return Fail(lineNo, "'screen' needs a width and a height in pixels");
+            pixels =
+                CanvasMapping::ForScreen({static_cast<float>(*width), static_cast<float>(*height)});
+            continue;
+        }
 
         InputScriptEvent e;
         e.line = lineNo;
@@ -111,6 +146,7 @@ InputScriptResult ParseInputScript(std::string_view text) {
             if (!x) return Fail(lineNo, "bad x coordinate " + Quoted(w[2]));
             if (!y) return Fail(lineNo, "bad y coordinate " + Quoted(w[3]));
             e.position = {static_cast<float>(*x), static_cast<float>(*y)};
+            if (pixels) e.position = pixels->ScreenToCanvas(e.position);
         } else {
             auto key = KeyFromName(w[2]);
             if (!key) return Fail(lineNo, "unknown key " + Quoted(w[2]));

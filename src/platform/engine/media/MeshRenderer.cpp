@@ -2,36 +2,34 @@
 #include "platform/engine/media/MeshRenderer.h"
 
 namespace engine {
-namespace {
-std::map<std::string, Material>& Library() {
-    static std::map<std::string, Material> library;
-    return library;
-}
-}  // namespace
-
-void MaterialLibrary::Register(const Material& material) {
-    Library()[material.name] = material;
-}
-
-std::optional<Material> MaterialLibrary::Find(const std::string& name) {
-    auto it = Library().find(name);
-    if (it == Library().end()) return std::nullopt;
-    return it->second;
-}
-
-void MaterialLibrary::Clear() {
-    Library().clear();
-}
-
-const std::map<std::string, Material>& MaterialLibrary::All() {
-    return Library();
-}
 
 Color MeshRenderer::ResolvedColor() const {
-    auto m = MaterialLibrary::Find(material);
+    const Material* m = ResolvedMaterial();
     Color c = m ? m->color : Color{1, 0, 1, 1};
     c.a *= alpha;
     return c;
+}
+
+Material& MeshRenderer::MaterialInstance() {
+    if (!instance_ || instance_->name != material) {
+        const Material* shared = MaterialLibrary::Get(material);
+        instance_ = shared ? *shared : Material{material, Color::white()};
+    }
+    return *instance_;
+}
+
+const Material* MeshRenderer::ResolvedMaterial() const {
+    if (instance_) {
+        if (instance_->name == material) return &*instance_;
+        instance_.reset();  // another material was named: the instance is gone for good
+    }
+    return MaterialLibrary::Get(material);
+}
+
+const Material* MeshRenderer::SlotMaterial(std::size_t slot) const {
+    if (slot < materials.size() && !materials[slot].empty())
+        return MaterialLibrary::Get(materials[slot]);
+    return ResolvedMaterial();
 }
 
 }  // namespace engine

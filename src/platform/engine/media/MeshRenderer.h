@@ -2,12 +2,13 @@
 /// What a world object looks like: a named mesh drawn with a named material.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/render/Material.h"
 
 namespace engine {
 
@@ -21,22 +22,7 @@ inline constexpr const char* kBox = "Box";
 /// Flat unit square on the xz plane.
 inline constexpr const char* kQuad = "Quad";
 }  // namespace meshes
-
-/// A material is a named colour set: base colour, plus the alpha it is drawn
-/// with (a transparent preview look is just a material with alpha below 1).
-struct Material {
-    std::string name;
-    Color color;
-};
-
-/// Scene data registers the game's materials by name; renderers look them up.
-class MaterialLibrary {
-public:
-    static void Register(const Material& material);
-    static std::optional<Material> Find(const std::string& name);
-    static void Clear();
-    static const std::map<std::string, Material>& All();
-};
+// Any other mesh name is looked up in the MeshLibrary (procedural meshes).
 
 class MeshRenderer : public Component {
 public:
@@ -47,9 +33,25 @@ public:
     /// Switch the visual off without touching the object.
     bool visible = true;
 
+    /// Materials of the mesh's parts, slot i for part i; a part without a
+    /// slot here is drawn with `material`.
+    std::vector<std::string> materials;
+
     /// The colour to draw with: the material's colour times alpha, or
     /// magenta when the material is unknown, so a missing one is obvious.
     Color ResolvedColor() const;
+
+    /// This renderer's own copy of `material`, made on first use; properties
+    /// set on it change this renderer only. Naming another material drops it.
+    Material& MaterialInstance();
+    /// What is drawn for `material`: the instance while it matches the
+    /// name, else the shared material (null when unknown).
+    const Material* ResolvedMaterial() const;
+    /// What is drawn for part `slot`.
+    const Material* SlotMaterial(std::size_t slot) const;
+
+private:
+    mutable std::optional<Material> instance_;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 /// @file Camera.cpp
 #include "platform/engine/physics/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Screen.h"
+#include "platform/engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -18,7 +20,12 @@ bool LiveAndActive(const GameObject& object) {
 Camera* EnabledCamera(const GameObject& object) {
     if (!LiveAndActive(object)) return nullptr;
     Camera* camera = object.GetComponent<Camera>();
-    return camera && camera->enabled() ? camera : nullptr;
+    return camera && camera->enabled() && camera->targetTexture.empty() ? camera : nullptr;
+}
+
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
 }
 
 /// Points at the camera's own plane have no screen position; nudging them
@@ -42,8 +49,37 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Camera::~Camera() {
+    std::erase(Cameras(), this);
+}
+
+void Camera::Awake() {
+    if (std::find(Cameras().begin(), Cameras().end(), this) == Cameras().end())
+        Cameras().push_back(this);
+}
+
+void Camera::OnDestroy() {
+    std::erase(Cameras(), this);
+}
+
+const std::vector<Camera*>& Camera::All() {
+    return Cameras();
+}
+
+int Camera::pixelWidth() const {
+    if (!targetTexture.empty())
+        if (const RenderTexture* t = RenderTextures::Find(targetTexture)) return t->width;
+    return Screen::width();
+}
+
+int Camera::pixelHeight() const {
+    if (!targetTexture.empty())
+        if (const RenderTexture* t = RenderTextures::Find(targetTexture)) return t->height;
+    return Screen::height();
+}
+
 float Camera::aspect() const {
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
 Vector3 Camera::forward() const {
@@ -67,8 +103,8 @@ Vector3 Camera::CameraToScreenPoint(Vector3 p) const {
     float halfHeight = orthographicSize;
     if (!orthographic) halfHeight = std::tan(fieldOfView * 0.5f * kDeg2Rad) * SafeDepth(p.z);
     const float halfWidth = halfHeight * aspect();
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+    const float w = static_cast<float>(pixelWidth());
+    const float h = static_cast<float>(pixelHeight());
     return {(p.x / halfWidth + 1.f) * 0.5f * w, (p.y / halfHeight + 1.f) * 0.5f * h, p.z};
 }
 
@@ -77,8 +113,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
-    const float ndcX = 2.f * s.x / static_cast<float>(Screen::width()) - 1.f;
-    const float ndcY = 2.f * s.y / static_cast<float>(Screen::height()) - 1.f;
+    const float ndcX = 2.f * s.x / static_cast<float>(pixelWidth()) - 1.f;
+    const float ndcY = 2.f * s.y / static_cast<float>(pixelHeight()) - 1.f;
     float halfHeight = orthographicSize;
     if (!orthographic) halfHeight = std::tan(fieldOfView * 0.5f * kDeg2Rad) * s.z;
     const Vector3 cameraPoint{ndcX * halfHeight * aspect(), ndcY * halfHeight, s.z};

@@ -2,6 +2,10 @@
 /// The camera component: how the world maps onto the screen and back.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/physics/Physics.h"
@@ -11,7 +15,8 @@ namespace engine {
 inline constexpr const char* kMainCameraTag = "MainCamera";
 
 /// Looks along its object's +z with +y up (left-handed, like the world); the
-/// object's scale is ignored. The aspect ratio comes from Screen. Screen
+/// object's scale is ignored. The aspect ratio comes from Screen (or the
+/// target texture). Screen
 /// points are pixels with the origin at the bottom left, y up; their z is the
 /// depth along the view direction in world units.
 class Camera final : public Component {
@@ -23,10 +28,29 @@ public:
     float orthographicSize = 5.f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
+    /// Layers this camera draws, one bit per layer (all by default).
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    /// Name of a render texture (RenderTextures) to draw into instead of the
+    /// screen; such a camera is never the main camera and its screen points
+    /// are the texture's pixels.
+    std::string targetTexture;
+
+    ~Camera() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Every camera that exists, in creation order (renderers find the ones
+    /// drawing into textures here).
+    static const std::vector<Camera*>& All();
+    /// Whether objects on `layer` are drawn by this camera.
+    bool Sees(int layer) const { return layer < 0 || layer > 31 || ((cullingMask >> layer) & 1u); }
+    /// Size in pixels of what the camera draws: its texture, else the screen.
+    int pixelWidth() const;
+    int pixelHeight() const;
 
     /// The first enabled camera, in creation order, on an active object
     /// tagged "MainCamera"; failing that the first enabled active camera;
-    /// null when there is none.
+    /// null when there is none. Cameras drawing into a texture never count.
     static Camera* main();
 
     /// Screen width over height.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/engine/render/Material.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Rect.h"
 
@@ -23,6 +24,9 @@ public:
     /// Share of the image shown with a fill method, 0..1 (values outside are
     /// clamped when read, so an overshooting tween cannot over-fill).
     float fillAmount = 1;
+    /// Optional material: with "_TopColor", "_MidColor" and "_BottomColor"
+    /// the image is drawn as a gradient blending the three from top to bottom.
+    MaterialSlot material;
 
     float ClampedFill() const { return mathf::Clamp01(fillAmount); }
     /// The part of `full` a Horizontal or Vertical fill shows; `full` itself

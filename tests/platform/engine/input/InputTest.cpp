@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/Screen.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/physics/Camera.h"
@@ -279,6 +280,46 @@ TEST_F(InputTest, ScriptReplaysEventsWhenGameTimeReachesThem) {
     EXPECT_FALSE(input.scriptPlaying());
 }
 
+TEST(InputScriptTest, PositionsAreCanvasUnitsUnlessTheScriptNamesItsScreen) {
+    struct Case {
+        const char* text;
+        Vector2 canvas;  ///< where the script's one press lands on the canvas
+    };
+    const Case cases[] = {
+        {"0 down 270 480", {270, 480}},
+        {"screen 540 960\n0 down 270 480", {540, 960}},
+        {"# tilecairn autoplay seed 36, window 540x960, times in game seconds\n0 down 270 480",
+         {540, 960}},
+        // A wider screen letterboxes the canvas: its bars are outside it.
+        {"screen 1280 960\n0 down 640 0", {540, 0}},
+        // Only the bot's own header names a window; other comments do not.
+        {"# a window 540x960\n0 down 270 480", {270, 480}},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseInputScript(c.text);
+        ASSERT_TRUE(r.ok()) << c.text;
+        ASSERT_EQ(r.script->events.size(), 1u);
+        EXPECT_NEAR(r.script->events[0].position.x, c.canvas.x, 1e-3) << c.text;
+        EXPECT_NEAR(r.script->events[0].position.y, c.canvas.y, 1e-3) << c.text;
+    }
+}
+
+TEST_F(InputTest, AScriptPressesTheSamePlaceOnEveryScreenSize) {
+    // The other box, off the middle: on the default screen canvas units are pixels.
+    const std::string at = std::to_string(kOnOther.x) + " " + std::to_string(kOnOther.y);
+    auto parsed = ParseInputScript("0 down " + at + "\n0 up " + at + "\n");
+    ASSERT_TRUE(parsed.ok());
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::SetSize(w, h);
+        events.clear();
+        input.PlayScript(*parsed.script);
+        engine.Advance(0.2);
+        EXPECT_EQ(events, (Events{"Other.down", "Other.up", "Other.click"}));
+    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+}
+
 TEST(InputScriptTest, FaultsNameTheirLine) {
     struct Case {
         const char* text;
@@ -297,6 +338,9 @@ TEST(InputScriptTest, FaultsNameTheirLine) {
         {"-1 key A", 1, "negative"},
         {"nan key A", 1, "expected a time"},
         {"0.1", 1, "missing action"},
+        {"0.1 key A\nscreen 540 960", 2, "'screen' must come before the first event"},
+        {"screen 540", 1, "'screen' needs a width and a height"},
+        {"screen 0 960", 1, "'screen' needs a width and a height"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -3,6 +3,7 @@
 /// which camera is the main one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -160,6 +162,33 @@ TEST_F(CameraTest, MainPrefersAnEnabledTaggedCameraAndFallsBackToAnyActiveOne) {
     EXPECT_EQ(Camera::main(), nullptr);
     disabledTagged->SetEnabled(true);
     EXPECT_EQ(Camera::main(), disabledTagged);
+}
+
+TEST_F(CameraTest, CameraDrawingIntoATextureProjectsOntoItsPixelsAndIsNeverMain) {
+    RenderTextures::Create({"IslandView", 400, 200});
+    Camera* screen = MakeCamera({0, 0, -10}, {}, false);
+    Camera* island = MakeCamera({0, 0, -10}, {}, false);
+    island->targetTexture = "IslandView";
+    EXPECT_EQ(Camera::main(), screen);
+    screen->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr) << "a texture camera never draws the screen";
+
+    EXPECT_FLOAT_EQ(island->aspect(), 2.f);
+    ExpectNear(island->WorldToScreenPoint({0, 0, 0}), {200, 100, 10}, 1e-3f);
+    const float tan30 = std::tan(30.f * kDeg2Rad);
+    ExpectNear(island->WorldToScreenPoint({0, 10 * tan30, 0}), {200, 200, 10}, 1e-3f);
+    const Ray ray = island->ScreenPointToRay({200, 100});
+    EXPECT_NEAR(ray.direction.z, 1, 1e-4f);
+    EXPECT_NE(std::find(Camera::All().begin(), Camera::All().end(), island), Camera::All().end());
+    RenderTextures::Clear();
+}
+
+TEST_F(CameraTest, CullingMaskSaysWhichLayersACameraDraws) {
+    Camera* camera = MakeCamera({}, {}, false);
+    EXPECT_TRUE(camera->Sees(0) && camera->Sees(15) && camera->Sees(31));
+    camera->cullingMask = 1u << 8;
+    EXPECT_TRUE(camera->Sees(8));
+    EXPECT_FALSE(camera->Sees(0));
 }
 
 TEST_F(CameraTest, ScreenRefusesANonPositiveSize) {

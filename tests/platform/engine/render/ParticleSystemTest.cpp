@@ -1,0 +1,183 @@
+/// @file ParticleSystemTest.cpp
+/// Particle systems: bursts and rate emission, lifetime, gravity, size and
+/// colour over life, play and stop, world and canvas space, and the same
+/// particles for the same seed without touching the game's random sequence.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/core/Engine.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/render/ParticleSystem.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    Engine engine;
+
+    ParticleSystem* Confetti(const char* name = "Confetti") {
+        auto* go = GameObject::Create(name);
+        go->SetActive(false);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->duration = 1;
+        ps->bursts = {{0, 20}};
+        ps->startLifetime = {1.5f, 2.5f};
+        ps->startSpeed = {2, 4};
+        ps->startColors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+        ps->spreadAngle = 60;
+        ps->gravity = 9.8f;
+        return ps;
+    }
+
+    static std::vector<Vector3> Positions(const ParticleSystem& ps) {
+        std::vector<Vector3> out;
+        for (const Particle& p : ps.particles()) out.push_back(p.position);
+        return out;
+    }
+    static std::vector<Vector3> Velocities(const ParticleSystem& ps) {
+        std::vector<Vector3> out;
+        for (const Particle& p : ps.particles()) out.push_back(p.velocity);
+        return out;
+    }
+};
+
+TEST_F(ParticleSystemTest, SameSeedSameParticlesAndTheGameSequenceIsUntouched) {
+    auto run = [this](std::uint64_t seed) {
+        Random::InitState(seed);
+        ParticleSystem* ps = Confetti();
+        ps->gameObject().SetActive(true);  // plays on being shown
+        engine.Advance(0.5);
+        const std::vector<Vector3> seen = Positions(*ps);
+        const std::uint32_t nextGameNumber = Random::NextU32();
+        Destroy(&ps->gameObject());
+        engine.StepFrames(1);
+        return std::make_pair(seen, nextGameNumber);
+    };
+    const auto [a, gameA] = run(7);
+    const auto [b, gameB] = run(7);
+    const auto [c, gameC] = run(11);
+    ASSERT_EQ(a.size(), 20u);
+    EXPECT_EQ(a, b) << "the same seed shows the same confetti";
+    EXPECT_NE(a, c) << "another seed shows other confetti";
+    Random::InitState(7);
+    EXPECT_EQ(gameA, Random::NextU32()) << "the effect drew from the game's generator";
+    (void)gameB;
+    (void)gameC;
+}
+
+TEST_F(ParticleSystemTest, EachPlayOfTheSameSystemDiffers) {
+    Random::InitState(3);
+    ParticleSystem* ps = Confetti();
+    ps->gameObject().SetActive(true);
+    engine.StepFrames(1);
+    const std::vector<Vector3> first = Velocities(*ps);
+    ps->Stop(true);
+    ps->Play();
+    engine.StepFrames(1);
+    EXPECT_NE(Velocities(*ps), first);
+}
+
+TEST_F(ParticleSystemTest, ParticlesFallUnderGravityAndDieAtTheEndOfTheirLives) {
+    ParticleSystem* ps = Confetti();
+    ps->startLifetime = {1, 1};
+    ps->startSpeed = {0, 0};
+    ps->gameObject().SetActive(true);
+    engine.Advance(0.5);
+    ASSERT_EQ(ps->particleCount(), 20);
+    // v = g t, s = g t^2 / 2 (stepped in 1/60 s frames: within a frame's worth).
+    EXPECT_NEAR(ps->particles()[0].velocity.y, -9.8f * 0.5f, 0.2f);
+    EXPECT_NEAR(ps->particles()[0].position.y, -9.8f * 0.125f, 0.1f);
+    engine.Advance(0.55);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying()) << "a finished one-shot system stops by itself";
+}
+
+TEST_F(ParticleSystemTest, RateEmitsOverTheCycleAndStopHaltsEmissionButNotTheLiveOnes) {
+    ParticleSystem* ps = Confetti();
+    ps->bursts.clear();
+    ps->rateOverTime = 30;
+    ps->duration = 2;
+    ps->startLifetime = {5, 5};
+    ps->gameObject().SetActive(true);
+    engine.Advance(1);
+    EXPECT_NEAR(ps->particleCount(), 30, 1);
+    ps->Stop();
+    engine.Advance(1);
+    EXPECT_NEAR(ps->particleCount(), 30, 1) << "stopped: no new ones, the old ones live on";
+    EXPECT_TRUE(ps->IsAlive());
+    ps->Stop(true);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, LoopingSystemFiresItsBurstsEveryCycle) {
+    ParticleSystem* ps = Confetti();
+    ps->loop = true;
+    ps->duration = 0.5f;
+    ps->bursts = {{0.1f, 5}};
+    ps->startLifetime = {10, 10};
+    ps->gameObject().SetActive(true);
+    engine.Advance(1.3);
+    EXPECT_EQ(ps->particleCount(), 15) << "bursts at 0.1, 0.6 and 1.1 s";
+}
+
+TEST_F(ParticleSystemTest, SizeAndColourFollowTheirKeysOverLife) {
+    ParticleSystem* ps = Confetti();
+    ps->startSize = {2, 2};
+    ps->startColors = {Color::white()};
+    ps->startLifetime = {1, 1};
+    ps->sizeOverLifetime = {{0, 1}, {1, 0}};
+    ps->colorOverLifetime = {{0, Color::white()}, {1, Color::white().WithAlpha(0)}};
+    ps->gameObject().SetActive(true);
+    engine.Advance(0.5);
+    ASSERT_GT(ps->particleCount(), 0);
+    EXPECT_NEAR(ps->particles()[0].size, 1.f, 0.05f);
+    EXPECT_NEAR(ps->particles()[0].color.a, 0.5f, 0.03f);
+}
+
+TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindWhenTheEmitterMovesLocalOnesFollow) {
+    ParticleSystem* local = Confetti("Local");
+    ParticleSystem* world = Confetti("World");
+    world->simulationSpace = ParticleSpace::World;
+    for (ParticleSystem* ps : {local, world}) {
+        ps->startSpeed = {0, 0};
+        ps->gravity = 0;
+        ps->gameObject().SetActive(true);
+    }
+    engine.StepFrames(1);
+    for (ParticleSystem* ps : {local, world}) ps->transform().SetPosition({10, 0, 0});
+    EXPECT_NEAR(local->WorldPosition(local->particles()[0]).x, 10, 1e-4f);
+    EXPECT_NEAR(world->WorldPosition(world->particles()[0]).x, 0, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, OnACanvasItIsAUiEffectSpreadingInTheCanvasPlane) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* go = GameObject::Create("Sparkles", canvas);
+    RectTransform::Of(*go);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->bursts = {{0, 10}};
+    ps->spreadAngle = 180;
+    ps->startSpeed = {100, 100};
+    engine.StepFrames(2);
+    EXPECT_TRUE(ps->uiSpace());
+    ASSERT_EQ(ps->particleCount(), 10);
+    for (const Particle& p : ps->particles()) EXPECT_EQ(p.position.z, 0.f);
+    EXPECT_FALSE(ps->TakesPresses()) << "an effect never swallows a tap";
+}
+
+TEST_F(ParticleSystemTest, IdleSystemsAreListedForRenderersAndLeaveWhenDestroyed) {
+    const std::size_t before = ParticleSystem::All().size();
+    ParticleSystem* ps = Confetti();
+    ps->gameObject().SetActive(true);
+    EXPECT_EQ(ParticleSystem::All().size(), before + 1);
+    Destroy(&ps->gameObject());
+    engine.StepFrames(1);
+    EXPECT_EQ(ParticleSystem::All().size(), before);
+}
+
+}  // namespace
+}  // namespace engine
