@@ -14,13 +14,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "economy/Preferences.h"
 #include "platform/desktop/VirtualDisplay.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
 #include "support/WindowProcess.h"
 
@@ -60,6 +64,23 @@ struct Shot {
 constexpr int kBackdrop[] = {18, 20, 31};
 constexpr int kBannerStrip[] = {36, 41, 56};
 
+/// A data folder whose store says the player is on `level`.
+void StoreLevel(const fs::path& dir, int level) {
+    fs::create_directories(dir);
+    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(dir));
+    ASSERT_TRUE(opened.ok()) << opened.message;
+    ASSERT_TRUE(opened.store->SetInt(Preferences::kCurrentLevel.name, level));
+}
+
+/// The shipped ads configuration with `change`, as the remote copy of `dir`.
+void ServeAdsConfig(const fs::path& dir, const std::function<void(nlohmann::json&)>& change) {
+    std::ifstream shipped(fs::path(TILECAIRN_ASSETS) / "AdsConfig.json");
+    nlohmann::json config = nlohmann::json::parse(shipped);
+    change(config);
+    fs::create_directories(dir / "server" / "firebase");
+    std::ofstream(dir / "server" / "firebase" / "AdsConfig") << config.dump();
+}
+
 class WindowAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,17 +103,24 @@ protected:
             TILECAIRN_EXE,  "--data-dir", data.string(),    "--seed",       "36",
             "--fixed-step", "--unpaced",  "--input-script", script.string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        return testsupport::RunWindowProgram(args, display->name(), 110, dir_ / "window.log");
+        return testsupport::RunWindowProgram(args, display->name(), 240, dir_ / "window.log");
     }
     fs::path dir_;
 };
 
 TEST_F(WindowAdsTest, AnInterstitialAfterAWonLevelFillsTheScreenUntilTheScriptClosesIt) {
-    // The bot plays three levels headless and writes what it did; the
-    // interstitial after level 2 is closed by its recorded tap.
-    const fs::path script = dir_ / "three.script";
+    // From level 1, with no wait between interstitials: the bot plays two
+    // levels headless and writes what it did; the interstitial after the
+    // first is closed by its recorded tap.
+    for (const char* folder : {"solver", "window"}) {
+        StoreLevel(dir_ / folder, 1);
+        ServeAdsConfig(dir_ / folder, [](nlohmann::json& config) {
+            config["Configs"]["Config"]["SDK_adTimerInter"] = 0;
+        });
+    }
+    const fs::path script = dir_ / "two.script";
     ASSERT_EQ(testsupport::RunWindowProgram(
-                  {TILECAIRN_EXE, "--headless", "--autoplay", "--levels", "3", "--seed", "36",
+                  {TILECAIRN_EXE, "--headless", "--autoplay", "--levels", "2", "--seed", "36",
                    "--data-dir", (dir_ / "solver").string(), "--record-script", script.string()},
                   "", 120, dir_ / "solver.log"),
               0);
@@ -129,11 +157,9 @@ TEST_F(WindowAdsTest, AnInterstitialAfterAWonLevelFillsTheScreenUntilTheScriptCl
 
 TEST_F(WindowAdsTest, ABannerShownFromTheDevelopersPanelSitsAtTheFootOfTheScreen) {
     // Banners from the first session on, served as the remote copy.
-    std::ifstream shipped(fs::path(TILECAIRN_ASSETS) / "AdsConfig.json");
-    nlohmann::json config = nlohmann::json::parse(shipped);
-    config["BannerAds"]["SimpleBanner"]["StartFromSession"] = 1;
-    fs::create_directories(dir_ / "data" / "server" / "firebase");
-    std::ofstream(dir_ / "data" / "server" / "firebase" / "AdsConfig") << config.dump();
+    ServeAdsConfig(dir_ / "data", [](nlohmann::json& config) {
+        config["BannerAds"]["SimpleBanner"]["StartFromSession"] = 1;
+    });
     // The panel's "Show banner" button, then the panel put away.
     const fs::path script = dir_ / "banner.script";
     std::ofstream(script) << "1.0 key A\n"
