@@ -157,19 +157,18 @@ bool RVManager::showRewardedVideoAds(std::function<void()> rewardedAdCompleted,
     if (!rv) return false;
     // While one video is on screen a second cannot be: the request is
     // answered as not ready, and the video on screen keeps its reward.
-    if (showing_) {
-    } else if (rv->Network == AdNetwork::Admob) {
-        if (AdmobReady()) {
-            BeginShow(*facade, std::move(rewardedAdCompleted));
-            engine::Ref<RVManager> self(this);
-            rewardedVideoAd->Show(
-                [self] {
-                    if (self) self->rewardedVideoAdisCompleted = true;
-                },
-                PlaceholderName(p));
-            return true;
-        }
-    } else if (sdk::MaxSdk::IsAdReady(facade->ApplovoinRewardedVideoUnitID)) {
+    const bool onAdmob = rv->Network == AdNetwork::Admob;
+    if (!showing_ && onAdmob && AdmobReady()) {
+        BeginShow(*facade, std::move(rewardedAdCompleted));
+        engine::Ref<RVManager> self(this);
+        rewardedVideoAd->Show(
+            [self] {
+                if (self) self->rewardedVideoAdisCompleted = true;
+            },
+            PlaceholderName(p));
+        return true;
+    }
+    if (!showing_ && !onAdmob && sdk::MaxSdk::IsAdReady(facade->ApplovoinRewardedVideoUnitID)) {
         BeginShow(*facade, std::move(rewardedAdCompleted));
         sdk::MaxSdk::ShowAd(facade->ApplovoinRewardedVideoUnitID, PlaceholderName(p));
         return true;
