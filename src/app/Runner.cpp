@@ -184,21 +184,23 @@ struct Fallback {
     bool demo = false;       ///< ... and asked for nothing else: the bot shows the game
 };
 
-/// Plays what the options ask for on the installed store, with the stand-in
-/// server of `dataFolder`; the exit status.
-int RunGame(const Options& options, const std::filesystem::path& dataFolder, Fallback fallback) {
+/// Plays what the options ask for on the installed store; the exit status.
+int RunGame(const Options& options, Fallback fallback) {
     // Load and seed the saved progress before any scene reads it.
     Preferences::Instance();
     DevMode::SetEnabled(options.dev);
     const std::uint64_t seed = ChooseSeed(options);
     // The stand-ins answer from this run's server folder, with a generator
     // of their own, and every date of the services comes from one clock:
-    // headless runs count engine time from the start, so a seed replays.
-    sdk::StandIns::SetDataFolder(dataFolder.string());
+    // runs without the window count engine time from the start, so a seed
+    // replays.
+    sdk::StandIns::SetDataFolder(options.dataDir);
     sdk::StandIns::Seed(seed);
-    const bool headless = options.autoplay || options.headless || !HasDisplay();
+    const bool windowed = options.autoplay
+                              ? !options.headless && HasDisplay()
+                              : !fallback.demo && !options.headless && !fallback.noDisplay;
     sdk::ServicesClock::Install(
-        headless ? sdk::ServicesClock::Mode::EngineTime : sdk::ServicesClock::Mode::Wall,
+        windowed ? sdk::ServicesClock::Mode::Wall : sdk::ServicesClock::Mode::EngineTime,
         options.now.empty() ? std::nullopt : sdk::ServicesClock::Parse(options.now));
     struct UninstallServices {
         ~UninstallServices() {
@@ -324,7 +326,7 @@ int Run(const Options& given) {
     struct Uninstall {
         ~Uninstall() { engine::PlayerPrefs::SetStore(nullptr); }
     } uninstall;
-    return FinishSaving(*store, RunGame(options, folder.path, fallback));
+    return FinishSaving(*store, RunGame(options, fallback));
 }
 
 }  // namespace app

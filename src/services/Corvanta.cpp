@@ -183,7 +183,7 @@ void Corvanta::StartOpenAdLogic(std::string_view msg) {
 }
 
 engine::Sequence Corvanta::StartOpenAdLogic_cr(float delayInSeconds) {
-    co_await engine::WaitRealtime(delayInSeconds);
+    co_await engine::Wait(delayInSeconds);
     engine::Log::Info("Firebase Not initialized timely, overriding Firebase.");
     StartOpenAdLogic("Call from Timer Logic");
 }

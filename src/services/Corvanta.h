@@ -48,7 +48,7 @@ public:
     static constexpr std::string_view kNoVideoToastUpper =
         "Rewarded Videos are Not Available. Check your Internet Connection.";
     static constexpr std::string_view kNoInternetEvent = "NoInternetConnection";
-    /// Real seconds the temporary pause of app-open ads lasts after its end is asked for.
+    /// Seconds (game time) the temporary pause of app-open ads lasts after its end is asked for.
     static constexpr double kOpenAdsReenableDelay = 15;
     /// The start-up back-up timer, started when Firebase is initialised.
     static constexpr double kFirebaseBackUpSeconds = 5;
