@@ -1,59 +1,91 @@
 /// @file RenderBench.cpp
-/// One rendered frame of a full board (40 stacks of up to 10 tiles) with the
-/// UI, in a 540 x 960 window on Xvfb with SDL's software renderer.
+/// A drawn and presented frame of the game's busiest board (see
+/// FullBoardLevel) in a 540 x 960 window on Xvfb, with each renderer a window
+/// can get: OpenGL (Mesa's software rasteriser when there is no GPU) and SDL's
+/// software renderer. The label names the one the window chooses.
+///
+/// "Moving" frames carry an offered stack across the board as a drag does, so
+/// the world is drawn afresh every frame; "Still" frames change nothing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "board/TilesHolder.h"
+#include "common/FullBoardLevel.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/VirtualDisplay.h"
-#include "platform/desktop_demo/DemoScene.h"
-#include "platform/engine/core/Engine.h"
-#include "platform/engine/core/Log.h"
 #include "platform/engine/core/Screen.h"
 
 namespace {
 
-/// The window, renderer and scene, made once for all benchmarks.
+constexpr int kWidth = 540, kHeight = 960;
+constexpr std::array<const char*, 2> kDrivers = {"opengl", "software"};
+
+/// One window drawing the level with one renderer.
+struct Window {
+    SDL_Window* window = nullptr;
+    desktop::RendererChoice choice;
+    std::unique_ptr<desktop::DesktopRenderer> renderer;
+
+    Window(const std::string& driver) {
+        window = SDL_CreateWindow(("bench " + driver).c_str(), 0, 0, kWidth, kHeight, 0);
+        if (!window) return;
+        choice = desktop::CreateRenderer(window, 0, driver);
+        if (!choice.renderer) return;
+        renderer = std::make_unique<desktop::DesktopRenderer>(choice.renderer);
+        renderer->SetViewport({0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight});
+    }
+    ~Window() {
+        renderer.reset();
+        if (choice.renderer) SDL_DestroyRenderer(choice.renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+};
+
+/// The display, the level and one window per renderer, made once.
 struct Stage {
     std::unique_ptr<desktop::VirtualDisplay> display;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<desktop::DesktopRenderer> renderer;
-    bool ok = false;
+    bool video = false;
+    std::unique_ptr<bench::FullBoardLevel> level;
+    std::array<std::unique_ptr<Window>, kDrivers.size()> windows;
+    std::string windowChoice;  ///< the driver a window without a request gets
 
     Stage() {
-        engine::Log::SetConsole(false);
         const char* display_env = std::getenv("DISPLAY");
         if (!display_env || !*display_env) {
             display = desktop::VirtualDisplay::Start();
             if (!display) return;
             setenv("DISPLAY", display->name().c_str(), 1);
         }
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("bench", 0, 0, 540, 960, 0);
-        if (!window) return;
-        sdl = SDL_CreateRenderer(window, -1, 0);
-        if (!sdl) return;
-        engine = std::make_unique<engine::Engine>();
-        renderer = std::make_unique<desktop::DesktopRenderer>(sdl);
-        renderer->SetViewport({0, 0, 540, 960}, {0, 0, 540, 960});
-        engine::Screen::SetSize(540, 960);
-        desktop::BuildDemoScene(40, 10, true);
-        engine->StepFrames(3);  // Start and first layouts
-        for (int i = 0; i < 3; ++i) renderer->RenderFrame(*engine);
-        ok = true;
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!video) return;
+        {
+            SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+            desktop::RendererChoice chosen = desktop::CreateRenderer(probe, 0, "");
+            windowChoice = chosen.driver;
+            if (chosen.renderer) SDL_DestroyRenderer(chosen.renderer);
+            if (probe) SDL_DestroyWindow(probe);
+        }
+        level = std::make_unique<bench::FullBoardLevel>();
+        engine::Screen::SetSize(kWidth, kHeight);
+        for (std::size_t i = 0; i < kDrivers.size(); ++i) {
+            windows[i] = std::make_unique<Window>(kDrivers[i]);
+            if (!windows[i]->renderer) continue;
+            for (int k = 0; k < 3; ++k) windows[i]->renderer->RenderFrame(level->engine());
+        }
     }
     ~Stage() {
-        renderer.reset();
-        engine.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        for (auto& w : windows) w.reset();
+        level.reset();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -62,38 +94,54 @@ Stage& TheStage() {
     return stage;
 }
 
-void BM_RenderFullBoardFrame(benchmark::State& state) {
-    Stage& s = TheStage();
-    if (!s.ok) {
-        state.SkipWithError("no Xvfb window");
-        return;
-    }
-    for (auto _ : state) {
-        s.renderer->RenderFrame(*s.engine);
-        SDL_RenderFlush(s.sdl);
-    }
-    state.counters["meshes"] = s.renderer->stats().meshes;
-    state.counters["widgets"] = s.renderer->stats().widgets;
+/// An offered stack (not yet on a cell), carried round a circle over the board.
+engine::Transform* DraggedStack(engine::Engine& engine) {
+    for (TilesHolder* stack : engine.world().FindObjectsOfType<TilesHolder>())
+        if (!stack->groundTile) return &stack->transform();
+    return nullptr;
 }
-BENCHMARK(BM_RenderFullBoardFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
-void BM_RenderAndPresentFullBoardFrame(benchmark::State& state) {
+void RenderFrames(benchmark::State& state, std::size_t driver, bool moving) {
     Stage& s = TheStage();
-    if (!s.ok) {
-        state.SkipWithError("no Xvfb window");
+    Window* w = s.windows[driver].get();
+    if (!w || !w->renderer) {
+        state.SkipWithError((std::string("no window with ") + kDrivers[driver]).c_str());
         return;
     }
+    engine::Transform* dragged = DraggedStack(s.level->engine());
+    const engine::Vector3 home = dragged ? dragged->position() : engine::Vector3{};
+    int frame = 0;
     for (auto _ : state) {
-        s.renderer->RenderFrame(*s.engine);
-        SDL_RenderPresent(s.sdl);
+        if (moving && dragged) {
+            const float a = 0.05f * static_cast<float>(++frame);
+            dragged->SetPosition({2.5f * std::cos(a), 1.2f, 1.5f + 2.5f * std::sin(a)});
+        }
+        w->renderer->RenderFrame(s.level->engine());
+        SDL_RenderPresent(w->choice.renderer);
     }
+    if (dragged) dragged->SetPosition(home);
+    const desktop::FrameStats& stats = w->renderer->stats();
+    state.counters["meshes"] = stats.meshes;
+    state.counters["widgets"] = stats.widgets;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["hidden_faces"] = stats.hiddenFaces;
+    const bool chosen = w->choice.driver == s.windowChoice;
+    state.SetLabel(desktop::Describe(w->choice) + (chosen ? ", the window's choice" : ""));
 }
-BENCHMARK(BM_RenderAndPresentFullBoardFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+
+const bool registered = [] {
+    for (std::size_t i = 0; i < kDrivers.size(); ++i)
+        for (const bool moving : {true, false}) {
+            const std::string name =
+                std::string(moving ? "BM_FullBoardMoving/" : "BM_FullBoardStill/") + kDrivers[i];
+            benchmark::RegisterBenchmark(
+                name.c_str(),
+                [i, moving](benchmark::State& state) { RenderFrames(state, i, moving); })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    return true;
+}();
 
 }  // namespace

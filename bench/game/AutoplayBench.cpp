@@ -4,7 +4,6 @@
 /// scenes with the null renderer, one core, fixed frame time.
 #include <benchmark/benchmark.h>
 
-#include "analytics/FirebaseManager.h"
 #include "app/Autoplay.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
@@ -28,7 +27,6 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
     for (auto _ : state) {
         engine::ScopedMemoryPrefs prefs;
         engine::ProcessState::ResetAll();
-        FirebaseManager::Instance().Clear();
         DevMode::SetEnabled(false);
         {
             engine::EngineOptions options;

@@ -8,112 +8,27 @@
 #include <chrono>
 #include <vector>
 
-#include "analytics/FirebaseManager.h"
-#include "board/AlreadyTilesSpawner.h"
-#include "board/BoardTags.h"
-#include "board/GroundTile.h"
-#include "board/MovingTileAnimation.h"
-#include "board/Tile.h"
 #include "board/TilesHolder.h"
-#include "economy/Preferences.h"
-#include "level/DevMode.h"
-#include "level/GameManager.h"
-#include "platform/engine/core/Engine.h"
-#include "platform/engine/core/GameObject.h"
-#include "platform/engine/core/Log.h"
-#include "platform/engine/core/Prefab.h"
-#include "platform/engine/core/ProcessState.h"
-#include "platform/engine/core/World.h"
-#include "platform/engine/media/RenderBackend.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "scenes/GameTemplates.h"
-#include "scenes/Scenes.h"
+#include "common/FullBoardLevel.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr double kFrameBudgetMicros = 1e6 / 60.0;
-
-/// A stack of `colours` (bottom first) standing on `cell`, as a drop leaves it.
-void PlaceStack(engine::GameObject& cell, const std::vector<int>& colours) {
-    engine::GameObject* object = engine::Instantiate(
-        scenes::StackTemplate(), cell.transform().position() + engine::Vector3{0, 0.25f, 0},
-        engine::Quaternion{}, &cell);
-    auto* stack = object->GetComponent<TilesHolder>();
-    for (int c : colours) {
-        engine::GameObject* tile = engine::Instantiate(stack->tilesPrefabs[static_cast<size_t>(c)],
-                                                       stack->spawnPoint->transform().position(),
-                                                       engine::Quaternion{}, object);
-        stack->tiles.emplace_back(tile->GetComponent<Tile>());
-        stack->IncreaseYSpawnPointYPos();
-    }
-    stack->colorId = colours.front();
-    stack->groundTile = &cell;
-    object->SetLayer(kPlacedStackLayer);
-    cell.SetTag(engine::kUntagged);
-}
-
-/// Sends three cleared runs on their five-second flight to the goal bar;
-/// they count nothing, so the level never ends while measured.
-void SendFlights(const GameManager& gm, int round) {
-    if (!MovingTileAnimation::instance) return;
-    for (int k = 0; k < 3; ++k) {
-        const auto& cell = gm.Tiles[static_cast<size_t>((round * 7 + k * 11) % gm.Tiles.size())];
-        MovingTileAnimation::instance->SpawnCoins(cell->transform().position(), (round + k) % 6, 0);
-    }
-}
-
 void BM_GameFrameFullBoard(benchmark::State& state) {
-    engine::Log::SetConsole(false);
-    engine::ScopedMemoryPrefs prefs;
-    FirebaseManager::Instance().Clear();
-    DevMode::SetEnabled(false);
-    // Level 1 locks no cell; the first seed that picks the 37-cell hexagon.
-    std::unique_ptr<engine::Engine> engine;
-    engine::NullRenderBackend renderer;
-    for (std::uint64_t seed = 1;; ++seed) {
-        engine.reset();
-        engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 1);
-        engine::ProcessState::ResetAll();
-        engine::EngineOptions options;
-        options.seed = seed;
-        engine = std::make_unique<engine::Engine>(options);
-        engine->SetRenderer(&renderer);
-        RegisterGameScenes(engine->scenes());
-        engine->scenes().LoadSceneImmediate(GameManager::kGameSceneName);
-        if (GameManager::instance->alreadyTilesSpawner->tileBaseIndex == 0) break;
-    }
-    GameManager& gm = *GameManager::instance;
-    while (!gm.touchActive && engine->time().time < 15) engine->Step(kFrame);
-
-    for (TilesHolder* stack : engine->world().FindObjectsOfType<TilesHolder>(true)) {
-        if (!stack->groundTile) continue;
-        stack->groundTile->SetTag(std::string(kGroundTileTag));
-        engine::Destroy(&stack->gameObject());
-    }
-    engine->Step(kFrame);
-    for (size_t k = 0; k < gm.Tiles.size(); ++k) {
-        const int size = 6 + static_cast<int>(k % 4);
-        std::vector<int> colours;
-        for (int t = 0; t < size; ++t)
-            colours.push_back(t < size / 2 ? int(k % 5) : int((k + 2) % 6));
-        PlaceStack(*gm.Tiles[k], colours);
-    }
-    SendFlights(gm, 0);
-    engine->StepFrames(30);
+    bench::FullBoardLevel level;
+    engine::Engine& engine = level.engine();
 
     std::vector<double> micros;
     micros.reserve(1 << 16);
     int frames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        engine->Step(kFrame);
+        engine.Step(bench::kFrame);
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
         if (++frames % 100 == 0) {
             state.PauseTiming();
-            SendFlights(gm, frames / 100);
+            level.SendFlights(frames / 100);
             state.ResumeTiming();
         }
     }
@@ -121,12 +36,10 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
                      micros.end());
     const double median = micros[micros.size() / 2];
     state.counters["median_us"] = median;
-    state.counters["share_of_16.7ms_%"] = 100 * median / kFrameBudgetMicros;
+    state.counters["share_of_16.7ms_%"] = 100 * median / bench::kFrameBudgetMicros;
     state.counters["stacks"] =
-        static_cast<double>(engine->world().FindObjectsOfType<TilesHolder>().size());
-    state.SetLabel("37 cells with 6-9 tiles each, 3 on offer, flights in the air");
-    engine.reset();
-    engine::ProcessState::ResetAll();
+        static_cast<double>(engine.world().FindObjectsOfType<TilesHolder>().size());
+    state.SetLabel(bench::kFullBoardLabel);
 }
 BENCHMARK(BM_GameFrameFullBoard)
     ->Unit(benchmark::kMicrosecond)

@@ -3,11 +3,13 @@
 
 #include <cmath>
 
+#include "analytics/PendingReports.h"
 #include "analytics/StaticVariableClass.h"
 #include "level/GameManager.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/time/Time.h"
+#include "platform/sdk/AnalyticsStandIns.h"
 
 namespace {
 constexpr std::string_view kEnvironment = "LVL";
@@ -15,14 +17,16 @@ constexpr std::string_view kProgressionEnvironment = "Levels";
 using Params = std::vector<std::pair<std::string, std::string>>;
 }  // namespace
 
-std::string ByteBrewController::Record::Param(std::string_view key) const {
-    for (const auto& [k, v] : parameters)
-        if (k == key) return v;
-    return {};
-}
-
 void ByteBrewController::Awake() {
     Instance.Claim(this, engine::LaterCopy::Destroyed, engine::Lifetime::SurvivesLoads);
+}
+
+void ByteBrewController::Start() {
+    if (Instance.get() == this) sdk::ByteBrew::InitializeByteBrew();
+}
+
+void ByteBrewController::Update() {
+    FlushByteBrew();
 }
 
 std::string ByteBrewController::Level() {
@@ -37,14 +41,17 @@ std::string ByteBrewController::CompletionTime() const {
 }
 
 void ByteBrewController::Custom(std::string_view name, Params params) {
-    records_.push_back({false, std::string(name), std::move(params)});
+    SendToByteBrew([name = std::string(name), params = std::move(params)] {
+        sdk::AnalyticsLog::ScopedOrigin origin(kOrigin);
+        sdk::ByteBrew::NewCustomEvent(name, params);
+    });
 }
 
-void ByteBrewController::Progression(ProgressionType type) {
-    records_.push_back(
-        {true,
-         std::string(ToString(type)),
-         {{"environment", std::string(kProgressionEnvironment)}, {"stage", Level()}}});
+void ByteBrewController::Progression(sdk::ByteBrew::ProgressionType type) {
+    SendToByteBrew([type, stage = Level()] {
+        sdk::AnalyticsLog::ScopedOrigin origin(kOrigin);
+        sdk::ByteBrew::NewProgressionEvent(type, kProgressionEnvironment, stage);
+    });
 }
 
 void ByteBrewController::LevelStartEvent() {
@@ -54,7 +61,7 @@ void ByteBrewController::LevelStartEvent() {
 }
 
 void ByteBrewController::ProgressionEventLevelStart() {
-    Progression(ProgressionType::Started);
+    Progression(sdk::ByteBrew::ProgressionType::Started);
 }
 
 void ByteBrewController::LevelCompleteEvent() {
@@ -65,7 +72,7 @@ void ByteBrewController::LevelCompleteEvent() {
 }
 
 void ByteBrewController::ProgressionEventLevelEnd() {
-    Progression(ProgressionType::Completed);
+    Progression(sdk::ByteBrew::ProgressionType::Completed);
 }
 
 void ByteBrewController::LevelFailTimeEvent() {
@@ -76,7 +83,7 @@ void ByteBrewController::LevelFailTimeEvent() {
 }
 
 void ByteBrewController::ProgressionEventLevelFailedTime() {
-    Progression(ProgressionType::FailedTime);
+    Progression(sdk::ByteBrew::ProgressionType::FailedTime);
 }
 
 void ByteBrewController::LevelFailSpaceEvent() {
@@ -87,7 +94,7 @@ void ByteBrewController::LevelFailSpaceEvent() {
 }
 
 void ByteBrewController::ProgressionEventLevelFailedSpace() {
-    Progression(ProgressionType::FailedSpace);
+    Progression(sdk::ByteBrew::ProgressionType::FailedSpace);
 }
 
 void ByteBrewController::LevelPauseEvent() {
@@ -129,24 +136,9 @@ void ByteBrewController::ResetAds() {
     rewardedAds = 0;
 }
 
-std::vector<std::string> ByteBrewController::Names() const {
-    std::vector<std::string> names;
-    names.reserve(records_.size());
-    for (const Record& r : records_) names.push_back(r.name);
-    return names;
-}
-
-std::string_view ToString(ByteBrewController::ProgressionType type) {
-    using P = ByteBrewController::ProgressionType;
-    switch (type) {
-        case P::Started:
-            return "Started";
-        case P::Completed:
-            return "Completed";
-        case P::FailedTime:
-            return "FailedTime";
-        case P::FailedSpace:
-            return "FailedSpace";
-    }
-    return "Started";
+void ByteBrewController::AdWatched(int adTypes) {
+    if (adTypes == static_cast<int>(sdk::ByteBrew::AdType::Reward))
+        ++rewardedAds;
+    else if (adTypes == static_cast<int>(sdk::ByteBrew::AdType::Interstitial))
+        ++interstialAds;
 }

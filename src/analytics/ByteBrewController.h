@@ -1,7 +1,7 @@
 /// @file ByteBrewController.h
 /// The game's own gameplay events (level start, end, fail, cleared stacks,
-/// tutorial steps) and the screen the player is on. Until the analytics SDK
-/// is wired the events are kept in memory in the order they were sent.
+/// tutorial steps, islands), sent straight to ByteBrew, and the screen the
+/// player is on.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/SingleInstance.h"
+#include "platform/sdk/AnalyticsStandIns.h"
 
 /// One per process: it survives scene loads, and a later copy removes its object.
 class ByteBrewController : public engine::Component {
@@ -20,18 +21,8 @@ public:
     /// The live instance; reads null once its object is gone.
     static inline engine::SingleInstance<ByteBrewController> Instance;
 
-    /// ByteBrew's progression kinds.
-    enum class ProgressionType { Started = 0, Completed = 1, FailedTime = 2, FailedSpace = 3 };
-
-    /// One event as it was sent: a custom event with text parameters, or a
-    /// progression event (name = its kind, parameters environment and stage).
-    struct Record {
-        bool progression = false;
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> parameters;
-        /// The value of parameter `key`, or empty.
-        std::string Param(std::string_view key) const;
-    };
+    /// Tags the game's own lines in the analytics recorder.
+    static constexpr std::string_view kOrigin = "gameplay";
 
     CurrentScreen CurrentOpenedScreen = CurrentScreen::PausePanel;
     int interstialAds = 0;
@@ -40,6 +31,10 @@ public:
     float levelTime = 0;
 
     void Awake() override;
+    /// Asks ByteBrew to initialise.
+    void Start() override;
+    /// Sends what waited for ByteBrew's initialisation.
+    void Update() override;
 
     void LevelStartEvent();
     void ProgressionEventLevelStart();
@@ -56,23 +51,16 @@ public:
     void LogTutorialStepComplete(int StepNo);
     void LogIslandComplete(int islandNo);
     void ResetAds();
+    /// A watched ad of ByteBrew kind `adTypes`: reward (1) or interstitial (0).
+    void AdWatched(int adTypes);
     void changeCurrentScreenType(CurrentScreen current) { CurrentOpenedScreen = current; }
     CurrentScreen GetCurrentScreen() const { return CurrentOpenedScreen; }
 
     /// Seconds since level start to the nearest whole second, ties to even.
     std::string CompletionTime() const;
 
-    const std::vector<Record>& records() const { return records_; }
-    /// Names of the events sent, in order (progression events by their kind).
-    std::vector<std::string> Names() const;
-    void ClearRecords() { records_.clear(); }
-
 private:
     void Custom(std::string_view name, std::vector<std::pair<std::string, std::string>> params);
-    void Progression(ProgressionType type);
+    void Progression(sdk::ByteBrew::ProgressionType type);
     static std::string Level();
-
-    std::vector<Record> records_;
 };
-
-std::string_view ToString(ByteBrewController::ProgressionType type);

@@ -3,12 +3,16 @@
 
 #include <charconv>
 
+#include "analytics/ByteBrewHelper.h"
+#include "analytics/Corvanta_AppsFlyer.h"
+#include "analytics/PendingReports.h"
 #include "economy/Preferences.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/ProcessState.h"
 #include "platform/engine/media/TextResources.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/AnalyticsStandIns.h"
 #include "services/Corvanta.h"
 #include "services/PlaceholderReader.h"
 
@@ -82,6 +86,8 @@ void FirebaseManager::InitializeFirebase() {
             if (status != sdk::DependencyStatus::Available) {
                 engine::Log::Error("Could not resolve all Firebase dependencies: " +
                                    std::string(sdk::ToString(status)));
+                FirebaseUnavailable();
+                Corvanta_AppsFlyer::Instance().initAppsFlyer(false);
                 if (Corvanta* f = Corvanta::Instance()) {
                     f->StartOpenAdLogic("Call from Default");
                     f->isInternetAvailable();
@@ -94,10 +100,13 @@ void FirebaseManager::InitializeFirebase() {
             sdk::FirebaseRemoteConfig::Instance().SetDefaultsAsync(*defaults, [this](bool taken) {
                 if (!taken) {
                     engine::Log::Error("Firebase did not take the remote defaults");
+                    FirebaseUnavailable();
+                    Corvanta_AppsFlyer::Instance().initAppsFlyer(true);
                     return;
                 }
                 _FirebaseOkToUse = true;
                 Corvanta::LayerLog("Firebase is ready");
+                FirebaseBecameReady();
                 StartFetch();
             });
         });
@@ -111,6 +120,7 @@ void FirebaseManager::StartFetch() {
             // timer then starts the open-ad logic.
             if (!activated) {
                 Corvanta::LayerLog("Remote values could not be activated");
+                Corvanta_AppsFlyer::Instance().initAppsFlyer(true);
                 return;
             }
             FetchComplete(status);
@@ -148,6 +158,7 @@ void FirebaseManager::FetchComplete(sdk::FetchStatus) {
         facade->isInternetAvailable();
     }
     ReadThresholds(LTVjson);
+    Corvanta_AppsFlyer::Instance().initAppsFlyer(true);
 }
 
 void FirebaseManager::setFirebaseRemoteValuesGameLogicFN(
@@ -221,52 +232,281 @@ void FirebaseManager::updateSessionNumber() {
 
 // Reporting -----------------------------------------------------------------------------
 
-void FirebaseManager::logLevelProgression(LevelStatus status, LevelType type, int number,
-                                          LevelFailReason reason) {
-    engine::Log::Info("ProgressionEvent::" + std::string(ToString(status)) + ":" +
-                      std::string(ToString(type)) + ":" + std::to_string(number) + ": " +
-                      std::string(ToString(reason)));
-    currentLevelNumber = number;
-    currentLevelStatus = std::string(ToString(status));
-    currentLevelType = std::string(ToString(type));
-    events_.push_back({std::string(ToString(status)),
-                       {{"LevelType", std::string(ToString(type))},
-                        {"LevelNo", std::to_string(number)},
-                        {"LevelFailReason", std::string(ToString(reason))}}});
+namespace {
+
+using Status = FirebaseManager::AdStatus;
+using Format = FirebaseManager::AdFormats;
+
+Corvanta* Facade() {
+    return Corvanta::Instance();
+}
+bool ByteBrewOn() {
+    const Corvanta* facade = Facade();
+    return facade && facade->EnableByteBrew;
+}
+bool FirebaseLogsOn() {
+    const Corvanta* facade = Facade();
+    return !facade || facade->enableFirebaseLogs;
+}
+ByteBrewHelper* Helper() {
+    return ByteBrewHelper::Instance.get();
+}
+std::string PlacementName(CorvantaPlaceholders placement) {
+    return Corvanta::PlaceholderName(placement);
+}
+sdk::AnalyticsValue Text(std::string_view text) {
+    return std::string(text);
+}
+
+}  // namespace
+
+void FirebaseManager::log(std::string_view msg) {
+    Corvanta::LayerLog(msg);
+}
+
+template <class F>
+void FirebaseManager::Guarded(std::string_view subject, F&& report) {
+    try {
+        report();
+    } catch (const std::exception& e) {
+        log("Firebasebase Exception while logging " + std::string(subject) + e.what());
+    }
+}
+
+void FirebaseManager::SendWhenReady(std::string name, sdk::AnalyticsParams params) {
+    if (_FirebaseOkToUse) {
+        sdk::FirebaseAnalytics::LogEvent(name, std::move(params));
+        return;
+    }
+    PendingReports::Firebase().Keep([name = std::move(name), params = std::move(params)] {
+        sdk::FirebaseAnalytics::LogEvent(name, params);
+    });
+}
+
+void FirebaseManager::FirebaseBecameReady() {
+    PendingReports::Firebase().SendAll();
+}
+
+void FirebaseManager::FirebaseUnavailable() {
+    PendingReports::Firebase().Close("Firebase");
+}
+
+void FirebaseManager::logLevelProgression(LevelStatus levelStatus, LevelType levelType,
+                                          int LevelNumber, LevelFailReason levelFailReason) {
+    Guarded("progressions ", [&] {
+        log("ProgressionEvent::" + std::string(ToString(levelStatus)) + ":" +
+            std::string(ToString(levelType)) + ":" + std::to_string(LevelNumber) + ": " +
+            std::string(ToString(levelFailReason)));
+        currentLevelNumber = LevelNumber;
+        currentLevelStatus = std::string(ToString(levelStatus));
+        currentLevelType = std::string(ToString(levelType));
+        const Corvanta* facade = Facade();
+        if (facade && facade->LogAFExtraEvents)
+            Corvanta_AppsFlyer::Instance().sendLevelAchieved(LevelNumber);
+        if (ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper())
+                helper->logLevelProgression(levelStatus, levelType, LevelNumber, levelFailReason);
+        if (!FirebaseLogsOn()) {
+            engine::Log::Info(std::string(kLogsDisabled));
+            return;
+        }
+        if (!_FirebaseOkToUse && PendingReports::Firebase().closed()) {
+            log(kNotReady);
+            return;
+        }
+        SendWhenReady(currentLevelStatus, {{"LevelType", Text(currentLevelType)},
+                                           {"LevelNo", static_cast<long long>(LevelNumber)},
+                                           {"LevelFailReason", Text(ToString(levelFailReason))}});
+    });
+}
+
+void FirebaseManager::logPowerUpUsage(PowerUpNames PowerUpNameStanderdized,
+                                      std::string_view powerUpNameAsPerGame) {
+    Guarded("PowerUp Usage ", [&] {
+        if (ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper())
+                helper->logPowerUpUsage(PowerUpNameStanderdized, powerUpNameAsPerGame);
+        if (!FirebaseLogsOn()) {
+            engine::Log::Info(std::string(kLogsDisabled));
+            return;
+        }
+        const std::string name(ToString(PowerUpNameStanderdized));
+        log("PowerUp Used::: " + name + ":::" + std::string(powerUpNameAsPerGame) +
+            "LevelNo:" + std::to_string(currentLevelNumber) + "LevelType:" + currentLevelType);
+        if (!_FirebaseOkToUse && PendingReports::Firebase().closed()) {
+            log(kNotReady);
+            return;
+        }
+        SendWhenReady("PowerUpUsed", {{"LevelType", Text(currentLevelType)},
+                                      {"LevelNo", static_cast<long long>(currentLevelNumber)},
+                                      {"StandardPowerUpName", Text(name)},
+                                      {"GamePowerUpName", Text(powerUpNameAsPerGame)}});
+    });
+}
+
+void FirebaseManager::logPurchaseData(const Product& product) {
+    Guarded("Purchase Data ", [&] {
+        const Corvanta* facade = Facade();
+        const std::string placement = PlacementName(facade ? facade->Placeholder_inAppPurchase
+                                                           : CorvantaPlaceholders::Default);
+        if (ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper()) helper->logPurchaseData(product, placement);
+        // A purchase is reported whatever the custom-log switch says.
+        if (!_FirebaseOkToUse && PendingReports::Firebase().closed()) {
+            log(kNotReady);
+            return;
+        }
+        SendWhenReady("InAppPurchased", {{"LevelNo", static_cast<long long>(currentLevelNumber)},
+                                         {"Placeholder", Text(placement)},
+                                         {"Price", product.localizedPrice},
+                                         {"Title", Text(product.localizedTitle)},
+                                         {"Currency", Text(product.isoCurrencyCode)}});
+    });
+}
+
+void FirebaseManager::logAdmobData(AdStatus adStatus, AdFormats adFormat,
+                                   CorvantaPlaceholders placement, const sdk::AdValue* data) {
+    Guarded("AdmobData " + std::string(ToString(adStatus)), [&] {
+        const std::string where = PlacementName(placement);
+        if (data && ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper())
+                helper->logAdmobData(adStatus, adFormat, where, *data);
+        if (!FirebaseLogsOn()) {
+            engine::Log::Info(std::string(kLogsDisabled));
+            return;
+        }
+        if (!_FirebaseOkToUse) {
+            log(kNotReady);
+            return;
+        }
+        const bool paid = adStatus == Status::AdPaid && data;
+        // Revenue has always been worked out in single precision.
+        const float value = paid ? static_cast<float>(data->Value) / 1000000.0f : 0.0f;
+        sdk::FirebaseAnalytics::LogEvent(
+            std::string(ToString(adStatus)),
+            {{"Placeholder", Text(where)},
+             {"LevelNo", static_cast<long long>(currentLevelNumber)},
+             {"AdSource", Text("N.A")},
+             {"AdPlatform", Text("Admob")},
+             {"AdUnitName", Text("N.A")},
+             {"Currency", paid ? Text(data->CurrencyCode) : Text("N.A")},
+             {"value", paid ? sdk::AnalyticsValue(static_cast<double>(value)) : Text("N.A")},
+             {"LevelNo", static_cast<long long>(currentLevelNumber)},
+             {"LevelType", Text(currentLevelType)},
+             {"AdFormat", Text(ToString(adFormat))}});
+        if (paid)
+            if (Corvanta* facade = Facade())
+                facade->updateUserLevelLTV(static_cast<double>(value), ToString(adFormat));
+        log("Admob Ad Data Log to Firebase Successful for event " +
+            std::string(ToString(adStatus)));
+    });
+}
+
+void FirebaseManager::logMaxAdData(AdStatus adStatus, AdFormats adFormat,
+                                   CorvantaPlaceholders placement, const sdk::MaxAdInfo* info) {
+    Guarded("MaxData ", [&] {
+        const std::string where = PlacementName(placement);
+        if (info && ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper())
+                helper->logMaxAdData(adStatus, adFormat, where, info);
+        if (!FirebaseLogsOn()) {
+            engine::Log::Info(std::string(kLogsDisabled));
+            return;
+        }
+        if (adStatus == Status::AdRequest && !logAdRequests) {
+            log("Not logging ADREQUESTS to FB");
+            return;
+        }
+        if (adFormat == Format::Banner && !logBannerAdData) {
+            log("Not logging BannerAd Data to FB");
+            return;
+        }
+        if (!_FirebaseOkToUse) {
+            log(kNotReady);
+            return;
+        }
+        const bool requesting = adStatus == Status::AdRequest || adStatus == Status::AdFailedToShow;
+        if (!requesting && !info) {
+            log("Critical Issue Found, Max Data is Null and AdStatus is no Requesting. Check "
+                "Integration.");
+            return;
+        }
+        sdk::FirebaseAnalytics::LogEvent(
+            std::string(ToString(adStatus)),
+            {{"Placeholder", requesting ? Text("N.A") : Text(where)},
+             {"LevelNo", static_cast<long long>(currentLevelNumber)},
+             {"AdSource", requesting ? Text("N.A") : Text(info->NetworkName)},
+             {"AdPlatform", Text("Max")},
+             {"AdUnitName", requesting ? Text("N.A") : Text(info->AdUnitIdentifier)},
+             {"Currency", Text("USD")},
+             {"value", requesting ? Text("N.A") : sdk::AnalyticsValue(info->Revenue)},
+             {"LevelNo", static_cast<long long>(currentLevelNumber)},
+             {"LevelType", Text(currentLevelType)},
+             {"AdFormat", Text(ToString(adFormat))}});
+        if (adStatus == Status::AdPaid)
+            if (Corvanta* facade = Facade())
+                facade->updateUserLevelLTV(static_cast<double>(static_cast<float>(info->Revenue)),
+                                           ToString(adFormat));
+        log("Max Request Data Log Successful to Firebase with Event " +
+            std::string(ToString(adStatus)));
+    });
 }
 
 void FirebaseManager::logEvent(std::string_view eventName) {
-    events_.push_back({std::string(eventName), {}});
+    Guarded("Event ", [&] {
+        if (ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper()) helper->logEvent(eventName);
+        if (!_FirebaseOkToUse) {
+            log(kNotReadyForAnalytics);
+            if (!PendingReports::Firebase().closed()) SendWhenReady(std::string(eventName), {});
+            return;
+        }
+        sdk::FirebaseAnalytics::LogEvent(eventName);
+        log("FBEvent Loged: " + std::string(eventName));
+    });
 }
 
 void FirebaseManager::logEventWithStringValueParameter(std::string_view eventName,
                                                        std::string_view parameterName,
                                                        std::string_view parameterValue) {
-    events_.push_back(
-        {std::string(eventName), {{std::string(parameterName), std::string(parameterValue)}}});
+    Guarded("String Param Event ", [&] {
+        if (ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper())
+                helper->logCustomEvent(eventName, parameterName, parameterValue);
+        sdk::AnalyticsParams params;
+        if (!parameterName.empty() && !parameterValue.empty())
+            params.push_back({std::string(parameterName), Text(parameterValue)});
+        if (!_FirebaseOkToUse) {
+            log(kNotReadyForAnalytics);
+            if (!PendingReports::Firebase().closed())
+                SendWhenReady(std::string(eventName), std::move(params));
+            return;
+        }
+        if (!params.empty())
+            log("FBEvent Loged Parameterized: " + std::string(eventName) + " " +
+                std::string(parameterName) + " " + std::string(parameterValue));
+        sdk::FirebaseAnalytics::LogEvent(eventName, std::move(params));
+    });
 }
 
 void FirebaseManager::logEventWithIntValueParameter(std::string_view eventName,
                                                     std::string_view parameterName,
                                                     int parameterValue) {
-    events_.push_back(
-        {std::string(eventName), {{std::string(parameterName), std::to_string(parameterValue)}}});
-}
-
-void FirebaseManager::logPowerUpUsage(PowerUpNames PowerUpNameStanderdized,
-                                      std::string_view powerUpNameAsPerGame) {
-    events_.push_back({"PowerUpUsed",
-                       {{"LevelType", currentLevelType},
-                        {"LevelNo", std::to_string(currentLevelNumber)},
-                        {"StandardPowerUpName", std::string(ToString(PowerUpNameStanderdized))},
-                        {"GamePowerUpName", std::string(powerUpNameAsPerGame)}}});
-}
-
-void FirebaseManager::Clear() {
-    events_.clear();
-    currentLevelNumber = -1;
-    currentLevelType = "Default";
-    currentLevelStatus = "Default";
+    Guarded("Event Int Param ", [&] {
+        if (ByteBrewOn())
+            if (ByteBrewHelper* helper = Helper())
+                helper->logCustomEvent(eventName, parameterName, std::to_string(parameterValue));
+        sdk::AnalyticsParams params;
+        if (!parameterName.empty())
+            params.push_back({std::string(parameterName), static_cast<long long>(parameterValue)});
+        if (!_FirebaseOkToUse) {
+            log(kNotReadyForAnalytics);
+            if (!PendingReports::Firebase().closed())
+                SendWhenReady(std::string(eventName), std::move(params));
+            return;
+        }
+        sdk::FirebaseAnalytics::LogEvent(eventName, std::move(params));
+    });
 }
 
 std::string_view ToString(FirebaseManager::LevelStatus value) {
@@ -332,4 +572,38 @@ std::string_view ToString(FirebaseManager::PowerUpNames value) {
                                                   "PowerUp9", "PowerUp10"};
     const int index = static_cast<int>(value);
     return index >= 0 && index < 10 ? kNames[index] : "PowerUp1";
+}
+
+std::string_view ToString(FirebaseManager::AdFormats value) {
+    using F = FirebaseManager::AdFormats;
+    switch (value) {
+        case F::Banner:
+            return "Banner";
+        case F::MedRect:
+            return "MedRect";
+        case F::OpenAd:
+            return "OpenAd";
+        case F::Interestitial:
+            return "Interestitial";
+        case F::RewardedVideo:
+            return "RewardedVideo";
+        case F::RewardedInterestitial:
+            return "RewardedInterestitial";
+    }
+    return "Banner";
+}
+
+std::string_view ToString(FirebaseManager::AdStatus value) {
+    using S = FirebaseManager::AdStatus;
+    switch (value) {
+        case S::AdRequest:
+            return "AdRequest";
+        case S::AdClick:
+            return "AdClick";
+        case S::AdPaid:
+            return "AdPaid";
+        case S::AdFailedToShow:
+            return "AdFailedToShow";
+    }
+    return "AdRequest";
 }

@@ -1,7 +1,8 @@
 /// @file FirebaseManager.h
 /// The analytics enumerations; Firebase's initialisation (remote defaults,
 /// fetch, applying the fetched ads configuration) and its remote reads; and
-/// the reporter, which until analytics is wired keeps every report in memory.
+/// the layer's reporter: level progression, power-ups, purchases, ad events
+/// and generic events to Firebase Analytics, each forwarded to ByteBrewHelper.
 #pragma once
 
 #include <functional>
@@ -12,7 +13,10 @@
 #include <vector>
 
 #include "platform/json/JsonField.h"
+#include "platform/sdk/AdRevenue.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/FirebaseRemoteConfig.h"
+#include "services/AdPlaceholders.h"
 
 /// A plain object with one shared instance (it lives for the whole process).
 class FirebaseManager {
@@ -90,10 +94,11 @@ public:
     /// Fetched values younger than this are not fetched again.
     static constexpr std::chrono::hours kFetchCacheExpiration{12};
 
-    /// One report as the dashboard would receive it; parameters in call order.
-    struct Event {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> parameters;
+    /// A product as the store reports it after a purchase.
+    struct Product {
+        std::string localizedTitle;
+        double localizedPrice = 0;
+        std::string isoCurrencyCode;
     };
 
     static FirebaseManager& Instance();
@@ -140,32 +145,51 @@ public:
     std::string currentLevelType = "Default";
     std::string currentLevelStatus = "Default";
 
-    /// Logs "ProgressionEvent::…" and records the level report.
-    void logLevelProgression(LevelStatus status, LevelType type, int number,
-                             LevelFailReason reason);
+    void logLevelProgression(LevelStatus levelStatus, LevelType levelType, int LevelNumber,
+                             LevelFailReason levelFailReason);
+    void logPowerUpUsage(PowerUpNames PowerUpNameStanderdized,
+                         std::string_view powerUpNameAsPerGame);
+    void logPurchaseData(const Product& product);
+    /// `data` is the paid value of an AdPaid report, absent otherwise.
+    void logAdmobData(AdStatus adStatus, AdFormats adFormat, CorvantaPlaceholders placement,
+                      const sdk::AdValue* data);
+    void logMaxAdData(AdStatus adStatus, AdFormats adFormat, CorvantaPlaceholders placement,
+                      const sdk::MaxAdInfo* info);
     void logEvent(std::string_view eventName);
     void logEventWithStringValueParameter(std::string_view eventName,
                                           std::string_view parameterName,
                                           std::string_view parameterValue);
     void logEventWithIntValueParameter(std::string_view eventName, std::string_view parameterName,
                                        int parameterValue);
-    void logPowerUpUsage(PowerUpNames PowerUpNameStanderdized,
-                         std::string_view powerUpNameAsPerGame);
+    bool isFirebaseOkToUse() const { return _FirebaseOkToUse; }
+    void log(std::string_view msg);
 
-    /// Every report since the last Clear, oldest first.
-    const std::vector<Event>& events() const { return events_; }
-    void Clear();
+    /// Firebase has become ready: what was reported before goes out now.
+    void FirebaseBecameReady();
+    /// Firebase will not become ready in this process.
+    void FirebaseUnavailable();
+
+    static constexpr std::string_view kNotReady = "Firebase has issues cannot log Event.";
+    static constexpr std::string_view kLogsDisabled =
+        "Firebase Custom Logs are Disabled. No Custom event will be logged.";
+    static constexpr std::string_view kNotReadyForAnalytics =
+        "Firebase is not Ready to use for Analytics.";
 
 private:
     /// Parses `text` as the threshold document into the five thresholds;
     /// text that does not parse leaves them as they are.
     void ReadThresholds(std::string_view text);
     void StartFetch();
-
-    std::vector<Event> events_;
+    /// Sends to Firebase now when it is ready, else keeps it for then.
+    void SendWhenReady(std::string name, sdk::AnalyticsParams params);
+    /// Runs `report` inside the reporting guard of `subject`.
+    template <class F>
+    void Guarded(std::string_view subject, F&& report);
 };
 
 std::string_view ToString(FirebaseManager::LevelStatus value);
 std::string_view ToString(FirebaseManager::LevelType value);
 std::string_view ToString(FirebaseManager::LevelFailReason value);
 std::string_view ToString(FirebaseManager::PowerUpNames value);
+std::string_view ToString(FirebaseManager::AdFormats value);
+std::string_view ToString(FirebaseManager::AdStatus value);

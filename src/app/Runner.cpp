@@ -30,6 +30,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceDump.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/ServicesClock.h"
 #include "platform/sdk/StandIn.h"
 #include "scenes/BootstrapScene.h"
@@ -202,6 +203,8 @@ int RunGame(const Options& options, Fallback fallback) {
     sdk::ServicesClock::Install(
         windowed ? sdk::ServicesClock::Mode::Wall : sdk::ServicesClock::Mode::EngineTime,
         options.now.empty() ? std::nullopt : sdk::ServicesClock::Parse(options.now));
+    // What the analytics stand-ins send goes to the data folder, timed on that clock.
+    sdk::AnalyticsLog::Open(options.dataDir);
     struct UninstallServices {
         ~UninstallServices() {
             sdk::ServicesClock::Uninstall();

@@ -7,6 +7,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/ProcessState.h"
+#include "scenes/AnalyticsObjects.h"
 #include "scenes/ServicesScene.h"
 #include "services/Corvanta.h"
 
@@ -22,6 +23,7 @@ void EnsurePersistentServices() {
     if (Corvanta::Instance()) return;
     Corvanta* facade = BuildServicesObjects();
     facade->gameObject().AddComponent<AddsCalling>();
+    BuildAnalyticsObjects(*facade);
     GameObject* analytics = GameObject::Create("ByteBrewController");
     analytics->AddComponent<ByteBrewController>();
     GameObject* remote = GameObject::Create("byteBrewConfig");

@@ -17,8 +17,6 @@ void RegisterGameMaterials() {
     }
     MaterialLibrary::Register({std::string(kGround), {0.36f, 0.42f, 0.55f, 1}});
     MaterialLibrary::Register({std::string(kGroundSelected), {0.62f, 0.86f, 1.0f, 1}});
-    MaterialLibrary::Register({std::string(kAdSign), {1.0f, 0.76f, 0.12f, 1}});
-    MaterialLibrary::Register({std::string(kAdSignMark), {0.16f, 0.16f, 0.22f, 1}});
 }
 
 }  // namespace scenes

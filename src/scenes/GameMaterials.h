@@ -1,6 +1,6 @@
 /// @file GameMaterials.h
 /// The looks of the gameplay scene: six tile colours (each with a faint
-/// preview twin), the normal and highlighted cell, the ad sign.
+/// preview twin), the normal and highlighted cell.
 #pragma once
 
 #include <array>
@@ -30,8 +30,6 @@ inline constexpr float kPreviewAlpha = 0.4f;
 
 inline constexpr std::string_view kGround = "GroundNormal";
 inline constexpr std::string_view kGroundSelected = "GroundSelected";
-inline constexpr std::string_view kAdSign = "AdSign";
-inline constexpr std::string_view kAdSignMark = "AdSignMark";
 
 /// Registers every look above with the material library.
 void RegisterGameMaterials();

@@ -23,6 +23,8 @@
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WorldAnchor.h"
 #include "scenes/BoardLayouts.h"
 #include "scenes/BootstrapScene.h"
 #include "scenes/GameMaterials.h"
@@ -31,6 +33,7 @@
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
 #include "scenes/TutorialScene.h"
+#include "scenes/UiBuild.h"
 
 namespace scenes {
 namespace {
@@ -38,17 +41,20 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-// Camera: looking down at 60° onto a point a little below the board's
-// centre, so the offer fits between the board and the power-up bar.
+// Camera: looking down at 62° onto a point a little below the board's
+// centre, so the offer fits between the board and the power-up bar. A long
+// lens from further away keeps the offered stacks at the sides upright and
+// lets the back rows show over tall stacks in front.
 constexpr Vector3 kCameraTarget{0, 0, -1.0f};
-constexpr float kCameraPitch = 60.f;
-constexpr float kCameraDistance = 17.f;
-constexpr float kCameraFieldOfView = 50.f;
+constexpr float kCameraPitch = 62.0f;
+constexpr float kCameraDistance = 23.0f;
+constexpr float kCameraFieldOfView = 38.0f;
 
 // Cells are wide enough to nearly touch; the thin prism is the cell's top.
 constexpr float kCellWidthScale = 1.1f;
 constexpr float kCellHeight = 0.125f;
 constexpr Vector3 kCellColliderSize{1.0f, kCellHeight, 0.95f};
+constexpr engine::Vector2 kAdSignSize{120, 110};
 
 // The offer's three places below the board.
 constexpr float kOfferZ = -5.0f;
@@ -67,26 +73,27 @@ void BuildCamera() {
     camera->fieldOfView = kCameraFieldOfView;
 }
 
-/// The sign on a locked cell: a gold plate with a dark mark, lying on top.
-GameObject* BuildAdSign(GameObject* cell) {
-    GameObject* sign = GameObject::Create("AdSign", cell);
-    sign->transform().SetLocalPosition({0, kCellHeight, 0});
-    GameObject* plate = GameObject::Create("Plate", sign);
-    plate->transform().SetLocalScale({0.72f, 0.04f, 0.72f});
-    auto* plateLook = plate->AddComponent<engine::MeshRenderer>();
-    plateLook->mesh = engine::meshes::kHexPrism;
-    plateLook->material = std::string(kAdSign);
-    GameObject* mark = GameObject::Create("Mark", sign);
-    mark->transform().SetLocalPosition({0, 0.06f, 0});
-    mark->transform().SetLocalScale({0.26f, 0.03f, 0.18f});
-    auto* markLook = mark->AddComponent<engine::MeshRenderer>();
-    markLook->mesh = engine::meshes::kBox;
-    markLook->material = std::string(kAdSignMark);
+/// The sign over a locked cell: a padlock with a small ad badge, as a
+/// widget that stays over the cell however the board turns. It neither
+/// catches presses nor hides the cell from the tap that opens it.
+GameObject* BuildAdSign(GameObject* cell, GameObject* signs) {
+    GameObject* sign = Widget("AdSign " + cell->name(), signs, {0, 0}, kAdSignSize);
+    auto* group = sign->AddComponent<engine::CanvasGroup>();
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    group->alpha = 0;  // until it has been placed over its cell
+    auto* anchor = sign->AddComponent<engine::WorldAnchor>();
+    anchor->target = cell;
+    anchor->offset = {0, kCellHeight, 0};
+    GameObject* lock = Widget("Lock", sign, {0, 10}, {84, 84});
+    AddImage(*lock, engine::Color::white(), "Lock")->raycastTarget = false;
+    GameObject* badge = Widget("Badge", sign, {34, -30}, {62, 40});
+    AddImage(*badge, engine::Color::white(), "AdSign")->raycastTarget = false;
     sign->SetActive(false);
     return sign;
 }
 
-GameObject* BuildCell(GameObject* body, Hex hex, Vector3 local) {
+GameObject* BuildCell(GameObject* body, Hex hex, Vector3 local, GameObject* signs) {
     GameObject* cell =
         GameObject::Create("Cell " + std::to_string(hex.q) + "," + std::to_string(hex.r), body);
     cell->transform().SetLocalPosition(local);
@@ -107,7 +114,7 @@ GameObject* BuildCell(GameObject* body, Hex hex, Vector3 local) {
     ground->unLockedTag = std::string(kGroundTileTag);
     ground->LockedTag = "LockedTile";
     ground->meshRenderer = look;
-    ground->adCanvas = BuildAdSign(cell);
+    ground->adCanvas = BuildAdSign(cell, signs);
     return cell;
 }
 
@@ -116,14 +123,14 @@ struct BuiltLayout {
     std::vector<GameObject*> cells;
 };
 
-BuiltLayout BuildLayout(const BoardLayout& layout, GameObject* board) {
+BuiltLayout BuildLayout(const BoardLayout& layout, GameObject* board, GameObject* signs) {
     BuiltLayout built;
     GameObject* root = GameObject::Create("TileBase " + layout.name, board);
     built.tileBase = root->AddComponent<TileBase>();
     GameObject* body = GameObject::Create("Board Body", root);
     body->AddComponent<DragToRotate>();
     for (Hex hex : layout.cells) {
-        GameObject* cell = BuildCell(body, hex, HexToLocal(hex) - layout.centre);
+        GameObject* cell = BuildCell(body, hex, HexToLocal(hex) - layout.centre, signs);
         built.cells.push_back(cell);
         built.tileBase->Tiles.emplace_back(cell);
     }
@@ -211,7 +218,7 @@ void BuildGameScene() {
 
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     for (const BoardLayout& layout : BoardLayouts()) {
-        const BuiltLayout built = BuildLayout(layout, board);
+        const BuiltLayout built = BuildLayout(layout, board, ui.cellSigns);
         gm->tileBaseList.emplace_back(built.tileBase);
         preplaced->levelsData.push_back(ShapeOf(layout, built));
     }

@@ -2,7 +2,11 @@
 #include "scenes/LevelScreen.h"
 
 #include <string>
+#include <tuple>
+#include <utility>
 
+#include "economy/PriceTag.h"
+#include "level/GameManager.h"
 #include "level/TargetPanelAnimation.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -30,6 +34,9 @@ constexpr Color kMuted{0.78f, 0.82f, 0.92f, 1};
 /// Seconds between the intro card's reveal steps: the board is ready about
 /// 5 + 2 x this after the level starts.
 constexpr float kIntroAnimationDelay = 0.5f;
+/// Canvas units between the slash of the goal counter and the numbers beside it.
+constexpr float kGoalSlashGap = 20.f;
+constexpr engine::Vector2 kPriceButtonSize{560, 130};
 /// Where the goal icon sits on the intro card.
 constexpr Vector2 kCardGoalIcon{-110, -60};
 
@@ -67,11 +74,18 @@ void BuildTopBar(LevelScreen& s) {
     s.slider->interactable = false;
     s.goalIcon = Widget("GoalIcon", s.sliderBar, {-400, 0}, {100, 100});
     AddImage(*s.goalIcon, kGold, "hexagon")->raycastTarget = false;
-    s.sliderValueText =
-        Label("SliderValueText", s.sliderBar, {-70, 0}, {160, 70}, "0", 42, Color::white(), true);
+    // "12 / 140": the count ends and the goal starts the same small gap from
+    // the slash, whatever their widths; the goal pulses when a flight lands
+    // and grows away from the slash, never over it.
+    s.sliderValueText = Label("SliderValueText", s.sliderBar, {-kGoalSlashGap, 0}, {160, 70}, "0",
+                              42, Color::white(), true);
+    s.sliderValueText->alignment = engine::TextAnchor::MiddleRight;
+    engine::RectTransform::Of(s.sliderValueText->gameObject()).SetPivot({1, 0.5f});
     Label("SliderSlash", s.sliderBar, {0, 0}, {40, 70}, "/", 42, Color::white(), true);
-    s.maxValueText =
-        Label("MaxValueText", s.sliderBar, {70, 0}, {160, 70}, "0", 42, Color::white(), true);
+    s.maxValueText = Label("MaxValueText", s.sliderBar, {kGoalSlashGap, 0}, {160, 70}, "0", 42,
+                           Color::white(), true);
+    s.maxValueText->alignment = engine::TextAnchor::MiddleLeft;
+    engine::RectTransform::Of(s.maxValueText->gameObject()).SetPivot({0, 0.5f});
 
     s.timer = Widget("Timer", s.gamePanel, {400, 620}, {220, 80});
     AddImage(*s.timer, {0, 0, 0, 0.35f});
@@ -161,6 +175,30 @@ void BuildIntro(LevelScreen& s) {
     intro.targetPanel = s.targetPanel;
 }
 
+/// A button that costs cash: its caption in white, then a coin and the price,
+/// the price coloured by whether the balance covers it (the same on every
+/// panel). Returns the button and its price label.
+std::pair<engine::Button*, engine::Text*> PriceButton(const std::string& name, GameObject* parent,
+                                                      engine::Vector2 offset, Color color,
+                                                      std::string caption, std::string price) {
+    engine::Button* button = MakeButton(name, parent, offset, kPriceButtonSize, color, "");
+    GameObject* object = &button->gameObject();
+    Label(name + "Caption", object, {-90, 0}, {300, 110}, std::move(caption), 48, Color::white(),
+          true);
+    // The price sits on a dark pill like the balance in the top bar, so its
+    // gold reads on any button colour.
+    GameObject* pill = Widget(name + "Price", object, {145, 0}, {220, 86});
+    AddImage(*pill, {0, 0, 0, 0.35f})->raycastTarget = false;
+    AddImage(*Widget(name + "Coin", pill, {-68, 0}, {56, 56}), Color::white(), "coin")
+        ->raycastTarget = false;
+    engine::Text* priceText =
+        Label(name + "Text", pill, {28, 0}, {140, 86}, std::move(price), 46, kGold, true);
+    auto* tag = object->AddComponent<PriceTag>();
+    tag->priceText = priceText;
+    tag->background = object->GetComponent<engine::Image>();
+    return {button, priceText};
+}
+
 void BuildFailPanel(LevelScreen& s) {
     GameObject* card = ModalPanel("RetryPanel", s.canvas, s.retryPanel, {860, 1100});
     s.leaderBoardBg = Widget("LeaderBoardBg", s.retryPanel, {0, 0}, {900, 1500});
@@ -174,13 +212,11 @@ void BuildFailPanel(LevelScreen& s) {
     Label("RemainingCaption", card, {0, 220}, {700, 70}, "Tiles still missing", 38, kMuted);
     s.remainingTargetText =
         Label("Remaining_Target_text", card, {0, 130}, {400, 100}, "0", 72, kGold, true);
-    s.reviveButton =
-        MakeButton("ReviveButton", card, {0, -30}, {560, 130}, kGreen, "", "Revive  250", 48);
-    s.skipButton = MakeButton("SkipButton", card, {0, -190}, {560, 130}, kOrange, "", "", 48);
-    Label("SkipCaption", &s.skipButton->gameObject(), {-90, 0}, {260, 110}, "Skip", 48,
-          Color::white(), true);
-    s.skipButtonText = Label("SkipButtonText", &s.skipButton->gameObject(), {110, 0}, {200, 110},
-                             "100", 48, kGold, true);
+    s.reviveButton = PriceButton("ReviveButton", card, {0, -30}, kGreen, "Revive",
+                                 std::to_string(GameManager::kRevivePrice))
+                         .first;
+    std::tie(s.skipButton, s.skipButtonText) =
+        PriceButton("SkipButton", card, {0, -190}, kOrange, "Skip", "100");
     s.restartButton =
         MakeButton("RestartButton", card, {0, -350}, {560, 130}, kBlue, "", "Restart", 48);
 }
@@ -242,6 +278,10 @@ LevelScreen BuildLevelScreen() {
     LevelScreen s;
     s.canvas = engine::GameObject::Create("Level Canvas");
     s.canvas->AddComponent<engine::Canvas>();
+
+    // Signs over board cells lie under everything else on the screen.
+    s.cellSigns = FullScreen("CellSigns", s.canvas);
+    s.cellSigns->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
 
     // The start overlay draws nothing and lets presses through to the board.
     s.startPanel = FullScreen("StartPanel", s.canvas);

@@ -20,6 +20,8 @@ namespace scenes {
 /// Everything on the level screen that scene data hands to the components.
 struct LevelScreen {
     engine::GameObject* canvas = nullptr;
+    /// Holds the signs that stand over locked cells.
+    engine::GameObject* cellSigns = nullptr;
     engine::GameObject* startPanel = nullptr;
     /// The notice that progress cannot be saved, and its text.
     engine::GameObject* saveNotice = nullptr;

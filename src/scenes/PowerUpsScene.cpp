@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "economy/PriceTag.h"
 #include "level/GameManager.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/ScaleConstraint.h"
@@ -46,8 +47,9 @@ void DecorateButton(PowerUpData& entry, engine::Button& button, const PowerUpEnt
     const std::string name = data.name;
     entry.Image = Picture(name + "Lock", object, {0, 0}, {150, 150}, kLockShade, "lock");
     entry.coinImage = Picture(name + "Coin", object, {-28, -58}, {44, 44}, Color::white(), "coin");
-    Label(name + "Price", &entry.coinImage->gameObject(), {58, 0}, {90, 44},
-          std::to_string(data.price), 30, kGold, true);
+    engine::Text* price = Label(name + "Price", &entry.coinImage->gameObject(), {58, 0}, {90, 44},
+                                std::to_string(data.price), 30, kGold, true);
+    object->AddComponent<PriceTag>()->priceText = price;
     entry.coinImage->gameObject().SetActive(false);
     if (GameObject* badge = object->FindChild(name + "Count"))
         if (GameObject* text = badge->FindChild(name + "CountText"))

@@ -3,6 +3,9 @@
 
 #include <chrono>
 
+#include "analytics/ByteBrewController.h"
+#include "analytics/ByteBrewHelper.h"
+#include "analytics/Corvanta_AppsFlyer.h"
 #include "economy/Preferences.h"
 #include "level/DevMode.h"
 #include "platform/engine/core/Engine.h"
@@ -63,6 +66,7 @@ void Corvanta::Awake() {
 
 void Corvanta::Start() {
     if (instance_.get() != this) return;
+    SwitchOnByteBrewHelper();
     PlaceholderReader::Instance().getfromFile();
     log("Start Method Called.");
     SDKStartTime = engine::Clock::Now();
@@ -171,6 +175,38 @@ void Corvanta::setFirebaseRemoteFuntionsForGameLogic(
         std::move(_customRemoteValuesFuntion), std::move(PullGameLogicRemoteFuntion));
 }
 
+void Corvanta::setByteFuntionsForGameLogic(std::function<void()> PullGameLogicRemoteFuntion) {
+    if (!EnableByteBrew) {
+        log("ByteBrew is Disabled. Remote callback not set.");
+        return;
+    }
+    if (ByteBrewHelper* helper = ByteBrewHelper::Instance.get()) {
+        helper->setRemoteConfigOnSuccess(std::move(PullGameLogicRemoteFuntion));
+        callByteBrewRemoteOnce = true;
+        return;
+    }
+    byteBrewHelperRemoteFuntion = std::move(PullGameLogicRemoteFuntion);
+    log("ByteBerewHelper Instance Was Null. Will Initialize it Later.");
+}
+
+void Corvanta::SwitchOnByteBrewHelper() {
+    if (!EnableByteBrew) {
+        log("ByteBrew is Disabled.");
+        return;
+    }
+    if (ByteBrewHelperObj && !ByteBrewHelperObj->activeSelf()) {
+        ByteBrewHelperObj->SetActive(true);
+        log("ByteBrew is Enabled.");
+    }
+    ByteBrewHelper* helper = ByteBrewHelper::Instance.get();
+    if (helper && byteBrewHelperRemoteFuntion && !callByteBrewRemoteOnce) {
+        helper->setRemoteConfigOnSuccess(std::move(byteBrewHelperRemoteFuntion));
+        byteBrewHelperRemoteFuntion = nullptr;
+        callByteBrewRemoteOnce = true;
+        log("ByteBrew Remote is Set.");
+    }
+}
+
 void Corvanta::StartOpenAdLogic(std::string_view msg) {
     FirebaseManager& firebase = FirebaseManager::Instance();
     if (!firebase.canCallStartUpScene) {
@@ -185,6 +221,8 @@ void Corvanta::StartOpenAdLogic(std::string_view msg) {
 engine::Sequence Corvanta::StartOpenAdLogic_cr(float delayInSeconds) {
     co_await engine::Wait(delayInSeconds);
     engine::Log::Info("Firebase Not initialized timely, overriding Firebase.");
+    // Attribution must not wait for a Firebase that never answers.
+    Corvanta_AppsFlyer::Instance().initAppsFlyer(FirebaseManager::Instance()._FirebaseOkToUse);
     StartOpenAdLogic("Call from Timer Logic");
 }
 
@@ -211,7 +249,13 @@ bool Corvanta::ShowInterestitial(Placeholders placeHolderName,
             return false;
         }
         InterestitialsManager* manager = InterestitialsManager::Instance();
-        return manager && manager->ShowInterestitial(std::move(interAdClosed));
+        // A shown interstitial counts for the level's ad summary when it closes.
+        auto closed = [interAdClosed = std::move(interAdClosed)] {
+            if (ByteBrewController* game = ByteBrewController::Instance.get())
+                game->AdWatched(static_cast<int>(sdk::ByteBrew::AdType::Interstitial));
+            if (interAdClosed) interAdClosed();
+        };
+        return manager && manager->ShowInterestitial(std::move(closed));
     } catch (const std::exception& e) {
         log(std::string("Exception While Showing Inter ") + e.what());
         return false;
@@ -227,7 +271,12 @@ void Corvanta::showRewardedVideoAds(Placeholders placeHolderName,
         if (SDKInitCallSent) {
             if (isInternetAvailable()) {
                 RVManager* manager = RVManager::Instance();
-                if (!manager || !manager->showRewardedVideoAds(std::move(rewardedAdCompleted),
+                auto completed = [rewardedAdCompleted = std::move(rewardedAdCompleted)] {
+                    if (ByteBrewController* game = ByteBrewController::Instance.get())
+                        game->AdWatched(static_cast<int>(sdk::ByteBrew::AdType::Reward));
+                    if (rewardedAdCompleted) rewardedAdCompleted();
+                };
+                if (!manager || !manager->showRewardedVideoAds(std::move(completed),
                                                                std::move(rewardedFailedCallback)))
                     _ShowAndroidToastMessage(kNoVideoToastLower);
             } else {

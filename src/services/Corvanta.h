@@ -168,6 +168,12 @@ public:
     void setFirebaseRemoteFuntionsForGameLogic(
         std::function<void(sdk::RemoteValues&)> _customRemoteValuesFuntion,
         std::function<void()> PullGameLogicRemoteFuntion);
+    /// The game's ByteBrew remote-config callback, for ByteBrewHelper; held
+    /// until the helper exists.
+    void setByteFuntionsForGameLogic(std::function<void()> PullGameLogicRemoteFuntion);
+    /// At creation: switches the ByteBrewHelper object on when ByteBrew is
+    /// enabled and hands it a callback that came first.
+    void SwitchOnByteBrewHelper();
     /// Firebase initialisation on the next frame.
     void StartFirebaseInitializations() { StartFirebaseInitialization = true; }
     int getSessionNumber() const { return SDKsessionNumber; }

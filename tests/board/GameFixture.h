@@ -43,6 +43,7 @@
 #include "scenes/GameTemplates.h"
 #include "scenes/Scenes.h"
 #include "services/Corvanta.h"
+#include "support/Analytics.h"
 
 namespace fixture {
 
@@ -122,7 +123,7 @@ protected:
     engine::Engine& engine() { return *engine_; }
     GameManager& gm() { return *GameManager::instance; }
     TilesHolderChecker& checker() { return *gm().tileHolderChecker; }
-    ByteBrewController& analytics() { return *ByteBrewController::Instance; }
+    support::RecorderView& analytics() { return support::GameplayEvents(); }
     void Advance(double realSeconds) { engine_->Advance(realSeconds); }
     void Frames(int n) { engine_->StepFrames(n); }
     double Now() const { return engine_->time().unscaledTime; }

@@ -9,6 +9,7 @@
 #include "board/GameFixture.h"
 #include "board/TilesHolderChecker.h"
 #include "level/Tutorial.h"
+#include "support/Analytics.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST_F(StackOffer, TheLevelStartsWithOneStackPerSpawnPointAndReportsItsStart) {
     ASSERT_EQ(offer().spawnPoints.size(), 3u);
     ExpectFreshSet(OnOffer());
     EXPECT_EQ(analytics().Names(), (std::vector<std::string>{"level_start", "Started"}));
-    const auto& reports = FirebaseManager::Instance().events();
+    Advance(0.2);  // the Firebase report waits for Firebase to be ready
+    const auto reports = support::FirebaseEvents().records();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].name, "LevelStart");
     EXPECT_EQ(

@@ -137,7 +137,7 @@ TEST_F(LevelCompleteReward, NoVideoOrOneClosedEarlyPaysNothingAndTheButtonAsksAg
     Advance(0.5);
     EXPECT_EQ(StoredCash(), kStart + kBase);
     EXPECT_EQ(RequestsAt("RV", Corvanta::Placeholders::Reward), 2);
-    EXPECT_EQ(analytics().CurrentOpenedScreen, CurrentScreen::LevelCompletePanel);
+    EXPECT_EQ(ByteBrewController::Instance->CurrentOpenedScreen, CurrentScreen::LevelCompletePanel);
 
     ScriptVideos(Answer::Completed);
     Click("Reward2xButton");

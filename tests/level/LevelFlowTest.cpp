@@ -9,6 +9,7 @@
 #include "level/CountDownTimer.h"
 #include "platform/engine/input/Input.h"
 #include "services/GooglePlayReviewManager.h"
+#include "support/Analytics.h"
 #include "support/Services.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
     std::vector<std::string> AnalyticsNames() { return analytics().Names(); }
     int FirebaseCount(std::string_view name) {
         int n = 0;
-        for (const auto& e : FirebaseManager::Instance().events()) n += e.name == name;
+        for (const auto& e : support::FirebaseEvents().records()) n += e.name == name;
         return n;
     }
 };
@@ -66,7 +67,7 @@ TEST_F(LevelFlow, FailPanelShowsReasonLevelAndMissingTilesAndReportsTheFailureOn
         StartLevel(3);
         Frames(1);  // the offer reports the level start
         analytics().ClearRecords();
-        FirebaseManager::Instance().Clear();
+        support::FirebaseEvents().ClearRecords();
         gm().slider->SetValue(85);  // goal 120
         gm().Retry(c.outOfTime);
         gm().Retry(c.outOfTime);
@@ -82,7 +83,7 @@ TEST_F(LevelFlow, FailPanelShowsReasonLevelAndMissingTilesAndReportsTheFailureOn
         EXPECT_EQ(log_.Count("Retry"), 1);
         EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"level_ad", c.event, c.progression}));
         ASSERT_EQ(FirebaseCount("LevelFailed"), 1);
-        EXPECT_EQ(FirebaseManager::Instance().events().back().parameters.back().second,
+        EXPECT_EQ(support::FirebaseEvents().records().back().parameters.back().second,
                   c.firebaseReason);
     }
 }
@@ -112,7 +113,7 @@ TEST_F(LevelFlow, WinShowsConfettiAtOnceAndThePanelThreeSecondsLaterInRealTime) 
         EXPECT_TRUE(gm().winPanel->activeSelf());
         engine::Time::SetTimeScale(1);
         log_.Clear();
-        FirebaseManager::Instance().Clear();
+        support::FirebaseEvents().ClearRecords();
     }
 }
 
@@ -299,8 +300,9 @@ TEST_F(LevelFlow, LevelStartAndEndReportTheLevelAndItsTimeRoundedToEven) {
     EXPECT_EQ(analytics().records()[1].Param("stage"), "1");
     for (auto [elapsed, shown] :
          {std::pair{36.5, "36"}, std::pair{37.5, "38"}, std::pair{37.2, "37"}}) {
-        analytics().levelTime = static_cast<float>(engine::Time::time() - elapsed);
-        EXPECT_EQ(analytics().CompletionTime(), shown);
+        ByteBrewController::Instance->levelTime =
+            static_cast<float>(engine::Time::time() - elapsed);
+        EXPECT_EQ(ByteBrewController::Instance->CompletionTime(), shown);
     }
 }
 

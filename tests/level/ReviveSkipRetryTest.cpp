@@ -8,6 +8,7 @@
 
 #include "analytics/byteBrewConfig.h"
 #include "level/LevelEndFixture.h"
+#include "support/Analytics.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST_F(ReviveSkipRetry, PlainVideoReviveLeavesABoardWithRoomAsItIs) {
     FailToPanel();
     ScriptVideos(Answer::Completed);
     gm().ReviveButtonPressed();
-    EXPECT_EQ(analytics().CurrentOpenedScreen, CurrentScreen::LevelFailPanel);
+    EXPECT_EQ(ByteBrewController::Instance->CurrentOpenedScreen, CurrentScreen::LevelFailPanel);
     Frames(1);
     EXPECT_FALSE(gm().fail);
     EXPECT_FALSE(gm().retryPanel->activeSelf());
@@ -230,16 +231,16 @@ TEST_F(ReviveSkipRetry, PauseRestartReportsTheLevelAsLeftAndReloadsAfterThePanel
     s.LevelBaseStrategy = true;
     s.LBStartValue = 3;
     s.LBSequence = 1;
+    Advance(0.2);  // Firebase is ready
     gm().settingsPanel->SetActive(true);
-    FirebaseManager::Instance().Clear();
+    support::FirebaseEvents().ClearRecords();
     const double tapped = Now();
     EXPECT_EQ(Click("ReloadButton"), UiActionResult::Done);
     Click("ReloadButton");
     EXPECT_EQ(RequestsAt("Inter", Corvanta::Placeholders::LevelFailed), 1);
     EXPECT_TRUE(log_.Contains("LevelFailAdShowing   True   True"));
-    ASSERT_EQ(FirebaseManager::Instance().events().size(), 1u);
-    EXPECT_EQ(FirebaseManager::Instance().events().back().parameters.back().second,
-              "NotApplicable");
+    ASSERT_EQ(support::FirebaseEvents().records().size(), 1u);
+    EXPECT_EQ(support::FirebaseEvents().records().back().parameters.back().second, "NotApplicable");
     // Slide 0.5 s, fade 0.5 s, then the loading screen and 1 s to the load.
     AdvanceTo(tapped + 0.9);
     EXPECT_TRUE(gm().settingsPanel->activeSelf());

@@ -17,6 +17,7 @@
 #include "services/InterestitialsManager.h"
 #include "services/RVManager.h"
 #include "services/ServicesFixture.h"
+#include "support/Analytics.h"
 
 namespace {
 
@@ -224,8 +225,10 @@ TEST_F(CorvantaTest, ConnectivityAnswersByTheCheckTheDialogAndAPurchase) {
         }
         facade.disableNoInternetDialog();
     }
+    sdk::Reachability::SetTimeline({{0, true}});
+    Settled();  // the event waits for Firebase to be ready
     int events = 0;
-    for (const auto& e : FirebaseManager::Instance().events())
+    for (const auto& e : support::FirebaseEvents().records())
         events += e.name == "NoInternetConnection";
     EXPECT_EQ(events, 1) << "once per process";
 }

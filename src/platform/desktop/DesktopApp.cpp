@@ -12,6 +12,7 @@
 #include "platform/desktop/ClipRecipes.h"
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/MixerAudio.h"
+#include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/WindowHaptics.h"
 #include "platform/desktop/WindowSize.h"
@@ -265,8 +266,6 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (!options.renderDriver.empty())
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
 
     SdlVideo video;
     if (!video.ok) {
@@ -288,13 +287,14 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     }
     SDL_SetWindowMinimumSize(window.get(), 180, 320);
     const Uint32 flags = options.vsync && !options.unpaced ? SDL_RENDERER_PRESENTVSYNC : 0;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
-        SDL_CreateRenderer(window.get(), -1, flags));
+    const RendererChoice choice = CreateRenderer(window.get(), flags, options.renderDriver);
+    std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(choice.renderer);
     if (!sdlRenderer) {
         engine::Log::Error(std::string("Window: cannot create a renderer (") + SDL_GetError() +
                            ")");
         return kWindowFailed;
     }
+    engine::Log::Info(std::string(kRendererLogPrefix) + Describe(choice));
 
     std::unique_ptr<MixerAudio> mixer = options.audio ? MixerAudio::Open() : nullptr;
     std::optional<engine::AudioBackendScope> audioScope;

@@ -40,7 +40,8 @@ struct WindowOptions {
     bool audio = true;
     /// Loop the background tune from the start.
     bool music = false;
-    /// SDL render driver ("software", "opengl", ...); empty lets SDL choose.
+    /// SDL render driver ("software", "opengl", ...); empty takes the first
+    /// of RenderDriverPreference that opens.
     std::string renderDriver;
     /// Replayed from the first frame, timed in game time.
     std::string inputScript;
@@ -58,6 +59,10 @@ struct WindowOptions {
     /// queueing its next input); the window closes when it answers false.
     std::function<bool()> afterFrame;
 };
+
+/// Logged once as a window opens, followed by the renderer it draws with
+/// ("opengl (llvmpipe ...)", "software").
+inline constexpr const char* kRendererLogPrefix = "Window: renderer ";
 
 /// Exit codes of RunWindow.
 inline constexpr int kWindowOk = 0;

@@ -2,11 +2,13 @@
 #include "platform/desktop/DesktopRenderer.h"
 
 #include "platform/desktop/CanvasPainter.h"
+#include "platform/desktop/Fingerprint.h"
 #include "platform/desktop/TextCache.h"
 #include "platform/desktop/WindowHaptics.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/render/ParticleSystem.h"
 
 namespace desktop {
 namespace {
@@ -29,6 +31,8 @@ DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer)
 
 DesktopRenderer::~DesktopRenderer() {
     if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+    for (CachedPicture* picture : {&worldCache_, &frameCache_})
+        if (picture->texture) SDL_DestroyTexture(picture->texture);
 }
 
 void DesktopRenderer::SetViewport(const SDL_Rect& window, const SDL_Rect& viewport) {
@@ -50,38 +54,146 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
         SetDrawColor(renderer_, backdrop.letterbox);
         SDL_RenderClear(renderer_);
     }
-    DrawBackdrop();
-
     stats_ = {};
     stats_.textureCameras = textureCameras;
-    if (const engine::Camera* camera = engine::Camera::main()) {
-        world_.Draw(engine.world(), *camera, viewport_, batch_);
-        stats_.meshes = world_.drawnLastFrame();
-        stats_.particles = particles_.DrawWorld(*camera, viewport_, batch_);
-    }
-    stats_.vertices = batch_.vertexCount();
-    batch_.Flush(renderer_);
+    // A picture at rest is drawn once into a texture and copied from there
+    // until something in it changes: the whole frame while nothing at all
+    // moves, the backdrop and world while only widgets do. A frame that
+    // changes is drawn straight to the screen, so motion pays nothing for it.
+    const engine::Camera* camera = engine::Camera::main();
+    std::uint64_t worldPrint = camera ? world_.Gather(engine.world(), *camera, viewport_) : 0;
+    // Particles move every frame they live: no cached world while any fly.
+    if (camera && WorldParticlesLive(*camera)) worldPrint ^= ++volatileFrames_;
+    const std::uint64_t uiPrint = ui_.Gather(engine.world(), viewport_);
+    const bool backdropChanged = RefreshBackdropTexture();
+    Fingerprint framePrint;
+    framePrint.Add(worldPrint);
+    framePrint.Add(camera != nullptr);
+    framePrint.Add(uiPrint);
+    const bool worldStill = camera && worldPrint == worldPrint_ && !backdropChanged;
+    const bool frameStill = framePrint.value() == framePrint_ && !backdropChanged;
+    worldPrint_ = worldPrint;
+    framePrint_ = framePrint.value();
 
-    ui_.Draw(engine.world(), viewport_);
+    if (frameStill && frameCache_.fresh) {
+        Copy(frameCache_, viewport_);
+        stats_.frameFromCache = true;
+    } else if (frameStill && Prepare(frameCache_)) {
+        const SDL_Rect local{0, 0, viewport_.w, viewport_.h};
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, frameCache_.texture);
+        DrawWorld(camera, worldStill, local);
+        ui_.MoveViewport(local);
+        ui_.DrawGathered();
+        ui_.MoveViewport(viewport_);
+        SDL_SetRenderTarget(renderer_, previous);
+        frameCache_.fresh = true;
+        Copy(frameCache_, viewport_);
+    } else {
+        frameCache_.fresh = false;
+        DrawWorld(camera, worldStill, viewport_);
+        ui_.DrawGathered();
+    }
     stats_.widgets = ui_.drawnLastFrame();
+    stats_.meshes = worldStats_.meshes;
+    stats_.hiddenFaces = worldStats_.hiddenFaces;
+    stats_.vertices = worldStats_.vertices;
+    stats_.particles = worldStats_.particles;
 
     if (haptics_) DrawPulse(haptics_->Strength(SDL_GetTicks64()));
     batch_.Flush(renderer_);
+    stats_.triangles = batch_.TakeFlushedTriangles() + stats_.worldTriangles;
     if (text_) text_->EndFrame();
 }
 
-void DesktopRenderer::RefreshBackdropTexture() {
+void DesktopRenderer::DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target) {
+    if (!camera) {
+        worldCache_.fresh = false;
+        DrawBackdropAt(target);
+        return;
+    }
+    if (still && worldCache_.fresh) {
+        Copy(worldCache_, target);
+        stats_.worldFromCache = true;
+        return;
+    }
+    if (still && Prepare(worldCache_)) {
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, worldCache_.texture);
+        const SDL_Rect local{0, 0, target.w, target.h};
+        DrawBackdropAt(local);
+        PaintWorld(*camera, local);
+        SDL_SetRenderTarget(renderer_, previous);
+        worldCache_.fresh = true;
+        Copy(worldCache_, target);
+        return;
+    }
+    worldCache_.fresh = false;
+    DrawBackdropAt(target);
+    PaintWorld(*camera, target);
+}
+
+void DesktopRenderer::PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport) {
+    batch_.Flush(renderer_);
+    stats_.worldTriangles = batch_.TakeFlushedTriangles();
+    world_.DrawGathered(camera, viewport, batch_);
+    worldStats_.particles = particles_.DrawWorld(camera, viewport, batch_);
+    worldStats_.meshes = world_.drawnLastFrame();
+    worldStats_.hiddenFaces = world_.hiddenLastFrame();
+    worldStats_.vertices = batch_.vertexCount();
+    batch_.Flush(renderer_);
+    stats_.worldTriangles += batch_.TakeFlushedTriangles();
+}
+
+bool DesktopRenderer::WorldParticlesLive(const engine::Camera& camera) {
+    for (const engine::ParticleSystem* system : engine::ParticleSystem::All())
+        if (!system->uiSpace() && system->particleCount() > 0 && system->isActiveAndEnabled() &&
+            camera.Sees(system->gameObject().layer()))
+            return true;
+    return false;
+}
+
+bool DesktopRenderer::Prepare(CachedPicture& picture) {
+    if (picture.texture && picture.w == viewport_.w && picture.h == viewport_.h) return true;
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
+    picture = {};
+    if (!SDL_RenderTargetSupported(renderer_)) return false;
+    picture.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, viewport_.w, viewport_.h);
+    if (!picture.texture) return false;
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
+    picture.w = viewport_.w;
+    picture.h = viewport_.h;
+    return true;
+}
+
+void DesktopRenderer::Copy(const CachedPicture& picture, const SDL_Rect& target) {
+    batch_.Flush(renderer_);
+    SDL_RenderCopy(renderer_, picture.texture, nullptr, &target);
+}
+
+void DesktopRenderer::DrawBackdropAt(const SDL_Rect& target) {
+    batch_.Flush(renderer_);
+    if (backdropTexture_) {
+        SDL_RenderCopy(renderer_, backdropTexture_, nullptr, &target);
+        return;
+    }
+    PaintBackdrop();
+}
+
+bool DesktopRenderer::RefreshBackdropTexture() {
     const bool same = backdropTexture_ && backdropW_ == viewport_.w && backdropH_ == viewport_.h &&
                       backdropDrawn_.top == backdrop.top &&
                       backdropDrawn_.bottom == backdrop.bottom &&
                       backdropDrawn_.glow == backdrop.glow;
-    if (same) return;
+    if (same) return false;
     if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
     backdropTexture_ = nullptr;
-    if (!SDL_RenderTargetSupported(renderer_)) return;
+    if (!SDL_RenderTargetSupported(renderer_)) return true;
     backdropTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, viewport_.w, viewport_.h);
-    if (!backdropTexture_) return;
+    if (!backdropTexture_) return true;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, backdropTexture_);
     const SDL_Rect saved = viewport_;
@@ -94,15 +206,7 @@ void DesktopRenderer::RefreshBackdropTexture() {
     backdropDrawn_ = backdrop;
     backdropW_ = viewport_.w;
     backdropH_ = viewport_.h;
-}
-
-void DesktopRenderer::DrawBackdrop() {
-    RefreshBackdropTexture();
-    if (backdropTexture_) {
-        SDL_RenderCopy(renderer_, backdropTexture_, nullptr, &viewport_);
-        return;
-    }
-    PaintBackdrop();
+    return true;
 }
 
 void DesktopRenderer::PaintBackdrop() {

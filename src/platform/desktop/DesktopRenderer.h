@@ -5,12 +5,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/GeometryBatch.h"
 #include "platform/desktop/ParticlePainter.h"
 #include "platform/desktop/RenderTargets.h"
+
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WorldRenderer.h"
 #include "platform/engine/core/Math.h"
@@ -31,11 +33,21 @@ struct Backdrop {
     engine::Color letterbox{0.08f, 0.07f, 0.16f, 1};
 };
 
-/// What the last frame drew.
+/// What the last frame drew. The world's figures are those of its last
+/// drawing, also when the frame copied it from the cache.
 struct FrameStats {
     int meshes = 0;
     int widgets = 0;
     std::size_t vertices = 0;
+    /// Faces and rim pieces of the world left out as painted over.
+    int hiddenFaces = 0;
+    /// Every triangle of the frame, world and UI.
+    std::size_t triangles = 0;
+    /// Triangles of the world drawn this frame (none when it came from a cache).
+    std::size_t worldTriangles = 0;
+    /// The world, or the whole frame, came from the cached picture of the last frame.
+    bool worldFromCache = false;
+    bool frameFromCache = false;
     int particles = 0;       ///< 3D particles (canvas ones count as widgets)
     int textureCameras = 0;  ///< cameras drawn into render textures
 };
@@ -64,10 +76,27 @@ public:
     TextCache* text() const { return text_.get(); }
 
 private:
-    void DrawBackdrop();
+    /// A picture kept in a render-target texture the size of the viewport.
+    struct CachedPicture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool fresh = false;  ///< holds what the last frame showed
+    };
+    /// Backdrop and world into `target` (current render target's pixels),
+    /// from the world cache when `still`.
+    void DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target);
+    /// Whether any 3D particle the camera sees is alive.
+    static bool WorldParticlesLive(const engine::Camera& camera);
+    /// Draws the gathered world into the current target at `viewport`.
+    void PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport);
+    /// Makes the texture fit the viewport; false when the renderer has none.
+    bool Prepare(CachedPicture& picture);
+    void Copy(const CachedPicture& picture, const SDL_Rect& target);
+    void DrawBackdropAt(const SDL_Rect& target);
     /// Paints the backdrop into a texture once per size and colours, so a
     /// frame copies it instead of filling the screen with a gradient.
-    void RefreshBackdropTexture();
+    /// True when it was painted afresh (or could not be kept).
+    bool RefreshBackdropTexture();
     void PaintBackdrop();
     void DrawPulse(float strength);
 
@@ -76,9 +105,9 @@ private:
     GeometryBatch batch_;
     CanvasPainter backdropPainter_{batch_};
     WorldRenderer world_;
+    UiRenderer ui_;
     ParticlePainter particles_;
     RenderTargets targets_{renderer_};
-    UiRenderer ui_;
     const WindowHaptics* haptics_ = nullptr;
     SDL_Rect window_{0, 0, 0, 0};
     SDL_Rect viewport_{0, 0, 0, 0};
@@ -86,7 +115,13 @@ private:
     SDL_Texture* backdropTexture_ = nullptr;
     Backdrop backdropDrawn_;
     int backdropW_ = 0, backdropH_ = 0;
+    CachedPicture worldCache_;      ///< backdrop and world
+    CachedPicture frameCache_;      ///< backdrop, world and UI
+    std::uint64_t worldPrint_ = 0;  ///< what the world looked like last frame
+    std::uint64_t framePrint_ = 0;  ///< and the whole frame
+    std::uint64_t volatileFrames_ = 0;
     FrameStats stats_;
+    FrameStats worldStats_;
 };
 
 }  // namespace desktop

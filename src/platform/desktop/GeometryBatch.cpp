@@ -41,6 +41,7 @@ void GeometryBatch::Clear() {
 }
 
 void GeometryBatch::Flush(SDL_Renderer* renderer) {
+    flushedTriangles_ += indices_.size() / 3;
     if (!indices_.empty())
         SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
@@ -135,11 +136,12 @@ void GeometryBatch::FillFan(PixelVertex center, std::span<const PixelVertex> rim
 }
 
 void GeometryBatch::FeatherOutline(std::span<const PixelVertex> points, float width,
-                                   float maxSegment) {
+                                   float maxSegment, std::span<const std::uint8_t> drawEdge) {
     const std::size_t n = points.size();
     if (n < 3) return;
     OutlineNormals(points);
     for (std::size_t i = 0; i < n; ++i) {
+        if (i < drawEdge.size() && !drawEdge[i]) continue;
         const PixelVertex& a = points[i];
         const PixelVertex& b = points[(i + 1) % n];
         const Vector2 na = normals_[i], nb = normals_[(i + 1) % n];

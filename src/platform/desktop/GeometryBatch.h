@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -27,6 +29,8 @@ public:
     void Clear();
     bool empty() const { return indices_.empty(); }
     std::size_t vertexCount() const { return vertices_.size(); }
+    /// Triangles drawn by Flush since the last call.
+    std::size_t TakeFlushedTriangles() { return std::exchange(flushedTriangles_, 0); }
     /// Draws everything collected (untextured) and clears; the clip rect in
     /// force on the renderer applies.
     void Flush(SDL_Renderer* renderer);
@@ -44,8 +48,10 @@ public:
     /// `width` pixels further out (shadows, glows, anti-aliasing).
     /// With `maxSegment` > 0 the rim is cut into pieces at most that many
     /// pixels long: a software rasteriser scans each triangle's bounding box,
-    /// and a long diagonal sliver has a big one.
-    void FeatherOutline(std::span<const PixelVertex> points, float width, float maxSegment = 0);
+    /// and a long diagonal sliver has a big one. With `drawEdge` given, only
+    /// the edges (from point i to i + 1) whose entry is non-zero get a rim.
+    void FeatherOutline(std::span<const PixelVertex> points, float width, float maxSegment = 0,
+                        std::span<const std::uint8_t> drawEdge = {});
     /// A band `width` pixels wide just outside a convex outline in the
     /// outline's colours at `alpha`: a cheap stand-in for edge coverage that
     /// a software rasteriser fills as flat colour.
@@ -61,6 +67,7 @@ private:
     std::vector<int> indices_;
     std::vector<engine::Vector2> normals_;
     std::vector<int> ring_;
+    std::size_t flushedTriangles_ = 0;
 };
 
 /// SDL's colour for an engine colour (components 0..1, clamped).

@@ -1,6 +1,8 @@
 /// @file UiRenderer.cpp
 #include "platform/desktop/UiRenderer.h"
 
+#include "platform/desktop/Fingerprint.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "platform/desktop/TextCache.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
+#include "platform/engine/render/Material.h"
 #include "platform/engine/render/ParticleSystem.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -103,7 +106,11 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, TextCache* text, GeometryBatch& b
 }
 
 void UiRenderer::Draw(const engine::World& world, const SDL_Rect& viewport) {
-    ++frame_;
+    Gather(world, viewport);
+    DrawGathered();
+}
+
+std::uint64_t UiRenderer::Gather(const engine::World& world, const SDL_Rect& viewport) {
     viewport_ = viewport;
     mapping_ = engine::CanvasMapping::ForScreen(
         {static_cast<float>(viewport.w), static_cast<float>(viewport.h)});
@@ -127,6 +134,53 @@ void UiRenderer::Draw(const engine::World& world, const SDL_Rect& viewport) {
     std::sort(tints_.begin(), tints_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
 
+    // The print holds every input of DrawItem and DrawText; whatever they
+    // read that is not added here would stay stale in a cached frame.
+    Fingerprint print;
+    print.Add(viewport);
+    for (std::size_t index : layerOrder_)
+        for (const Item& item : layers_[index].items) {
+            const engine::Graphic& g = *item.graphic;
+            print.Add(&g);
+            print.Add(item.frame);
+            print.Add(item.groupAlpha);
+            print.Add(item.clipped);
+            print.Add(item.clip);
+            print.Add(TintFor(g));
+            print.Add(g.color);
+            if (const auto* image = dynamic_cast<const engine::Image*>(&g)) {
+                print.Add(std::string_view(image->sprite));
+                print.Add(image->fillMethod);
+                print.Add(image->ClampedFill());
+                print.Add(std::string_view(image->material.name));
+                namespace props = engine::shaderprops;
+                if (const engine::Material* m = image->material.Resolved())
+                    for (const char* property :
+                         {props::kTopColor, props::kMidColor, props::kBottomColor})
+                        print.Add(m->GetColor(property, Color::clear()));
+            } else if (const auto* text = dynamic_cast<const engine::Text*>(&g)) {
+                print.Add(std::string_view(text->text));
+                print.Add(text->fontSize);
+                print.Add(text->alignment);
+                print.Add(text->bold);
+                print.Add(text->richText);
+            } else if (const auto* effect = dynamic_cast<const engine::ParticleSystem*>(&g)) {
+                // Live particles and render textures change by themselves.
+                if (effect->particleCount() > 0) print.Add(++volatileFrames_);
+            } else {
+                print.Add(++volatileFrames_);
+            }
+        }
+    return print.value();
+}
+
+void UiRenderer::MoveViewport(const SDL_Rect& viewport) {
+    viewport_ = viewport;
+    painter_.SetMapping(mapping_, viewport);
+}
+
+void UiRenderer::DrawGathered() {
+    ++frame_;
     drawn_ = 0;
     clipOn_ = false;
     for (std::size_t index : layerOrder_)

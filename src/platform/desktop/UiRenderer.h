@@ -46,6 +46,14 @@ public:
 
     /// Draws every canvas of `world` into the viewport (window pixels).
     void Draw(const engine::World& world, const SDL_Rect& viewport);
+    /// The two halves of Draw. Gather finds the widgets to draw and returns a
+    /// fingerprint of everything their picture depends on: equal fingerprints
+    /// draw equal pictures. DrawGathered draws what the last Gather found.
+    std::uint64_t Gather(const engine::World& world, const SDL_Rect& viewport);
+    void DrawGathered();
+    /// Moves the gathered widgets to a viewport of the same size elsewhere
+    /// (drawing them into a texture instead of the window).
+    void MoveViewport(const SDL_Rect& viewport);
 
     int drawnLastFrame() const { return drawn_; }
     std::size_t cachedLayouts() const { return layouts_.size(); }
@@ -116,6 +124,7 @@ private:
     bool clipOn_ = false;
     SDL_Rect clipRect_{};
     int drawn_ = 0;
+    std::uint64_t volatileFrames_ = 0;
 };
 
 }  // namespace desktop

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/desktop/Fingerprint.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/MeshRenderer.h"
@@ -111,13 +112,14 @@ void ConvexHull(const std::vector<PixelVertex>& points, std::vector<int>& index,
     hull.resize(static_cast<std::size_t>(2 * n));
     std::size_t k = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        const std::size_t floor = pass == 0 ? 0 : k + 1;
+        // The upper chain may pop back to (not past) the last point of the lower one.
+        const std::size_t floor = pass == 0 ? 2 : k + 1;
         for (int step = 0; step < n; ++step) {
             const int i = pass == 0 ? step : n - 1 - step;
             if (pass == 1 && step == 0) continue;
             const PixelVertex& p =
                 points[static_cast<std::size_t>(index[static_cast<std::size_t>(i)])];
-            while (k >= floor + 2 && Cross2(hull[k - 2], hull[k - 1], p) <= 0) --k;
+            while (k >= floor && Cross2(hull[k - 2], hull[k - 1], p) <= 0) --k;
             hull[k++] = p;
         }
     }
@@ -129,6 +131,15 @@ constexpr float kBevelInset = 0.8f;
 constexpr float kBevelLift = 0.12f;
 /// Share of a side face's height taken by its darker bottom band.
 constexpr float kSeamShare = 0.28f;
+/// A side face shorter than this on screen (a board cell's rim) has no room
+/// for a band and is filled in one colour.
+constexpr float kMinBandedSidePixels = 4.5f;
+
+/// A face counts as painted over when it lies this far (pixels) inside a
+/// later mesh's outline; a rim piece, which reaches a pixel or two outwards,
+/// a little further.
+constexpr float kCoveredMargin = 0.5f;
+constexpr float kCoveredRimMargin = 2.5f;
 
 }  // namespace
 
@@ -144,6 +155,13 @@ Color TopFaceCentreColour(const Lighting& lighting, const Color& base) {
 
 void WorldRenderer::Draw(const engine::World& world, const engine::Camera& camera,
                          const SDL_Rect& viewport, GeometryBatch& batch) {
+    Gather(world, camera, viewport);
+    DrawGathered(camera, viewport, batch);
+}
+
+std::uint64_t WorldRenderer::Gather(const engine::World& world, const engine::Camera& camera,
+                                    const SDL_Rect& viewport) {
+    Fingerprint print;
     items_.clear();
     for (const auto& object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
@@ -154,32 +172,59 @@ void WorldRenderer::Draw(const engine::World& world, const engine::Camera& camer
             const MeshShape* shape = ShapeFor(mesh->mesh);
             if (!shape) {
                 // Not one of the board's shapes: a procedural mesh, if one has that name.
-                if (const engine::Mesh* custom = engine::MeshLibrary::Find(mesh->mesh))
+                if (const engine::Mesh* custom = engine::MeshLibrary::Find(mesh->mesh)) {
                     AddProcedural(*mesh, *custom, camera);
+                    print.Add(++volatileFrames_);
+                }
                 continue;
             }
-            const Vector3 center = object->transform().TransformPoint(shape->center);
+            const engine::Matrix4& m = object->transform().localToWorldMatrix();
+            const Vector3 center = m.MultiplyPoint(shape->center);
+            const std::size_t index = items_.size();
             items_.push_back(
-                {mesh, camera.ViewDepth(center), object->InstanceId(), false, center.y});
+                {mesh, camera.ViewDepth(center), object->InstanceId(), false, center.y, index});
+            // Everything DrawMesh reads from a mesh goes into the print;
+            // whatever it does not cover would stay stale in the cache.
+            print.Add(mesh);
+            print.Add(shape);
+            print.Add(m);
+            print.Add(mesh->ResolvedColor());
         }
     }
-    FindColumns(camera);
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.baseY != b.baseY) return a.baseY < b.baseY;
-        return a.order < b.order;
-    });
-    drawn_ = 0;
-    for (const Item& item : items_) DrawMesh(item, camera, viewport, batch);
+    print.Add(camera.transform().localToWorldMatrix());
+    print.Add(camera.fieldOfView);
+    print.Add(camera.orthographic);
+    print.Add(camera.orthographicSize);
+    print.Add(camera.nearClipPlane);
+    print.Add(viewport);
+    print.Add(lighting);
+    return print.value();
 }
 
 void WorldRenderer::AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
                                   const engine::Camera& camera) {
     const engine::Transform& t = mesh.transform();
     const Vector3 center = t.TransformPoint({0, (custom.minY() + custom.maxY()) * 0.5f, 0});
-    Item item{&mesh, camera.ViewDepth(center), mesh.gameObject().InstanceId(), false, center.y};
+    Item item{
+        &mesh,        camera.ViewDepth(center), mesh.gameObject().InstanceId(), false, center.y,
+        items_.size()};
     item.custom = &custom;
     items_.push_back(item);
+}
+
+void WorldRenderer::DrawGathered(const engine::Camera& camera, const SDL_Rect& viewport,
+                                 GeometryBatch& batch) {
+    FindColumns(camera);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.baseY != b.baseY) return a.baseY < b.baseY;
+        return a.order < b.order;
+    });
+    BuildColumns(camera, viewport);
+    drawn_ = 0;
+    hidden_ = 0;
+    for (std::size_t position = 0; position < items_.size(); ++position)
+        DrawMesh(items_[position], position, camera, viewport, batch);
 }
 
 void WorldRenderer::FindColumns(const engine::Camera& camera) {
@@ -187,9 +232,12 @@ void WorldRenderer::FindColumns(const engine::Camera& camera) {
     // about a third of the triangles of a full board.
     constexpr float kTolerance = 0.01f;
     uprights_.clear();
+    looseGroups_.assign(items_.size(), 0);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const engine::MeshRenderer& mesh = *items_[i].renderer;
-        if (mesh.mesh != engine::meshes::kHexPrism || mesh.ResolvedColor().a < 0.999f) continue;
+        if (items_[i].custom || mesh.mesh != engine::meshes::kHexPrism ||
+            mesh.ResolvedColor().a < 0.999f)
+            continue;
         const engine::Transform& t = mesh.transform();
         if (t.up().y < 0.9999f) continue;
         const engine::Matrix4& m = t.localToWorldMatrix();
@@ -218,6 +266,8 @@ void WorldRenderer::FindColumns(const engine::Camera& camera) {
                 high.halfX >= low.halfX - kTolerance && high.halfZ >= low.halfZ - kTolerance) {
                 items_[low.item].topCovered = true;
                 uprights_[j].column = low.column;
+                // That sliver is enough to see through: such a column hides nothing.
+                if (gap > kTolerance) looseGroups_[uprights_[low.column].item] = 1;
                 break;
             }
         }
@@ -229,10 +279,164 @@ void WorldRenderer::FindColumns(const engine::Camera& camera) {
         const Upright& foot = uprights_[u.column];
         items_[u.item].depth = camera.ViewDepth({foot.x, foot.baseY, foot.z});
         items_[u.item].baseY = u.baseY;
+        items_[u.item].group = foot.item;
     }
 }
 
-void WorldRenderer::DrawMesh(const Item& item, const engine::Camera& camera,
+void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& viewport) {
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    projected_.clear();
+    columns_.clear();
+    hulls_.clear();
+    columnOf_.assign(items_.size(), kNone);
+    for (std::size_t position = 0; position < items_.size(); ++position) {
+        Item& item = items_[position];
+        const MeshShape* shape = item.custom ? nullptr : ShapeFor(item.renderer->mesh);
+        const engine::Matrix4& m = item.renderer->transform().localToWorldMatrix();
+        item.firstVertex = projected_.size();
+        item.vertexCount = shape ? shape->vertices.size() : 0;
+        item.visible = true;
+        static const std::vector<Vector3> kNoCorners;
+        for (const Vector3& v : shape ? shape->vertices : kNoCorners) {
+            const Vector3 w = m.MultiplyPoint(v);
+            const Vector3 s = camera.CameraToScreenPoint(camera.WorldToCameraPoint(w));
+            const bool valid =
+                s.z > camera.nearClipPlane && std::isfinite(s.x) && std::isfinite(s.y);
+            item.visible = item.visible && valid;
+            projected_.push_back({static_cast<float>(viewport.x) + s.x,
+                                  static_cast<float>(viewport.y + viewport.h) - s.y, w, valid});
+        }
+        // A procedural mesh hides nothing here: its outline is not worked out.
+        item.opaque = !item.custom && item.renderer->ResolvedColor().a >= 0.999f;
+        std::size_t& column = columnOf_[item.group];
+        if (column == kNone) {
+            column = columns_.size();
+            columns_.push_back({});
+            columns_.back().firstDrawn = position;
+            columns_.back().occludes = looseGroups_[item.group] == 0;
+        }
+        Column& c = columns_[column];
+        c.lastDrawn = position;
+        c.occludes = c.occludes && item.visible && item.opaque;
+        item.column = column;
+    }
+
+    // Each column's outline, coloured as the faces it borders (top or side)
+    // so the soft rim drawn along it blends into them.
+    order_.resize(items_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        return items_[a].column < items_[b].column;
+    });
+    for (std::size_t k = 0; k < order_.size();) {
+        const std::size_t column = items_[order_[k]].column;
+        Column& c = columns_[column];
+        const Item& top = items_[c.lastDrawn];
+        if (top.custom) {
+            c.occludes = false;
+            c.hullStart = hulls_.size();
+            c.hullCount = 0;
+            ++k;
+            continue;
+        }
+        const Color base = top.renderer->ResolvedColor();
+        const MeshShape& topShape = *ShapeFor(top.renderer->mesh);
+        const Vector3 axis =
+            top.renderer->transform().localToWorldMatrix().MultiplyPoint(topShape.center);
+        face_.clear();
+        for (; k < order_.size() && items_[order_[k]].column == column; ++k) {
+            const Item& item = items_[order_[k]];
+            const MeshShape& shape = *ShapeFor(item.renderer->mesh);
+            const bool isTop = order_[k] == c.lastDrawn;
+            for (std::size_t v = 0; v < item.vertexCount; ++v) {
+                const Projected& p = projected_[item.firstVertex + v];
+                const bool upper = shape.vertices[v].y >= shape.center.y;
+                Color colour;
+                if (isTop && upper && shape.bandedSides) {
+                    colour = Scaled(base, LightAt(lighting, Vector3::up()));
+                } else {
+                    const Vector3 out{p.world.x - axis.x, 0, p.world.z - axis.z};
+                    colour = Scaled(base, LightAt(lighting, out.Normalized()));
+                    if (!upper) colour = Scaled(colour, lighting.sideFalloff);
+                }
+                face_.push_back({p.x, p.y, colour});
+            }
+        }
+        ConvexHull(face_, hullIndex_, hull_);
+        c.hullStart = hulls_.size();
+        c.hullCount = hull_.size();
+        hulls_.insert(hulls_.end(), hull_.begin(), hull_.end());
+        if (hull_.size() < 3) {
+            c.occludes = false;
+            continue;
+        }
+        c.minX = c.maxX = hull_[0].x;
+        c.minY = c.maxY = hull_[0].y;
+        for (const PixelVertex& p : hull_) {
+            c.minX = std::min(c.minX, p.x);
+            c.maxX = std::max(c.maxX, p.x);
+            c.minY = std::min(c.minY, p.y);
+            c.maxY = std::max(c.maxY, p.y);
+        }
+    }
+
+    // A coarse grid over the viewport lists the columns whose box touches
+    // each cell, so a face looks only at the few that could cover it.
+    gridX_ = static_cast<float>(viewport.x);
+    gridY_ = static_cast<float>(viewport.y);
+    gridColumns_ = std::max(1, (viewport.w + kGridCell - 1) / kGridCell);
+    gridRows_ = std::max(1, (viewport.h + kGridCell - 1) / kGridCell);
+    grid_.resize(static_cast<std::size_t>(gridColumns_ * gridRows_));
+    for (auto& cell : grid_) cell.clear();
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        if (!c.occludes) continue;
+        const int x0 = std::max(0, static_cast<int>((c.minX - gridX_) / kGridCell));
+        const int x1 = std::min(gridColumns_ - 1, static_cast<int>((c.maxX - gridX_) / kGridCell));
+        const int y0 = std::max(0, static_cast<int>((c.minY - gridY_) / kGridCell));
+        const int y1 = std::min(gridRows_ - 1, static_cast<int>((c.maxY - gridY_) / kGridCell));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                grid_[static_cast<std::size_t>(y * gridColumns_ + x)].push_back(i);
+    }
+}
+
+bool WorldRenderer::Covered(std::span<const PixelVertex> points, std::size_t position,
+                            std::size_t own, float margin) const {
+    if (points.empty()) return false;
+    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const PixelVertex& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int gx = static_cast<int>(std::floor((points[0].x - gridX_) / kGridCell));
+    const int gy = static_cast<int>(std::floor((points[0].y - gridY_) / kGridCell));
+    if (gx < 0 || gy < 0 || gx >= gridColumns_ || gy >= gridRows_) return false;
+    for (const std::size_t index : grid_[static_cast<std::size_t>(gy * gridColumns_ + gx)]) {
+        if (index == own) continue;
+        const Column& c = columns_[index];
+        if (c.firstDrawn <= position) continue;
+        if (minX < c.minX || maxX > c.maxX || minY < c.minY || maxY > c.maxY) continue;
+        const std::span<const PixelVertex> hull(hulls_.data() + c.hullStart, c.hullCount);
+        bool inside = true;
+        for (std::size_t e = 0; e < hull.size() && inside; ++e) {
+            const PixelVertex& a = hull[e];
+            const PixelVertex& b = hull[(e + 1) % hull.size()];
+            const float length = std::hypot(b.x - a.x, b.y - a.y);
+            for (const PixelVertex& p : points)
+                if (Cross2(a, b, p) < margin * length) {
+                    inside = false;
+                    break;
+                }
+        }
+        if (inside) return true;
+    }
+    return false;
+}
+
+void WorldRenderer::DrawMesh(const Item& item, std::size_t position, const engine::Camera& camera,
                              const SDL_Rect& viewport, GeometryBatch& batch) {
     const engine::MeshRenderer& mesh = *item.renderer;
     if (item.custom) {
@@ -242,32 +446,23 @@ void WorldRenderer::DrawMesh(const Item& item, const engine::Camera& camera,
     const MeshShape& shape = *ShapeFor(mesh.mesh);
     const Color base = mesh.ResolvedColor();
     if (base.a <= 0.002f) return;
+    if (!item.visible) return;  // crossing the near plane: too close to draw sensibly
     const engine::Matrix4& m = mesh.transform().localToWorldMatrix();
     const Vector3 cameraPos = camera.transform().position();
     const Vector3 meshCenter = m.MultiplyPoint(shape.center);
+    const std::span<const Projected> projected(projected_.data() + item.firstVertex,
+                                               item.vertexCount);
 
-    projected_.clear();
-    for (const Vector3& v : shape.vertices) {
-        const Vector3 w = m.MultiplyPoint(v);
-        const Vector3 s = camera.CameraToScreenPoint(camera.WorldToCameraPoint(w));
-        const bool valid = s.z > camera.nearClipPlane && std::isfinite(s.x) && std::isfinite(s.y);
-        projected_.push_back({static_cast<float>(viewport.x) + s.x,
-                              static_cast<float>(viewport.y + viewport.h) - s.y, w, valid});
-    }
-    for (const Projected& p : projected_)
-        if (!p.valid) return;  // crossing the near plane: too close to draw sensibly
-
-    const bool opaque = base.a >= 0.999f;
-    hull_.clear();
+    const bool opaque = item.opaque;
     for (const Face& face : shape.faces) {
         Vector3 faceCenter;
         for (int i = 0; i < face.count; ++i)
             faceCenter +=
-                projected_[static_cast<std::size_t>(face.index[static_cast<std::size_t>(i)])].world;
+                projected[static_cast<std::size_t>(face.index[static_cast<std::size_t>(i)])].world;
         faceCenter = faceCenter / static_cast<float>(face.count);
-        const Vector3 a = projected_[static_cast<std::size_t>(face.index[0])].world;
-        const Vector3 b = projected_[static_cast<std::size_t>(face.index[1])].world;
-        const Vector3 c = projected_[static_cast<std::size_t>(face.index[2])].world;
+        const Vector3 a = projected[static_cast<std::size_t>(face.index[0])].world;
+        const Vector3 b = projected[static_cast<std::size_t>(face.index[1])].world;
+        const Vector3 c = projected[static_cast<std::size_t>(face.index[2])].world;
         Vector3 normal = Vector3::Cross(b - a, c - a).Normalized();
         if (Vector3::Dot(normal, faceCenter - meshCenter) < 0) normal = -normal;
         const Vector3 view = camera.orthographic ? camera.forward() : faceCenter - cameraPos;
@@ -282,12 +477,19 @@ void WorldRenderer::DrawMesh(const Item& item, const engine::Camera& camera,
         face_.clear();
         for (int i = 0; i < face.count; ++i) {
             const Projected& p =
-                projected_[static_cast<std::size_t>(face.index[static_cast<std::size_t>(i)])];
+                projected[static_cast<std::size_t>(face.index[static_cast<std::size_t>(i)])];
             face_.push_back({p.x, p.y, lit});
+        }
+        // Faces a mesh drawn later paints over entirely (the sides of a stack
+        // behind a taller one) cost fill and are left out.
+        if (Covered(face_, position, item.column, kCoveredMargin)) {
+            ++hidden_;
+            continue;
         }
         // Flat faces: a software rasteriser fills one colour about three
         // times faster than a gradient.
-        if (face.role == FaceRole::Side && shape.bandedSides) {
+        if (face.role == FaceRole::Side && shape.bandedSides &&
+            std::fabs(face_[3].y - face_[0].y) >= kMinBandedSidePixels) {
             // A darker band along the bottom edge separates stacked tiles;
             // the face is split rather than painted over, to fill each pixel once.
             const Color band = Scaled(lit, lighting.sideFalloff);
@@ -322,23 +524,23 @@ void WorldRenderer::DrawMesh(const Item& item, const engine::Camera& camera,
             }
             batch.FillConvex(face_, false);
         }
-        if (opaque)
-            for (int i = 0; i < face.count; ++i) {
-                const int vi = face.index[static_cast<std::size_t>(i)];
-                const Projected& p = projected_[static_cast<std::size_t>(vi)];
-                const bool low = face.role == FaceRole::Side &&
-                                 shape.vertices[static_cast<std::size_t>(vi)].y < shape.center.y;
-                hull_.push_back({p.x, p.y, low ? Scaled(lit, lighting.sideFalloff) : lit});
-            }
-    }
-    if (opaque && !item.topCovered && !hull_.empty()) {
-        // The faces have hard edges; a one-pixel soft rim around the whole
-        // silhouette smooths them without seams between faces.
-        face_.assign(hull_.begin(), hull_.end());
-        ConvexHull(face_, hullIndex_, hull_);
-        batch.FeatherOutline(hull_, GeometryBatch::kFeather);
     }
     ++drawn_;
+    const Column& column = columns_[item.column];
+    if (!opaque || item.topCovered || column.lastDrawn != position || column.hullCount < 3) return;
+    // The faces have hard edges; a one-pixel soft rim around the whole
+    // silhouette of the column smooths them without seams between faces.
+    // Pieces of it that a later mesh paints over are left out.
+    const std::span<const PixelVertex> outline(hulls_.data() + column.hullStart, column.hullCount);
+    rimEdges_.assign(outline.size(), 1);
+    for (std::size_t e = 0; e < outline.size(); ++e) {
+        const PixelVertex ends[2] = {outline[e], outline[(e + 1) % outline.size()]};
+        if (Covered(ends, position, item.column, kCoveredRimMargin)) {
+            rimEdges_[e] = 0;
+            ++hidden_;
+        }
+    }
+    batch.FeatherOutline(outline, GeometryBatch::kFeather, 0, rimEdges_);
 }
 
 }  // namespace desktop

@@ -6,16 +6,19 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/desktop/GeometryBatch.h"
 #include "platform/desktop/MeshPainter.h"
+
 #include "platform/engine/core/Math.h"
 
 namespace engine {
 class Camera;
-struct Mesh;
 class MeshRenderer;
+struct Mesh;
+
 class World;
 }  // namespace engine
 
@@ -48,8 +51,21 @@ public:
     void Draw(const engine::World& world, const engine::Camera& camera, const SDL_Rect& viewport,
               GeometryBatch& batch);
 
+    /// The two halves of Draw. Gather finds what is to be drawn and returns a
+    /// fingerprint of it (meshes, their transforms and colours, the camera,
+    /// the viewport and the light): equal fingerprints draw equal pictures.
+    /// Procedural meshes read more (material properties): while one is in
+    /// view the fingerprint changes every frame.
+    std::uint64_t Gather(const engine::World& world, const engine::Camera& camera,
+                         const SDL_Rect& viewport);
+    /// Draws what the last Gather found.
+    void DrawGathered(const engine::Camera& camera, const SDL_Rect& viewport, GeometryBatch& batch);
+
     /// Meshes drawn by the last Draw.
     int drawnLastFrame() const { return drawn_; }
+    /// Faces (and rim pieces) the last Draw left out because a mesh drawn
+    /// later covers them completely.
+    int hiddenLastFrame() const { return hidden_; }
 
 private:
     struct Item {
@@ -61,6 +77,14 @@ private:
         bool topCovered = false;
         /// Base height, to draw the prisms of one column bottom first.
         float baseY = 0;
+        /// Items of one column share the group of its foot; a lone item has its own.
+        std::size_t group = 0;
+        /// Its projected corners: projected_[firstVertex, firstVertex + vertexCount).
+        std::size_t firstVertex = 0;
+        std::size_t vertexCount = 0;
+        bool visible = false;  ///< projected in front of the near plane
+        bool opaque = false;
+        std::size_t column = 0;  ///< index into columns_
         /// A procedural mesh (MeshLibrary) rather than one of the board's shapes.
         const engine::Mesh* custom = nullptr;
     };
@@ -76,24 +100,54 @@ private:
         engine::Vector3 world;
         bool valid;
     };
+    /// What one column (or lone mesh) covers on screen: the convex hull of its
+    /// corners, which its front faces fill completely when it is opaque and its
+    /// pieces sit flush on each other.
+    struct Column {
+        std::size_t hullStart = 0, hullCount = 0;  ///< into hulls_
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        std::size_t firstDrawn = 0;  ///< draw position of its first item
+        std::size_t lastDrawn = 0;   ///< draw position of its top item (which draws the rim)
+        bool occludes = true;
+    };
 
     void AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
                        const engine::Camera& camera);
-    void DrawMesh(const Item& item, const engine::Camera& camera, const SDL_Rect& viewport,
-                  GeometryBatch& batch);
+    void DrawMesh(const Item& item, std::size_t position, const engine::Camera& camera,
+                  const SDL_Rect& viewport, GeometryBatch& batch);
     /// Finds prisms stacked squarely on each other: their hidden tops are
     /// skipped, and each such column sorts as one piece by the depth of its
     /// foot, so two columns side by side never interleave.
     void FindColumns(const engine::Camera& camera);
+    /// Projects every item and builds the columns' hulls and the grid that
+    /// finds them by screen position.
+    void BuildColumns(const engine::Camera& camera, const SDL_Rect& viewport);
+    /// Whether every point lies at least `margin` pixels inside a column that
+    /// is drawn after `position` (other than `own`): then what they outline is
+    /// painted over completely and need not be drawn.
+    bool Covered(std::span<const PixelVertex> points, std::size_t position, std::size_t own,
+                 float margin) const;
 
     MeshPainter meshPainter_;
     std::vector<Item> items_;
     std::vector<Upright> uprights_;
     std::vector<Projected> projected_;
+    std::vector<Column> columns_;
+    std::vector<PixelVertex> hulls_;
+    std::vector<std::vector<std::size_t>> grid_;
+    int gridColumns_ = 0, gridRows_ = 0;
+    float gridX_ = 0, gridY_ = 0;
     std::vector<PixelVertex> face_;
     std::vector<PixelVertex> hull_;
     std::vector<int> hullIndex_;
+    std::vector<std::uint8_t> rimEdges_;
+    std::vector<std::uint8_t> looseGroups_;  ///< by group: a column with gaps between its pieces
+    std::vector<std::size_t> columnOf_;      ///< by group: its index in columns_
+    std::vector<std::size_t> order_;
+    static constexpr int kGridCell = 48;
     int drawn_ = 0;
+    int hidden_ = 0;
+    std::uint64_t volatileFrames_ = 0;
 };
 
 }  // namespace desktop

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -254,6 +256,89 @@ TEST_F(OffscreenRenderer, AWarmFrameAllocatesNothingAndRasterisesNoText) {
     }
     EXPECT_GT(renderer_->stats().meshes, 200);
     EXPECT_GT(renderer_->stats().widgets, 10);
+}
+
+/// A camera looking down at 50 degrees onto the origin, as the board's does.
+GameObject* BoardCamera() {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag(engine::kMainCameraTag);
+    cam->AddComponent<engine::Camera>()->fieldOfView = 40;
+    cam->transform().SetPosition({0, 6, -6});
+    cam->transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
+    return cam;
+}
+
+GameObject* Prism(const char* material, engine::Vector3 at, engine::Vector3 scale = {1, 1, 1}) {
+    GameObject* prism = GameObject::Create(material);
+    prism->transform().SetPosition(at);
+    prism->transform().SetLocalScale(scale);
+    prism->AddComponent<engine::MeshRenderer>()->material = material;
+    return prism;
+}
+
+TEST_F(OffscreenRenderer, AStillFrameIsCopiedAndAnyChangeIsDrawnAfresh) {
+    engine::MaterialLibrary::Register({"Still", {0.2f, 0.8f, 0.3f, 1}});
+    GameObject* cam = BoardCamera();
+    GameObject* prism = Prism("Still", {0, 0, 0});
+    GameObject* box = Box(canvas_, {0, -700}, {300, 200});
+    GameObject* label = GameObject::Create("Label", canvas_);
+    engine::RectTransform::Of(*label).SetSizeDelta({600, 120});
+    label->transform().SetLocalPosition({0, 700, 0});
+    label->AddComponent<engine::Text>()->text = "12";
+    engine_.StepFrames(3);
+    ASSERT_TRUE(renderer_->stats().frameFromCache) << "nothing moved, yet the frame was redrawn";
+    const SDL_Color prismTop = At(540, 960);
+
+    // Each change must reach the screen in the frame it happens.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool worldChanges;
+    };
+    const Change changes[] = {
+        {"a mesh moves",
+         [&] {
+             prism->transform().SetPosition({2.5f, 0, 0});
+         },
+         true},
+        {"a mesh fades", [&] { prism->GetComponent<engine::MeshRenderer>()->alpha = 0.5f; }, true},
+        {"the camera turns",
+         [&] { cam->transform().SetRotation(engine::Quaternion::Euler(50, 5, 0)); }, true},
+        {"an image changes colour",
+         [&] { box->GetComponent<engine::Image>()->color = Color::black(); }, false},
+        {"a label changes its text", [&] { label->GetComponent<engine::Text>()->text = "13"; },
+         false},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        engine_.StepFrames(1);
+        EXPECT_FALSE(renderer_->stats().frameFromCache) << change.what;
+        EXPECT_EQ(renderer_->stats().worldFromCache, !change.worldChanges) << change.what;
+        engine_.StepFrames(2);
+        EXPECT_TRUE(renderer_->stats().frameFromCache) << change.what << ", then rests";
+    }
+    const SDL_Color moved = At(540, 960);
+    EXPECT_NE(moved.g, prismTop.g) << "the cached frame still shows the prism where it was";
+    EXPECT_LT(At(540, 260).r, 40) << "the cached frame still shows the image white";
+}
+
+TEST_F(OffscreenRenderer, FacesATallerPrismInFrontCoversAreLeftOut) {
+    engine::MaterialLibrary::Register({"Tall", {1, 0, 0, 1}});
+    engine::MaterialLibrary::Register({"Hidden", {0, 0, 1, 1}});
+    BoardCamera();
+    Prism("Tall", {0, 0, -0.6f}, {1.2f, 3, 1.2f});
+    Prism("Hidden", {0, 0, 0.4f}, {0.6f, 0.6f, 0.6f});
+    canvas_->SetActive(false);
+    engine_.StepFrames(1);
+    EXPECT_GT(renderer_->stats().hiddenFaces, 0);
+    int blue = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const auto* p =
+                static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+            blue += p[2] > 60 && p[0] < 40 ? 1 : 0;
+        }
+    EXPECT_EQ(blue, 0) << "the hidden prism shows";
 }
 
 }  // namespace
