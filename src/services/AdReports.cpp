@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analytics/Corvanta_AppsFlyer.h"
 #include "platform/engine/core/ProcessState.h"
 
 namespace {
@@ -22,40 +23,6 @@ std::string Number(double value) {
     return text;
 }
 
-std::string_view ToString(FirebaseManager::AdStatus value) {
-    using S = FirebaseManager::AdStatus;
-    switch (value) {
-        case S::AdRequest:
-            return "AdRequest";
-        case S::AdClick:
-            return "AdClick";
-        case S::AdPaid:
-            return "AdPaid";
-        case S::AdFailedToShow:
-            return "AdFailedToShow";
-    }
-    return "AdRequest";
-}
-
-std::string_view ToString(FirebaseManager::AdFormats value) {
-    using F = FirebaseManager::AdFormats;
-    switch (value) {
-        case F::Banner:
-            return "Banner";
-        case F::MedRect:
-            return "MedRect";
-        case F::OpenAd:
-            return "OpenAd";
-        case F::Interestitial:
-            return "Interestitial";
-        case F::RewardedVideo:
-            return "RewardedVideo";
-        case F::RewardedInterestitial:
-            return "RewardedInterestitial";
-    }
-    return "Banner";
-}
-
 }  // namespace
 
 void AdReports::logAdmobData(AdStatus status, AdFormats format, CorvantaPlaceholders placement,
@@ -69,6 +36,7 @@ void AdReports::logAdmobData(AdStatus status, AdFormats format, CorvantaPlacehol
         r.parameters.emplace_back("Currency", value->CurrencyCode);
     }
     Kept().push_back(std::move(r));
+    FirebaseManager::Instance().logAdmobData(status, format, placement, value);
 }
 
 void AdReports::logMaxAdData(AdStatus status, AdFormats format, CorvantaPlaceholders placement,
@@ -83,6 +51,7 @@ void AdReports::logMaxAdData(AdStatus status, AdFormats format, CorvantaPlacehol
         r.parameters.emplace_back("Revenue", Number(info->Revenue));
     }
     Kept().push_back(std::move(r));
+    FirebaseManager::Instance().logMaxAdData(status, format, placement, info);
 }
 
 void AdReports::MaxImpressionRevenue(const sdk::MaxAdInfo& info) {
@@ -103,6 +72,7 @@ void AdReports::trackAdmobRevenue(const sdk::AdValue& value, AdFormats format) {
                       {{"Value", std::to_string(value.Value)},
                        {"Currency", value.CurrencyCode},
                        {"AdFormat", std::string(ToString(format))}}});
+    Corvanta_AppsFlyer::Instance().trackAdmobRevenue(value, format);
 }
 
 void AdReports::trackMaxRevenue(const sdk::MaxAdInfo& info, AdFormats format) {
@@ -112,6 +82,7 @@ void AdReports::trackMaxRevenue(const sdk::MaxAdInfo& info, AdFormats format) {
                        {"Network", info.NetworkName},
                        {"AdUnit", info.AdUnitIdentifier},
                        {"AdFormat", std::string(ToString(format))}}});
+    Corvanta_AppsFlyer::Instance().trackMaxRevenue(info, format);
 }
 
 const std::vector<AdReports::Report>& AdReports::Reports() {

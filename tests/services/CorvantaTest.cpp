@@ -117,10 +117,11 @@ TEST_F(CorvantaTest, TheInterstitialGateRefusesInItsOrder) {
     facade.lastAdShownTime = engine::Clock::Now() - 31s;
     log.Clear();
     EXPECT_FALSE(facade.ShowInterestitial(P::LevelComplete));
-    EXPECT_EQ(LayerLines(), (std::vector<std::string>{
-                                "Network Aavailable.", "Trying to show ad for LevelComplete",
-                                "LastAdShow Time: 31.00/30 So Returning: True",
-                                "Max Inter Ad Failed to Show.", "Trying to Load Interestitials."}));
+    EXPECT_EQ(LayerLines(),
+              (std::vector<std::string>{
+                  "Network Aavailable.", "Trying to show ad for LevelComplete",
+                  "LastAdShow Time: 31.00/30 So Returning: True", "Max Inter Ad Failed to Show.",
+                  "Firebase has issues cannot log Event.", "Trying to Load Interestitials."}));
 }
 
 TEST_F(CorvantaTest, TheTimeGateWantsStrictlyMoreThanTheTimerSinceTheLastAd) {

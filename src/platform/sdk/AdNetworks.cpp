@@ -416,13 +416,11 @@ MaxState& Max() {
     return state;
 }
 
-MaxAdInfo InfoFor(const std::string& unit, AdUnitFormat format, const Attempt* attempt,
-                  std::string placement = {}) {
+MaxAdInfo InfoFor(const std::string& unit, AdUnitFormat format, const Attempt* attempt) {
     MaxAdInfo info;
     info.AdUnitIdentifier = unit;
     info.AdFormat = std::string(ToString(format));
     info.NetworkName = attempt ? attempt->Detail("network", "AppLovin") : "AppLovin";
-    info.Placement = std::move(placement);
     info.Revenue = DefaultRevenue(format);
     if (attempt) info.Revenue = ShowAnswer::FromAttempt(*attempt).revenue.value_or(info.Revenue);
     return info;
@@ -515,7 +513,7 @@ void MaxSdk::ShowAd(const std::string& unit, std::string placement) {
     const AdUnitFormat format =
         it != Max().units.end() ? it->second.format : AdUnitFormat::Interstitial;
     const Attempt a = MaxScripts().show().Next(unit);
-    const MaxAdInfo info = InfoFor(unit, format, &a, placement);
+    const MaxAdInfo info = InfoFor(unit, format, &a);
     ShowEvents ev;
     auto emit = [unit, format,
                  info](void (MaxAdListener::*event)(const std::string&, const MaxAdInfo&)) {

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdk/AdRevenue.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/StandIn.h"
 
@@ -54,21 +55,6 @@ struct ShowAnswer {
 
     Attempt ToAttempt() const;
     static ShowAnswer FromAttempt(const Attempt& attempt);
-};
-
-/// AdMob's paid value: micros of the currency.
-struct AdValue {
-    long long Value = 0;
-    std::string CurrencyCode = "USD";
-};
-
-/// MAX's ad information.
-struct MaxAdInfo {
-    std::string AdUnitIdentifier;
-    std::string AdFormat;
-    std::string NetworkName;
-    std::string Placement;
-    double Revenue = 0;
 };
 
 /// MAX's error information.
