@@ -31,6 +31,8 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiQueries.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
@@ -131,7 +133,10 @@ bool Bot::AnswerSystem() {
         return widget && widget->activeInHierarchy();
     };
     if (visible(sdk::kConsentButtonName)) return Tap(sdk::kConsentButtonName);
-    if (visible(sdk::kTestAdCloseButtonName)) return Tap(sdk::kTestAdCloseButtonName);
+    // A format ad on the ad screen shares the close button's name; WatchAd
+    // decides when that one goes.
+    if (!sdk::AdScreen::Current() && visible(sdk::kTestAdCloseButtonName))
+        return Tap(sdk::kTestAdCloseButtonName);
     if (engine_.scenes().activeScene().name != MainMenuLauncher::kMainMenuSceneName) {
         menuSeen_ = -1;
         menuTapped_ = false;
@@ -152,7 +157,7 @@ void Bot::Frame() {
     if (AnswerSystem()) return;
     GameManager* gm = GameManager::instance.get();
     if (gm && gm->InstanceId() != levelId_) StartLevel(*gm);
-    if (done_ || !gm || !level_) return;
+    if (done_ || WatchAd() || !gm || !level_) return;
 
     Observe(*gm);
     if (script_.on()) NoteMoments();
@@ -314,6 +319,16 @@ void Bot::Leave(GameManager& gm) {
         if (won) nextShot_ = Now() + 0.5;
         return;
     }
+}
+
+bool Bot::WatchAd() {
+    if (!sdk::AdScreen::Current()) return false;
+    // An interstitial goes as soon as its close button shows; a rewarded
+    // video the bot asked for is watched until its reward is earned.
+    if (sdk::AdScreen::CloseButtonShown() &&
+        (!sdk::AdScreen::IsRewarded() || sdk::AdScreen::RewardEarned()))
+        Tap(sdk::kTestAdCloseButton);
+    return true;
 }
 
 bool Bot::Tap(std::string_view name) {

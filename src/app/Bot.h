@@ -58,6 +58,8 @@ private:
     void SmashWorstStack(GameManager& gm);
     /// Queues a press and release on the named widget, as TapWidget does.
     bool Tap(std::string_view name);
+    /// A full-screen ad is up: true while it is, closing it when a player may.
+    bool WatchAd();
     void ReadBoard(GameManager& gm);
     void Leave(GameManager& gm);
     void Stop(std::string why);

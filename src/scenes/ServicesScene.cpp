@@ -1,10 +1,16 @@
 /// @file ServicesScene.cpp
 #include "scenes/ServicesScene.h"
 
+#include <string>
+#include <vector>
+
 #include "level/AddsCalling.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Dropdown.h"
+#include "platform/engine/ui/Text.h"
 #include "scenes/UiBuild.h"
+#include "services/AdsDevPanel.h"
 #include "services/Corvanta.h"
 
 namespace scenes {
@@ -48,6 +54,58 @@ GameObject* BuildOpenAdBackdrop() {
     return root;
 }
 
+/// Above the dialogs, below the toast and the test ads.
+constexpr int kDevPanelSortingOrder = 950;
+
+/// The developer's ads panel: hidden until the developer key opens it.
+void BuildAdsDevPanel() {
+    GameObject* root = GameObject::Create(kAdsDevPanelName);
+    engine::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kDevPanelSortingOrder;
+    canvas->overrideSorting = true;
+    auto* panel = root->AddComponent<AdsDevPanel>();
+
+    GameObject* window = Widget("AdsDevPanelWindow", root, {0, 120}, {900, 1260});
+    AddImage(*window, Color{0.12f, 0.13f, 0.18f, 0.96f});
+    panel->panel = window;
+    Label("AdsDevPanelTitle", window, {0, 560}, {840, 90}, "Ads", 56, Color::white(), true);
+
+    GameObject* picker = Widget("AdsDevPlacement", window, {0, 450}, {700, 90});
+    AddImage(*picker, Color{0.24f, 0.26f, 0.34f, 1});
+    auto* dropdown = picker->AddComponent<engine::Dropdown>();
+    dropdown->captionText = Label("AdsDevPlacementText", picker, {0, 0}, {700, 90}, "", 40);
+    std::vector<std::string> names;
+    for (int p = 0; p <= static_cast<int>(CorvantaPlaceholders::Shop); ++p)
+        names.push_back(PlaceholderName(static_cast<CorvantaPlaceholders>(p)));
+    dropdown->SetOptions(std::move(names));
+    panel->placementDropdown = dropdown;
+
+    struct Action {
+        const char* name;
+        const char* caption;
+        void (AdsDevPanel::*run)();
+    };
+    static constexpr Action kActions[] = {
+        {"AdsDevShowInterstitial", "Show interstitial", &AdsDevPanel::ShowInterstitial},
+        {"AdsDevShowRewarded", "Show rewarded video", &AdsDevPanel::ShowRewardedVideo},
+        {"AdsDevShowRVInter", "Show rewarded interstitial", &AdsDevPanel::ShowRewardedInterstitial},
+        {"AdsDevShowBanner", "Show banner", &AdsDevPanel::ShowBanner},
+        {"AdsDevHideBanner", "Hide banner", &AdsDevPanel::HideBanner},
+        {"AdsDevShowMrec", "Show MREC", &AdsDevPanel::ShowBigBanner},
+        {"AdsDevHideMrec", "Hide MREC", &AdsDevPanel::HideBigBanner},
+        {"AdsDevRemoveAds", "Remove ads", &AdsDevPanel::RemoveAds},
+    };
+    float y = 330;
+    for (const Action& action : kActions) {
+        engine::Button* button = MakeButton(action.name, window, {0, y}, {700, 96},
+                                            Color{0.3f, 0.42f, 0.7f, 1}, {}, action.caption, 40);
+        button->onClick.AddListener([panel, run = action.run] { (panel->*run)(); });
+        y -= 116;
+    }
+    window->SetActive(false);
+}
+
 }  // namespace
 
 Corvanta* BuildServicesObjects(bool active) {
@@ -61,6 +119,7 @@ Corvanta* BuildServicesObjects(bool active) {
     facade->RVInterObj = rvInter;
     facade->NoInternetDialog = BuildNoInternetDialog();
     facade->OpenAdBG = BuildOpenAdBackdrop();
+    BuildAdsDevPanel();
     return facade;
 }
 

@@ -9,13 +9,15 @@ namespace scenes {
 
 /// Name of the no-connection dialog's object.
 inline constexpr const char* kNoInternetDialogName = "NoInternetDialog";
+/// Name of the developer's ads panel's object.
+inline constexpr const char* kAdsDevPanelName = "AdsDevPanel";
 
 /// Name of the full-screen backdrop behind app-open ads.
 inline constexpr const char* kOpenAdBackdropName = "OpenAdBG";
 
 /// Creates the facade's object (with AddsCalling and the format managers),
-/// its dialogs and the app-open backdrop. Switched off (`active` false) the
-/// object waits in the splash until switched on; once on, it survives loads.
+/// its dialogs, the app-open backdrop and the developer's ads panel. Switched off (`active` false)
+/// the object waits in the splash until switched on; once on, it survives loads.
 Corvanta* BuildServicesObjects(bool active);
 
 }  // namespace scenes

@@ -128,11 +128,28 @@ void Corvanta::OpenGatesForDirectStart() {
     SDKInitCallSent = true;
     AdsSDKInitialized = true;
     ReadInternetCheck();
+    // On the splash path the app-open managers make these loads once the
+    // networks are ready; here nothing else would.
+    StartFirstAdLoads();
 }
 
 void Corvanta::ReadInternetCheck() {
     EnableNoInternetCheck = Preferences::Get(Preferences::kEnableNoInternetCheck) == 1;
     log(std::string("Internet Check Value is ") + TrueFalse(EnableNoInternetCheck));
+}
+
+void Corvanta::StartFirstAdLoads() {
+    // The first loads of every format, as the app-open managers send them
+    // once the networks report ready.
+    const PlaceholderReader& reader = PlaceholderReader::Instance();
+    if (InterestitialsManager* inter = InterestitialsManager::Instance()) {
+        if (reader.areInterAdmob) inter->loadAdmobInterAd();
+        if (reader.isMaxEnabled || reader.areInterMax) inter->loadMaxAd();
+    }
+    if (RVManager* rv = RVManager::Instance()) rv->loadRewardedVideoAds();
+    const PlaceholderEntry rvInter = reader.getPlceHolderObj(reader.RVInterPlaceholder);
+    if (rvInter->RVInter.Enabled && rvInter->RVInter.Network == AdNetwork::Admob)
+        if (AdmobRVInter* manager = AdmobRVInter::Instance()) manager->loadAdmobRVInter();
 }
 
 void Corvanta::StartConsent() {

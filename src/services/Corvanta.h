@@ -353,6 +353,7 @@ private:
     void StartConsent();
     void ConsentDone(bool canRequestAds);
     engine::Sequence MenuBackUp();
+    void StartFirstAdLoads();
     void CarryOutAdsRemoval();
     void updateUserLevelLTVOnMainThread();
     engine::Sequence ReenableOpenAdsAfterDelay();

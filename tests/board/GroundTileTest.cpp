@@ -7,6 +7,7 @@
 #include "board/TouchHandler.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Camera.h"
+#include "support/Services.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ TEST_F(Cells, TapOnALockedCellAsksForAVideoOnlyWhenInputIsOnAndOutsideTheTutoria
         SCOPED_TRACE(c.level);
         StartLevel(c.level, 4);
         OpenBoard();
+        support::NoVideos();
         GroundTile* cell = gm().lockTile1.get();
         if (c.level == 0) cell->LockTile();
         gm().touchActive = c.touchActive;
@@ -63,6 +65,23 @@ TEST_F(Cells, TapOnALockedCellAsksForAVideoOnlyWhenInputIsOnAndOutsideTheTutoria
         EXPECT_TRUE(cell->locked());
         EXPECT_TRUE(cell->gameObject().CompareTag(cell->LockedTag));
     }
+}
+
+TEST_F(Cells, ALockedCellOpensOnlyAfterAVideoWatchedToTheEnd) {
+    StartLevel(7, 4);
+    OpenBoard();
+    GroundTile* cell = gm().lockTile1.get();
+    ASSERT_TRUE(cell->locked());
+    support::ScriptVideos(support::VideoAnswer::ClosedEarly, 1);
+    Tap(&cell->gameObject());
+    Advance(1.5);
+    EXPECT_TRUE(cell->locked()) << "closed before the reward";
+    support::ScriptVideos(support::VideoAnswer::Completed, 1);
+    Tap(&cell->gameObject());
+    EXPECT_TRUE(cell->locked()) << "not while the video plays";
+    Advance(1.5);
+    EXPECT_FALSE(cell->locked());
+    EXPECT_TRUE(cell->gameObject().CompareTag(kGroundTileTag));
 }
 
 TEST_F(Cells, BoardQueriesFindStandingStacksAndTheFirstPrePlacedCell) {

@@ -127,6 +127,7 @@ TEST_F(LevelCompleteReward, ClaimWithoutTappingNextMovesOnThreeSecondsLater) {
 
 TEST_F(LevelCompleteReward, NoVideoOrOneClosedEarlyPaysNothingAndTheButtonAsksAgain) {
     StartWithCash(kLevel, kStart);
+    support::NoVideos();
     const double opened = WinToPanel();
     AdvanceTo(opened + 3.5);
     Click("Reward2xButton");

@@ -239,8 +239,10 @@ TEST_F(ReviveSkipRetry, PauseRestartReportsTheLevelAsLeftAndReloadsAfterThePanel
     Click("ReloadButton");
     EXPECT_EQ(RequestsAt("Inter", Corvanta::Placeholders::LevelFailed), 1);
     EXPECT_TRUE(log_.Contains("LevelFailAdShowing   True   True"));
-    ASSERT_EQ(support::FirebaseEvents().records().size(), 1u);
-    EXPECT_EQ(support::FirebaseEvents().records().back().parameters.back().second, "NotApplicable");
+    // The level's report, and the interstitial's own ad report beside it.
+    const auto& records = support::FirebaseEvents().records();
+    ASSERT_GE(records.size(), 1u);
+    EXPECT_EQ(records.front().parameters.back().second, "NotApplicable");
     // Slide 0.5 s, fade 0.5 s, then the loading screen and 1 s to the load.
     AdvanceTo(tapped + 0.9);
     EXPECT_TRUE(gm().settingsPanel->activeSelf());
@@ -255,6 +257,7 @@ TEST_F(ReviveSkipRetry, PauseRestartReportsTheLevelAsLeftAndReloadsAfterThePanel
 TEST_F(ReviveSkipRetry, FreeCashPaysFiftyForEveryWatchedVideo) {
     StartWithCash(2, 100);
     OpenBoard();  // the intro hides the button until it ends
+    support::NoVideos();
     ASSERT_EQ(Click("Free_Coins_btn"), UiActionResult::Done);
     Frames(2);
     EXPECT_EQ(StoredCash(), 100) << "no video, no cash";

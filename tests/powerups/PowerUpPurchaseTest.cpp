@@ -92,6 +92,7 @@ TEST_F(PowerUpPurchase, ClosingDialogShrinksItsFrameTogetherWithItsContents) {
 
 TEST_F(PowerUpPurchase, DialogKeepsItsItemThroughAFailedVideoAndTheShop) {
     SoldOut("Swipe", 500);
+    support::NoVideos();
     Tap("SwipeButton");
     ASSERT_EQ(pu().dialogItem(), PowerUps::kSwipe);
     Tap("PowerUpRewardButton");  // no video is ever ready

@@ -11,6 +11,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/time/Clock.h"
 #include "platform/engine/time/Time.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/sdk/Reachability.h"
 #include "services/GooglePlayReviewManager.h"
 #include "services/InterestitialsManager.h"
@@ -116,10 +117,11 @@ TEST_F(CorvantaTest, TheInterstitialGateRefusesInItsOrder) {
     facade.lastAdShownTime = engine::Clock::Now() - 31s;
     log.Clear();
     EXPECT_FALSE(facade.ShowInterestitial(P::LevelComplete));
-    EXPECT_EQ(LayerLines(), (std::vector<std::string>{
-                                "Network Aavailable.", "Trying to show ad for LevelComplete",
-                                "LastAdShow Time: 31.00/30 So Returning: True",
-                                "Max Inter Ad Failed to Show.", "Trying to Load Interestitials."}));
+    EXPECT_EQ(LayerLines(),
+              (std::vector<std::string>{
+                  "Network Aavailable.", "Trying to show ad for LevelComplete",
+                  "LastAdShow Time: 31.00/30 So Returning: True", "Max Inter Ad Failed to Show.",
+                  "Firebase has issues cannot log Event.", "Trying to Load Interestitials."}));
 }
 
 TEST_F(CorvantaTest, TheTimeGateWantsStrictlyMoreThanTheTimerSinceTheLastAd) {
@@ -146,6 +148,7 @@ TEST_F(CorvantaTest, RemovingAdsTakesEffectOnTheNextFrameAndLeavesRewardedVideos
     facade.removeAds();
     log.Clear();
     facade.ShowInterestitial(P::LevelComplete);
+    sdk::AdScreen::Close();  // the player closes it, if it was shown
     EXPECT_FALSE(log.Contains("Corvanta: No Ads to Display, they are removed."));
     EXPECT_FALSE(facade.areAdsRemoved());
     Frames(1);

@@ -22,6 +22,7 @@
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/ServicesClock.h"
@@ -234,6 +235,20 @@ TEST_F(StartUp, DeclinedConsentStartsFirebaseButNoAdSdkAndTheMenuFollows) {
     EXPECT_EQ(AdNetwork::Of(AdNetworkKind::Max).initializeCalls(), 0);
     EXPECT_EQ(AdNetwork::Of(AdNetworkKind::AdMob).appOpenLoads(), 0);
     EXPECT_FALSE(facade().adsConsentGiven);
+    EXPECT_FALSE(sdk::MaxSdk::IsAdReady(facade().ApplovoinInterestitialUnitID));
+}
+
+TEST_F(StartUp, TheNetworksFirstLoadsFillTheInterstitialAndTheRewardedVideo) {
+    PlayedSessions(1);
+    Launch();
+    RunToMenu();
+    // The launch ad goes up over the menu; the loads are answered once it
+    // has closed.
+    Run(0.3);
+    CloseTestAd();
+    Run(2);
+    EXPECT_TRUE(sdk::MaxSdk::IsAdReady(facade().ApplovoinInterestitialUnitID));
+    EXPECT_TRUE(sdk::MaxSdk::IsAdReady(facade().ApplovoinRewardedVideoUnitID));
 }
 
 TEST_F(StartUp, GivenConsentIsCachedAndReachesMaxWithTheChildDirectedSettings) {

@@ -1,6 +1,6 @@
 /// @file Services.h
 /// Test helpers around the services layer: its show requests as the format
-/// managers saw them, scripted rewarded videos, the shipped ads
+/// managers saw them, rewarded videos scripted on the network stand-ins, the shipped ads
 /// configuration with changes, and a fresh process state.
 #pragma once
 
@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/media/TextResources.h"
+#include "platform/sdk/AdNetworks.h"
 #include "services/Corvanta.h"
 #include "services/InterestitialsManager.h"
 #include "services/RVManager.h"
@@ -35,9 +37,63 @@ inline size_t AdRequestCount() {
     return n;
 }
 
-using VideoAnswer = RVManager::TestRewardedAnswer;
+/// What the viewer of the next rewarded videos does.
+enum class VideoAnswer {
+    /// Watched to the end: the reward is earned and the video closes
+    /// `closeAfter` real seconds after the show (never on its frame).
+    Completed,
+    /// Closed before the reward, `closeAfter` seconds after the show.
+    ClosedEarly,
+};
+/// Scripts the rewarded units of both networks: they fill at once, report
+/// on the game loop as they happen, and every later show answers `answer`.
+/// A video is loaded before this returns.
 inline void ScriptVideos(VideoAnswer answer, double closeAfter = 0) {
-    RVManager::Instance()->TestScriptRewardedVideos(answer, closeAfter);
+    Corvanta* facade = Corvanta::Instance();
+    if (!facade) return;
+    sdk::Attempt fill;
+    fill.delivery = sdk::Delivery::Inline;
+    sdk::ShowAnswer show;
+    show.viewer =
+        answer == VideoAnswer::Completed ? sdk::Viewer::WatchedToEnd : sdk::Viewer::ClosedEarly;
+    show.closeAfter = closeAfter;
+    show.delivery = sdk::Delivery::Inline;
+    for (auto [scripts, unit] :
+         {std::pair{&sdk::MaxScripts(), facade->ApplovoinRewardedVideoUnitID},
+          std::pair{&sdk::AdmobScripts(), facade->AdmobRVideoID}}) {
+        scripts->load().SetUnit(unit, fill);
+        scripts->ScriptShow(unit, show);
+    }
+    RVManager* manager = RVManager::Instance();
+    if (!manager) return;
+    manager->loadRewardedVideoAds();
+    // A load still in flight from before answers first.
+    auto ready = [&] {
+        return sdk::MaxSdk::IsAdReady(facade->ApplovoinRewardedVideoUnitID) ||
+               (manager->rewardedVideoAd && manager->rewardedVideoAd->CanShowAd());
+    };
+    for (int frame = 0; frame < 600 && !ready(); ++frame) {
+        engine::Engine::Current().StepFrames(1);
+        manager->loadRewardedVideoAds();
+    }
+}
+
+/// No rewarded video from now on: the loaded ones expire and loads find no fill.
+inline void NoVideos() {
+    Corvanta* facade = Corvanta::Instance();
+    if (!facade) return;
+    sdk::Attempt none;
+    none.delivery = sdk::Delivery::Inline;
+    none.outcome = sdk::Outcome::Failure(3, "No fill");
+    sdk::MaxScripts().load().SetUnit(facade->ApplovoinRewardedVideoUnitID, none);
+    sdk::AdmobScripts().load().SetUnit(facade->AdmobRVideoID, none);
+    // A load already sent answers as it was scripted then; it lands first.
+    for (int frame = 0; frame < 600 && sdk::MaxSdk::IsLoading(facade->ApplovoinRewardedVideoUnitID);
+         ++frame)
+        engine::Engine::Current().StepFrames(1);
+    sdk::MaxSdk::ExpireAd(facade->ApplovoinRewardedVideoUnitID);
+    if (RVManager* manager = RVManager::Instance(); manager && manager->rewardedVideoAd)
+        manager->rewardedVideoAd->Expire();
 }
 
 /// The shipped ads configuration as a document.

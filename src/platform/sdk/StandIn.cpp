@@ -71,6 +71,17 @@ Attempt ReadAttempt(const nlohmann::json& node, std::string_view where, Attempt 
             Unusable(where, "message", "text");
         }
     }
+    static constexpr std::string_view kKnown[] = {"latency", "chance",   "outcome",  "code",
+                                                  "message", "delivery", "attempts", "units"};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (std::find(std::begin(kKnown), std::end(kKnown), it.key()) != std::end(kKnown)) continue;
+        if (it->is_string())
+            base.details[it.key()] = it->get<std::string>();
+        else if (it->is_number() || it->is_boolean())
+            base.details[it.key()] = it->dump();
+        else
+            Unusable(where, it.key(), "text, a number or true/false");
+    }
     if (auto it = node.find("delivery"); it != node.end()) {
         std::optional<Delivery> delivery =
             it->is_string() ? DeliveryFromName(it->get<std::string>()) : std::nullopt;
@@ -96,6 +107,11 @@ void ReadAttempts(const nlohmann::json& node, std::string_view where, const Atte
 }
 
 }  // namespace
+
+std::string Attempt::Detail(std::string_view name, std::string_view fallback) const {
+    auto it = details.find(name);
+    return it == details.end() ? std::string(fallback) : it->second;
+}
 
 // OperationScript --------------------------------------------------------------------
 

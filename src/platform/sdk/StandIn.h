@@ -50,6 +50,12 @@ struct Attempt {
     Delivery delivery = Delivery::NextFrame;
     std::optional<double> chance;
     Outcome failure = Outcome::Failure(3, "No fill");
+    /// Members of the stand-in's own (what a viewer does with an ad, ...),
+    /// as text: stand-ins.json members this framework does not know.
+    std::map<std::string, std::string, std::less<>> details;
+
+    /// The detail `name`, or `fallback` when it is not set.
+    std::string Detail(std::string_view name, std::string_view fallback = {}) const;
 };
 
 /// The script of one operation of one stand-in ("fetch" of Remote Config,
@@ -73,7 +79,7 @@ public:
     /// Reads a script from its stand-ins.json form on top of `fallback`:
     ///     {"latency": 0.5, "outcome": "success" | "failure", "code": 2,
     ///      "message": "...", "delivery": "inline" | "next-frame" | "worker",
-    ///      "chance": 0.8,
+    ///      "chance": 0.8, "<any other member>": text, number or bool,
     ///      "attempts": [ {...}, ... ],           // per attempt, every unit
     ///      "units": {"unit id": {..., "attempts": [...]}}}
     /// Members left out keep the fallback's; a member of the wrong kind is
