@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/OffscreenSurface.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"
@@ -29,24 +30,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr int kW = 540, kH = 960;
-
 /// A black 540 x 960 surface, a camera at (0, 1, -6) looking along +z, a
 /// switched-off canvas and a red box 1 x 2 x 1 registered as "TallBox".
-class OffscreenEffects : public ::testing::Test {
+class OffscreenEffects : public OffscreenSurface {
 protected:
     void SetUp() override {
-        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
-        ASSERT_TRUE(surface_);
-        sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
-        ASSERT_TRUE(sdl_);
-        renderer_ = std::make_unique<desktop::DesktopRenderer>(sdl_.get());
-        renderer_->backdrop = {Color::black(), Color::black(), Color::clear(), Color::black()};
-        renderer_->SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
-        engine::Screen::SetSize(kW, kH);
-        engine_.SetRenderer(renderer_.get());
-        canvas_ = GameObject::Create("Canvas");
-        canvas_->AddComponent<engine::Canvas>();
+        OffscreenSurface::SetUp();
         canvas_->SetActive(false);
 
         engine::MeshLibrary::Register("TallBox",
@@ -58,12 +47,10 @@ protected:
         cam->transform().SetPosition({0, 1, -6});
     }
     void TearDown() override {
-        engine_.SetRenderer(nullptr);
-        renderer_.reset();
+        OffscreenSurface::TearDown();
         engine::MeshLibrary::Clear();
         engine::MaterialLibrary::Clear();
         engine::RenderTextures::Clear();
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
     }
 
     engine::MeshRenderer* Object(const std::string& material, engine::Vector3 at = {}) {
@@ -74,24 +61,12 @@ protected:
         r->material = material;
         return r;
     }
-    /// The pixel at canvas units (x, y), origin bottom-left.
-    SDL_Color At(float x, float y) const {
-        const int px = static_cast<int>(x * 0.5f), py = kH - 1 - static_cast<int>(y * 0.5f);
-        const auto* p = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch + px * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
     /// The pixel where the main camera draws world point `p`.
     SDL_Color Seen(engine::Vector3 p) const {
         const engine::Vector3 s = camera_->WorldToScreenPoint(p);
         return At(s.x * 2, s.y * 2);
     }
 
-    engine::Engine engine_;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, &SDL_FreeSurface};
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl_{nullptr,
-                                                                       &SDL_DestroyRenderer};
-    std::unique_ptr<desktop::DesktopRenderer> renderer_;
-    GameObject* canvas_ = nullptr;
     engine::Camera* camera_ = nullptr;
 };
 

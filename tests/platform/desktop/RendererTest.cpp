@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/desktop/OffscreenSurface.h"
 #include "platform/desktop/TextCache.h"
 #include "platform/desktop_demo/DemoScene.h"
 #include "platform/engine/core/Engine.h"
@@ -91,27 +92,8 @@ using engine::Vector2;
 
 constexpr int kW = 540, kH = 960;
 
-class OffscreenRenderer : public ::testing::Test {
+class OffscreenRenderer : public OffscreenSurface {
 protected:
-    void SetUp() override {
-        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
-        ASSERT_TRUE(surface_);
-        sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
-        ASSERT_TRUE(sdl_);
-        renderer_ = std::make_unique<desktop::DesktopRenderer>(sdl_.get());
-        renderer_->backdrop = {Color::black(), Color::black(), Color::clear(), Color::black()};
-        renderer_->SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
-        engine::Screen::SetSize(kW, kH);
-        engine_.SetRenderer(renderer_.get());
-        canvas_ = GameObject::Create("Canvas");
-        canvas_->AddComponent<engine::Canvas>();
-    }
-    void TearDown() override {
-        engine_.SetRenderer(nullptr);
-        renderer_.reset();
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    }
-
     /// A white image of `size` canvas units centred `offset` from the canvas centre.
     GameObject* Box(GameObject* parent, Vector2 offset, Vector2 size,
                     const std::string& sprite = "") {
@@ -121,20 +103,6 @@ protected:
         o->AddComponent<engine::Image>()->sprite = sprite;
         return o;
     }
-
-    /// The pixel at canvas units (x, y), origin bottom-left.
-    SDL_Color At(float x, float y) const {
-        const int px = static_cast<int>(x * 0.5f), py = kH - 1 - static_cast<int>(y * 0.5f);
-        const auto* p = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch + px * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-    engine::Engine engine_;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, &SDL_FreeSurface};
-    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> sdl_{nullptr,
-                                                                       &SDL_DestroyRenderer};
-    std::unique_ptr<desktop::DesktopRenderer> renderer_;
-    GameObject* canvas_ = nullptr;
 };
 
 TEST_F(OffscreenRenderer, CanvasGroupFadesEverythingBelowIt) {
