@@ -325,10 +325,12 @@ sdk::PurchaseProcessingResult InAppPurchaser::ProcessPurchase(const Product& pro
     IIAPCallBacks* callback = callbackObj();
     UnRegister();
     const std::string record = TransactionKey(product.transactionID);
-    const bool granted = !product.transactionID.empty() && engine::PlayerPrefs::HasKey(record);
+    const bool granted = product.acknowledged ||
+                         (!product.transactionID.empty() && engine::PlayerPrefs::HasKey(record));
     if (granted) {
-        // Delivered again: the grant is stored already. A non-consumable
-        // entitles again (ads removed); nothing else is given twice.
+        // Delivered again: the grant was stored before (here, or on the
+        // device that confirmed it). A non-consumable entitles again (ads
+        // removed); nothing else is given twice.
         log(std::string(kAlreadyGranted) + product.transactionID);
         ShopGrants::Reapply(PurchaseGranter{}.ids, product.id);
         m_StoreController->ConfirmPendingPurchase(product);

@@ -229,6 +229,7 @@ BillingProduct EventProduct(const BillingLedgerEntry& entry) {
     product.id = entry.productId;
     product.transactionID = entry.transactionID;
     product.deferred = entry.state == kDeferred;
+    product.acknowledged = entry.state == kOwned;
     return product;
 }
 

@@ -58,6 +58,9 @@ struct BillingProduct {
     std::string transactionID;
     /// The payment is still pending (a deferred purchase).
     bool deferred = false;
+    /// The game confirmed this purchase before: an owned non-consumable
+    /// delivered again.
+    bool acknowledged = false;
 };
 
 enum class InitializationFailureReason { PurchasingUnavailable, NoProductsAvailable, AppNotKnown };
