@@ -94,9 +94,9 @@ void BuildPowerUpCounts(MainMenuController& menu, GameObject* page, GameObject* 
     }
 }
 
-void BuildBottomBar(MainMenuController& menu, GameObject* page) {
+void BuildBottomBar(MainMenuController& menu, GameObject* canvas) {
     // Clear of the banner, which the services layer keeps at the bottom edge.
-    GameObject* bar = Widget("BottomBar", page, {0, -760}, {1080, 170});
+    GameObject* bar = Widget("BottomBar", canvas, {0, -760}, {1080, 170});
     AddImage(*bar, kBarColor);
     struct Tab {
         const char* name;
@@ -167,12 +167,17 @@ void BuildSettingsPanel(MainMenuController& menu, SoundController& sound, GameOb
 
 GameObject* BuildShopPanel(MainMenuController& menu, GameObject* canvas) {
     engine::Image* backdrop = nullptr;
-    GameObject* panel = ModalPanel("ShopPanel", canvas, {1000, 1500}, &backdrop);
-    GameObject* inside = Inside(panel);
+    GameObject* panel = FullScreen("ShopPanel", canvas);
+    backdrop = AddImage(*panel, kDimmer);
+    panel->SetActive(false);
+    // The inner panel rests at the panel's centre; its card sits above the bottom bar.
+    GameObject* inside = FullScreen("ShopPanelInside", panel);
+    GameObject* card = Card("ShopCard", inside, {1000, 1400});
+    engine::RectTransform::Of(*card).SetAnchoredPosition({0, 60});
     menu.shopPanel = panel;
     menu.shopInsidePanel = inside;
     menu.shopBG = backdrop;
-    Label("ShopTitle", inside, {0, 680}, {600, 100}, "Shop", 64, Color::white(), true);
+    Label("ShopTitle", card, {0, 680}, {600, 100}, "Shop", 64, Color::white(), true);
     BindClick(MakeButton("ShopPanelCrossButton", inside, {430, 680}, {90, 90}, kRed, "close"), menu,
               &MainMenuController::ShopPanelCrossButton);
     return Widget("ShopContent", inside, {0, -60}, {960, 1300});
@@ -289,10 +294,12 @@ void BuildMainMenuScene() {
         Label("LevelNumberText", page, {0, -470}, {520, 90}, "LEVEL.1", 60, Color::white(), true);
     BindClick(MakeButton("PlayButton", page, {0, -600}, {520, 150}, kGreen, "", "Play", 72), *menu,
               &MainMenuController::PlayButton);
-    BuildBottomBar(*menu, page);
 
-    BuildSettingsPanel(*menu, *sounds, canvas);
+    // The shop is a tab of the menu: it opens under the bottom bar, which
+    // stays in reach to take the player home.
     screen.shopContent = BuildShopPanel(*menu, canvas);
+    BuildBottomBar(*menu, canvas);
+    BuildSettingsPanel(*menu, *sounds, canvas);
     BuildNoAdsPanel(*menu, canvas);
     BuildTreasurePanel(*menu, canvas, icons);
 
