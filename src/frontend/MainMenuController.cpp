@@ -8,6 +8,8 @@
 #include "economy/CurrencyManager.h"
 #include "economy/MovingCashMainMenuController.h"
 #include "economy/Preferences.h"
+#include "frontend/InAppPurchaser.h"
+#include "frontend/Shop.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
@@ -245,15 +247,19 @@ void MainMenuController::NoAdsBtnMainClosed() {
 }
 
 void MainMenuController::InitializePrice() {
-    // The store's price of the remove-ads product joins here with the
-    // purchaser; until it answers the label keeps its scene text.
-    // Whoever has removed the ads never sees the offer again, store or not.
+    // Until the store answers (or where it lists no remove-ads product) the
+    // label keeps its scene text. Whoever has removed the ads never sees
+    // the offer again, store or not.
+    if (InAppPurchaser* purchaser = InAppPurchaser::instance.get();
+        purchaser && InAppPurchaser::IsInitialized() && No_Ads_Inapp_Price_Txt)
+        if (const std::string price = purchaser->GetNoAdPrice(); !price.empty())
+            No_Ads_Inapp_Price_Txt->text = price;
     const Corvanta* services = Corvanta::Instance();
     if (services && services->areAdsRemoved()) Show(No_Ads_Btn_On_mainmenu, false);
 }
 
 void MainMenuController::SetInAppPricesAfterDelay() {
-    // The shop's price labels are refreshed here once the shop is in the scene.
+    if (shop) shop->SetInAppPrices();
 }
 
 // Free cash ------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "economy/MovingCashMainMenuController.h"
 #include "economy/Preferences.h"
 #include "frontend/InAppPurchaser.h"
+#include "frontend/MainMenuController.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
@@ -281,10 +282,10 @@ void ShopCommon::Free100CoinsOnAdSuccess() {
     // (and only it) and shows it landing; with no flight it is credited
     // plainly. It never counts towards a level's reward.
     MovingCashMainMenuController* flight = nullptr;
-    if (GameManager* gm = GameManager::instance.get()) flight = gm->movingCashSimple.get();
-    if (!flight)
-        if (engine::Engine* e = engine::Engine::TryCurrent())
-            flight = e->world().FindObjectOfType<MovingCashMainMenuController>();
+    if (MainMenuController* menu = MainMenuController::instance.get())
+        flight = menu->MovingCashMainMenuController.get();
+    else if (GameManager* gm = GameManager::instance.get())
+        flight = gm->movingCashSimple.get();
     if (flight) {
         flight->SpawnCoins(kVideoCash);
         return;
@@ -309,6 +310,6 @@ void Shop::OnDestroy() {
 void Shop::AfterGrant(std::string_view id) {
     if (id != NoAdsId) return;
     // The menu's remove-ads offer goes once ads are gone.
-    if (engine::Engine* e = engine::Engine::TryCurrent())
-        if (engine::GameObject* panel = e->world().Find(kNoAdsPanelName)) panel->SetActive(false);
+    if (MainMenuController* menu = MainMenuController::instance.get())
+        if (menu->NoAdsPanel) menu->NoAdsPanel->SetActive(false);
 }

@@ -50,8 +50,6 @@ public:
     static constexpr double kWhooshDelay = 0.1;
     static constexpr double kSyncEvery = 10;
     static constexpr int kVideoCash = 100;
-    /// The main menu's remove-ads offer, hidden once ads are removed.
-    static constexpr std::string_view kNoAdsPanelName = "NoAdsPanel";
 
     void OnEnable() override;
     void Start() override;

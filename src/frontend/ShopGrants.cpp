@@ -4,7 +4,7 @@
 #include "economy/CurrencyManager.h"
 #include "economy/Preferences.h"
 #include "platform/engine/core/Log.h"
-#include "powerups/PowerUps.h"
+#include "powerups/PowerUpInventory.h"
 #include "services/Corvanta.h"
 
 namespace ShopGrants {
@@ -38,18 +38,6 @@ void RemoveAds() {
     if (Corvanta* facade = Corvanta::Instance()) facade->removeAds();
 }
 
-void AddPowerUps(const ShopGrant& grant) {
-    const std::pair<const IntPrefKey&, int> counts[] = {{Preferences::kHammer, grant.hammer},
-                                                        {Preferences::kSwipe, grant.swipe},
-                                                        {Preferences::kReset, grant.reset}};
-    for (const auto& [key, amount] : counts)
-        if (amount > 0) Preferences::Set(key, Preferences::Get(key) + amount);
-    // The level's buttons show the new counts at once; the menu reads the
-    // stored counts whenever it shows them.
-    if (PowerUps* powerUps = PowerUps::instance.get())
-        for (int n = 0; n < 3; ++n) powerUps->SetPowerUpText(n);
-}
-
 }  // namespace
 
 void Apply(const ShopGrant& grant) {
@@ -59,7 +47,9 @@ void Apply(const ShopGrant& grant) {
         else
             CurrencyManager::GrantCash(grant.cash);
     }
-    if (grant.hammer > 0 || grant.swipe > 0 || grant.reset > 0) AddPowerUps(grant);
+    // The stored counts, shown at once by whichever scene is live.
+    if (grant.hammer > 0 || grant.swipe > 0 || grant.reset > 0)
+        PowerUpInventory::Add(grant.hammer, grant.swipe, grant.reset);
     if (grant.removeAds) RemoveAds();
 }
 

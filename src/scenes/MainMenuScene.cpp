@@ -7,10 +7,12 @@
 #include "economy/MovingCashMainMenuController.h"
 #include "frontend/LoadingText.h"
 #include "frontend/MainMenuController.h"
+#include "frontend/Shop.h"
 #include "frontend/SoundController.h"
 #include "platform/engine/core/Prefab.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/ShopPanel.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
 
@@ -193,6 +195,10 @@ void BuildNoAdsPanel(MainMenuController& menu, GameObject* canvas) {
     engine::Button* buy = MakeButton("NoAdsBuyButton", inside, {0, -220}, {420, 120}, kGreen, "");
     menu.No_Ads_Inapp_Price_Txt = Label("No_Ads_Inapp_Price_Txt", &buy->gameObject(), {0, 0},
                                         {420, 120}, kNoAdsPriceSceneText, 52, Color::white(), true);
+    // The offer buys remove-ads through the menu's shop.
+    buy->onClick.AddListener([shop = menu.shop] {
+        if (shop) shop->NoAdsButton();
+    });
     BindClick(MakeButton("Close_No_Ads_Btn", inside, {350, 300}, {90, 90}, kRed, "close"), menu,
               &MainMenuController::Close_No_Ads_Btn);
 }
@@ -298,6 +304,7 @@ void BuildMainMenuScene() {
     // The shop is a tab of the menu: it opens under the bottom bar, which
     // stays in reach to take the player home.
     screen.shopContent = BuildShopPanel(*menu, canvas);
+    menu->shop = BuildMenuShop(*screen.shopContent);
     BuildBottomBar(*menu, canvas);
     BuildSettingsPanel(*menu, *sounds, canvas);
     BuildNoAdsPanel(*menu, canvas);

@@ -235,8 +235,8 @@ TEST_F(MainMenu, TheRemoveAdsButtonGoesFiveSecondsAfterTheMenuOpensWhenAdsAreRem
     EXPECT_TRUE(Visible("No_Ads_Btn_On_mainmenu"));
     AdvanceTo(5.1);
     EXPECT_FALSE(Visible("No_Ads_Btn_On_mainmenu"));
-    // The price keeps its scene text while the store has not answered.
-    EXPECT_EQ(menu().No_Ads_Inapp_Price_Txt->text, "Buy");
+    // The store's price of the remove-ads product (entry 3 of the list).
+    EXPECT_EQ(menu().No_Ads_Inapp_Price_Txt->text, "$2.99");
 }
 
 TEST_F(MainMenu, FreeCoinsPayFiftyOnTheLiveBalanceThroughItsOwner) {

@@ -65,13 +65,16 @@ protected:
     }
 
     /// A new run (a fresh process state) opening the level; the store comes up.
-    void StartGame() {
+    void StartGame() { StartScene(GameManager::kGameSceneName); }
+    /// The same, opening the main menu.
+    void StartMenu() { StartScene("MainMenu"); }
+    void StartScene(std::string_view name) {
         engine_.reset();
         engine::ProcessState::ResetAll();
         sdk::StandIns::SetDataFolder(dir.string());
         engine_ = std::make_unique<engine::Engine>();
         RegisterGameScenes(engine_->scenes());
-        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(GameManager::kGameSceneName));
+        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(name));
         Frames(3);
     }
     void Frames(int n) { engine_->StepFrames(n); }
