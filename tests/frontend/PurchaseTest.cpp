@@ -102,7 +102,8 @@ TEST_F(PurchaseFixture, ADeferredPaymentBlocksBuyingItAgainAndIsGrantedWhenItCom
 }
 
 TEST_F(PurchaseFixture, APaidPurchaseLeftUnconfirmedIsGrantedAtTheNextStartOnceWithNoShopOpen) {
-    WriteLedger({{{"id", "TC.0000-0000-0042"}, {"product", "tilecairn.coins6000"},
+    WriteLedger({{{"id", "TC.0000-0000-0042"},
+                  {"product", "tilecairn.coins6000"},
                   {"state", "unconfirmed"}}});
     Preferences::Set(Preferences::kCash, 300);
     StartGame();
@@ -115,7 +116,8 @@ TEST_F(PurchaseFixture, APaidPurchaseLeftUnconfirmedIsGrantedAtTheNextStartOnceW
 
     // Killed before the store heard of the confirmation: delivered again,
     // it finds its record and gives nothing more.
-    WriteLedger({{{"id", "TC.0000-0000-0042"}, {"product", "tilecairn.coins6000"},
+    WriteLedger({{{"id", "TC.0000-0000-0042"},
+                  {"product", "tilecairn.coins6000"},
                   {"state", "unconfirmed"}}});
     StartGame();
     EXPECT_EQ(Cash(), 6300);
@@ -149,7 +151,8 @@ TEST_F(PurchaseFixture, AnOwnedPackDeliveredAgainRemovesAdsAgainButNeverPaysItsC
 }
 
 TEST_F(PurchaseFixture, AnUnknownProductGrantsNothingSetsNoFlagAndShowsNoThanks) {
-    WriteLedger({{{"id", "TC.0000-0000-0007"}, {"product", "tilecairn.mystery"},
+    WriteLedger({{{"id", "TC.0000-0000-0007"},
+                  {"product", "tilecairn.mystery"},
                   {"state", "unconfirmed"}}});
     const int before = 200;
     Preferences::Set(Preferences::kCash, before);
@@ -169,13 +172,15 @@ TEST_F(PurchaseFixture, AnUnknownProductGrantsNothingSetsNoFlagAndShowsNoThanks)
 TEST_F(PurchaseFixture, RestoreIsRefusedOnThisPlatformAndFailedStartUpRefusesPurchases) {
     StartGame();
     InAppPurchaser::restorePurchases(GameManager::instance->shopMainMenu.get());
-    EXPECT_TRUE(log.Contains("RestorePurchases FAIL. Not supported on this platform. Current = "
-                             "Android"));
+    EXPECT_TRUE(
+        log.Contains("RestorePurchases FAIL. Not supported on this platform. Current = "
+                     "Android"));
 
     ScriptStore(R"({"initialize": {"outcome": "failure", "code": 1, "message": "no catalogue"}})");
     StartGame();
-    EXPECT_TRUE(log.Contains("OnInitializeFailed InitializationFailureReason:NoProductsAvailable "
-                             "with Message : no catalogue"));
+    EXPECT_TRUE(
+        log.Contains("OnInitializeFailed InitializationFailureReason:NoProductsAvailable "
+                     "with Message : no catalogue"));
     OpenShop();
     EXPECT_EQ(engine::ui::FindWidget("Coins1000Price")->GetComponent<engine::Text>()->text, "Buy");
     Tap("Coins1000Button");
