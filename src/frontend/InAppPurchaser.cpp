@@ -70,7 +70,7 @@ void InAppPurchaser::log(std::string_view msg) {
 }
 
 std::string InAppPurchaser::TransactionKey(std::string_view transactionId) {
-    return std::string(kTransactionKeyPrefix) + std::string(transactionId);
+    return Preferences::PurchaseTransactionKey(transactionId);
 }
 
 void InAppPurchaser::Awake() {

@@ -119,8 +119,6 @@ public:
     static constexpr std::string_view kNoProducts = "m_StoreController.products is null";
     /// The platform the game runs as; the store's restore is an Apple one.
     static constexpr std::string_view kPlatformName = "Android";
-    /// Record of a granted transaction: this prefix and the store's transaction id.
-    static constexpr std::string_view kTransactionKeyPrefix = "IAPTransaction";
 
     void Awake() override;
     void Start() override;
