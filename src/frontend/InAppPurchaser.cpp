@@ -332,7 +332,7 @@ sdk::PurchaseProcessingResult InAppPurchaser::ProcessPurchase(const Product& pro
         // device that confirmed it). A non-consumable entitles again (ads
         // removed); nothing else is given twice.
         log(std::string(kAlreadyGranted) + product.transactionID);
-        ShopGrants::Reapply(PurchaseGranter{}.ids, product.id);
+        ShopGrants::Reapply(ShopProductIds{}, product.id);
         m_StoreController->ConfirmPendingPurchase(product);
         return sdk::PurchaseProcessingResult::Complete;
     }
