@@ -453,7 +453,7 @@ TEST_F(WindowLevelTest, TheMainMenuShowsItsPageAndWaitsForPlayPastTheTutorial) {
     ASSERT_TRUE(menu.ok()) << "no 540 x 960 screenshot";
     // Window pixels, origin bottom left: the Play button beside its caption,
     // the treasure button beside its icon, the top bar.
-    const Moment play{0, 160, 180, {0.25f, 0.72f, 0.35f, 1}};
+    const Moment play{0, 160, 188, {0.25f, 0.72f, 0.35f, 1}};
     const Moment treasure{0, 435, 205, {0.58f, 0.36f, 0.86f, 1}};
     EXPECT_TRUE(Shows(menu, play, play.colour));
     EXPECT_TRUE(Shows(menu, treasure, treasure.colour));
