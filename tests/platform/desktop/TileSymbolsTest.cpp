@@ -18,37 +18,14 @@
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
 #include "scenes/GameMaterials.h"
+#include "support/ColourVision.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector3;
 
-/// sRGB component to linear light and back.
-float Linear(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-/// CIE L* of a linear-light colour.
-float Lightness(const std::array<float, 3>& linear) {
-    const float y = 0.2126f * linear[0] + 0.7152f * linear[1] + 0.0722f * linear[2];
-    const float f = y > 0.008856f ? std::cbrt(y) : 7.787f * y + 16.f / 116.f;
-    return 116.f * f - 16.f;
-}
-
-/// A pixel as a person with deuteranopia sees it (the full-severity
-/// simulation of Machado, Oliveira and Fernandes), in linear light.
-std::array<float, 3> Deuteranope(SDL_Color p) {
-    static constexpr float m[3][3] = {{0.367322f, 0.860646f, -0.227968f},
-                                      {0.280085f, 0.672501f, 0.047413f},
-                                      {-0.011820f, 0.042940f, 0.968881f}};
-    const float in[3] = {Linear(p.r / 255.f), Linear(p.g / 255.f), Linear(p.b / 255.f)};
-    std::array<float, 3> out{};
-    for (int i = 0; i < 3; ++i)
-        out[static_cast<size_t>(i)] =
-            std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.f, 1.f);
-    return out;
-}
+using testsupport::DeuteranopeLightness;
 
 class TileSymbolsTest : public OffscreenSurface {
 protected:
@@ -106,14 +83,13 @@ TEST_F(TileSymbolsTest, EverySymbolReadsApartUnderDeuteranopiaAndColoursDifferIn
     std::array<float, kTiles> tops{};
     for (int k = 0; k < kTiles; ++k) {
         const auto [cx, cy] = TopCentre(k);
-        tops[static_cast<size_t>(k)] =
-            Lightness(Deuteranope(off[static_cast<size_t>(cy * kW + cx)]));
+        tops[static_cast<size_t>(k)] = DeuteranopeLightness(off[static_cast<size_t>(cy * kW + cx)]);
         float contrast = 0;
         for (int dy = -kReach; dy <= kReach; ++dy)
             for (int dx = -kReach; dx <= kReach; ++dx) {
                 const auto at = static_cast<size_t>((cy + dy) * kW + cx + dx);
                 const float change =
-                    std::fabs(Lightness(Deuteranope(on[at])) - Lightness(Deuteranope(off[at])));
+                    std::fabs(DeuteranopeLightness(on[at]) - DeuteranopeLightness(off[at]));
                 if (change < 20) continue;
                 marks[static_cast<size_t>(k)].insert({dx, dy});
                 contrast += change;
