@@ -172,6 +172,9 @@ void MainMenuController::SettingsPanelCloseButton() {
         else
             hide();
     };
+    // A close straight after the open takes over from the opening motion.
+    if (settingsBG) engine::DOKill(*settingsBG);
+    if (settingsInsidePanel) engine::DOKill(settingsInsidePanel->transform());
     if (settingsInsidePanel)
         engine::DOLocalMoveY(settingsInsidePanel->transform(), kSettingsClosedY, kPanelSlideSeconds)
             .SetEase(engine::Ease::InOutExpo)
@@ -221,6 +224,8 @@ void MainMenuController::ShopPanelCrossButton() {
         Show(shopPanel, false);
         if (shopInsidePanel) shopInsidePanel->transform().SetLocalPosition(engine::Vector3::zero());
     };
+    if (shopBG) engine::DOKill(*shopBG);
+    if (shopInsidePanel) engine::DOKill(shopInsidePanel->transform());
     if (shopInsidePanel)
         engine::DOLocalMoveY(shopInsidePanel->transform(), kShopClosedY, kPanelSlideSeconds)
             .SetEase(engine::Ease::InOutExpo)
@@ -284,6 +289,8 @@ void MainMenuController::FreeCoins() {
     // the reward, never a copy read when the menu opened.
     if (CurrencyManager* cash = CurrencyManager::Instance.get()) {
         cash->CreditCash(kFreeCoinsReward);
+        // Shown at once: a later count-up starts from here, not from before.
+        cash->currentValue = cash->endValue = cash->currentCash;
         cash->UpdateCashText();
         currentCash = cash->currentCash;
     } else {

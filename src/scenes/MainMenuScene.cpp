@@ -1,5 +1,7 @@
 /// @file MainMenuScene.cpp
 #include "scenes/MainMenuScene.h"
+#include "board/ColourBlindMode.h"
+#include "scenes/ColourBlindSwitchUi.h"
 
 #include <string>
 
@@ -72,8 +74,11 @@ void BuildTopBar(MainMenuController& menu, GameObject* page, GameObject*& coinIc
     coinIcon = Widget("CoinIcon", coins, {-115, 0}, {72, 72});
     AddImage(*coinIcon, Color::white(), "coin");
     menu.cashText = Label("CashText", coins, {35, 0}, {220, 84}, "0", 48, kGold, true);
-    BindClick(MakeButton("FreeCoinsButton", bar, {60, 0}, {110, 110}, kGreen, "video"), menu,
-              &MainMenuController::WatchAdFreeCoins);
+    engine::Button* freeCoins =
+        MakeButton("FreeCoinsButton", bar, {60, 0}, {110, 110}, kGreen, "coin");
+    Label("FreeCoinsReward", &freeCoins->gameObject(), {0, -42}, {110, 36},
+          "+" + std::to_string(MainMenuController::kFreeCoinsReward), 30, Color::white(), true);
+    BindClick(freeCoins, menu, &MainMenuController::WatchAdFreeCoins);
     engine::Button* noAds =
         MakeButton("No_Ads_Btn_On_mainmenu", bar, {240, 0}, {110, 110}, kRed, "ads");
     menu.No_Ads_Btn_On_mainmenu = &noAds->gameObject();
@@ -165,6 +170,7 @@ void BuildSettingsPanel(MainMenuController& menu, SoundController& sound, GameOb
               Color::white());
         x += 220;
     }
+    BuildColourBlindSwitch(inside, {0, -250});
 }
 
 GameObject* BuildShopPanel(MainMenuController& menu, GameObject* canvas) {
@@ -242,8 +248,8 @@ void BuildTreasurePanel(MainMenuController& menu, GameObject* canvas,
     menu.Claim_btn_In_TreasureBox->raycastTarget = false;
     Label("ClaimCaption", &claim->gameObject(), {60, 24}, {300, 60}, "Claim x2", 42, Color::white(),
           true);
-    menu.coins_Amount_Txt =
-        Label("coins_Amount_Txt", &claim->gameObject(), {60, -32}, {300, 50}, "0", 36, kGold, true);
+    menu.coins_Amount_Txt = Label("coins_Amount_Txt", &claim->gameObject(), {60, -32}, {300, 50},
+                                  "0", 36, Color::white(), true);
     menu.coins_Amount_Txt->gameObject().SetActive(false);
     BindClick(claim, menu, &MainMenuController::Claim_Btn_Pressed);
 
@@ -270,6 +276,7 @@ void FillPlaces(MainMenuScreen& screen) {
 }  // namespace
 
 void BuildMainMenuScene() {
+    ColourBlindMode::ReadAtSceneStart();
     EnsurePersistentServices();  // a direct start runs as after the splash
     MainMenuScreen screen;
     GameObject* canvas = GameObject::Create("MainMenu Canvas");
@@ -297,8 +304,8 @@ void BuildMainMenuScene() {
     BindClick(MakeButton("TreasureButton", page, {400, -480}, {160, 160}, kPurple, "treasure"),
               *menu, &MainMenuController::trasure_Btn_Pressed);
     menu->levelNumberText =
-        Label("LevelNumberText", page, {0, -470}, {520, 90}, "LEVEL.1", 60, Color::white(), true);
-    BindClick(MakeButton("PlayButton", page, {0, -600}, {520, 150}, kGreen, "", "Play", 72), *menu,
+        Label("LevelNumberText", page, {0, -450}, {520, 90}, "LEVEL.1", 60, Color::white(), true);
+    BindClick(MakeButton("PlayButton", page, {0, -585}, {520, 150}, kGreen, "", "Play", 72), *menu,
               &MainMenuController::PlayButton);
 
     // The shop is a tab of the menu: it opens under the bottom bar, which
