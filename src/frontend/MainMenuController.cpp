@@ -18,6 +18,7 @@
 #include "platform/engine/tween/Tween.h"
 #include "platform/engine/tween/TweenTransform.h"
 #include "platform/engine/tween/UiTweens.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "powerups/PowerUpInventory.h"
 #include "services/Corvanta.h"
 
@@ -391,11 +392,14 @@ void MainMenuController::Claim_Btn_Pressed() {
 }
 
 void MainMenuController::ClaimForCash(int price) {
-    // The spend and the grant are two writes until the store takes them as
-    // one batch; the spend goes first, so a kill between them never leaves
-    // a free power-up.
-    if (!CurrencyManager::Instance->SpendCash(price)) return;
-    Reward_Complete();
+    {
+        // The price and the power-ups are stored together or not at all.
+        engine::PrefsBatch batch;
+        if (!CurrencyManager::Instance->SpendCash(price)) return;
+        GrantSelected();
+        batch.Commit();
+    }
+    ShowClaimed();
 }
 
 void MainMenuController::ClaimForVideo() {
@@ -414,10 +418,18 @@ void MainMenuController::ClaimForVideo() {
 
 void MainMenuController::Reward_Complete() {
     if (Item_No < HammerItem || Item_No > ResetItem) return;
+    GrantSelected();
+    ShowClaimed();
+}
+
+void MainMenuController::GrantSelected() {
     const int n = Item_No;
     UpdatePowerUpValues(n == HammerItem ? kTreasureAmount : 0, n == MoveItem ? kTreasureAmount : 0,
                         n == ResetItem ? kTreasureAmount : 0);
-    const size_t entry = static_cast<size_t>(n - 1);
+}
+
+void MainMenuController::ShowClaimed() {
+    const size_t entry = static_cast<size_t>(Item_No - 1);
     if (MOving_ForPowerups && entry < powerUps_For_Treasure.size()) {
         const PowerupsForTreausre& flight = powerUps_For_Treasure[entry];
         MOving_ForPowerups->coinPrefab = flight.Moving_Prefab;

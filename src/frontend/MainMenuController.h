@@ -169,8 +169,12 @@ public:
 
 private:
     void SelectTreasure(int item, const engine::Ref<engine::GameObject>& selector);
-    /// Pays `price` and grants the selected power-up.
+    /// Pays `price` and grants the selected power-up, stored as one.
     void ClaimForCash(int price);
+    /// Adds two of the selected power-up.
+    void GrantSelected();
+    /// The claimed power-up's flight, and the panel closing after it.
+    void ShowClaimed();
     void ClaimForVideo();
     static void ClickSound();
     static void PanelSoundAfter(engine::Component& owner, double seconds);

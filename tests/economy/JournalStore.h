@@ -40,6 +40,13 @@ public:
     bool DeleteAll() override { return Note("delete", "*") && inner.DeleteAll(); }
     bool Save() override { return Note("save", ""); }
     std::vector<engine::PreferenceEntry> Entries() const override { return inner.Entries(); }
+    /// A batch shows as "apply" … "applied" around the writes it makes.
+    bool Apply(const std::vector<engine::PreferenceChange>& changes) override {
+        journal.emplace_back("apply");
+        const bool stored = engine::PreferenceStore::Apply(changes);
+        journal.emplace_back("applied");
+        return stored;
+    }
 
     engine::MemoryPreferenceStore inner;
     std::vector<std::string> journal;

@@ -11,6 +11,7 @@
 
 #include "board/GameFixture.h"
 #include "economy/CurrencyManager.h"
+#include "economy/JournalStore.h"
 #include "economy/Preferences.h"
 #include "frontend/MainMenuController.h"
 #include "frontend/SoundController.h"
@@ -347,6 +348,21 @@ TEST_F(MainMenu, ClaimingForCashSpendsThePriceAndAddsTwoWithAFlightThatPaysNothi
             << "the selection stays after a claim";
     }
     EXPECT_EQ(menu().Swipe_Count_txt->text, std::to_string(Stored(Preferences::kSwipe)));
+}
+
+TEST_F(MainMenu, ACashClaimStoresThePriceAndThePowerUpsInOneBatch) {
+    JournalStore store;
+    Open(12, 200);
+    ASSERT_TRUE(Tap("TreasureButton"));
+    ASSERT_TRUE(Tap("ResetTreasureButton"));
+    store.journal.clear();
+    ASSERT_TRUE(Tap("ClaimButton"));
+    const std::vector<std::string> oneBatch = {"apply", "set Cash", "set Reset", "applied"};
+    ASSERT_GE(store.journal.size(), oneBatch.size());
+    EXPECT_EQ(std::vector<std::string>(store.journal.begin(), store.journal.begin() + 4), oneBatch)
+        << testing::PrintToString(store.journal);
+    EXPECT_EQ(Stored(Preferences::kCash), 0);
+    EXPECT_EQ(Stored(Preferences::kReset), Preferences::kReset.defaultValue + 2);
 }
 
 TEST_F(MainMenu, ClaimWithNothingSelectedDoesNothing) {
