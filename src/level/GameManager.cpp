@@ -24,6 +24,7 @@
 #include "level/CountDownTimer.h"
 #include "level/DevMode.h"
 #include "level/Tutorial.h"
+#include "meta/MonumentManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
@@ -610,9 +611,11 @@ void GameManager::Next() {
     if (!levelEndLatch.Take(LevelEndStep::Next)) return;
     if (SoundController::instance) SoundController::instance->ClickSound();
     divider = testingGame ? 1 : 2;
-    // After OffersMonument() levels the monument panel opens here and calls
-    // NextAfterUpgradeAnimation when closed; until that panel is in the
-    // game, those levels go straight on like every other.
+    // The monument panel's next button goes on through NextAfterUpgradeAnimation.
+    if (OffersMonument() && MonumentManager::Instance) {
+        MonumentManager::Instance->OpenMonumnet(levelNo);
+        return;
+    }
     NextAfterUpgradeAnimation();
 }
 

@@ -30,6 +30,8 @@
 #include "scenes/GameTemplates.h"
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
+#include "scenes/MonumentPanel.h"
+#include "scenes/MonumentPictures.h"
 #include "scenes/PowerUpsScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TutorialScene.h"
@@ -71,6 +73,7 @@ void BuildCamera() {
     object->transform().SetPosition(kCameraTarget - (look * Vector3::forward()) * kCameraDistance);
     auto* camera = object->AddComponent<engine::Camera>();
     camera->fieldOfView = kCameraFieldOfView;
+    camera->cullingMask &= ~(1u << kMonumentStageLayer);
 }
 
 /// The sign over a locked cell: a padlock with a small ad badge, as a
@@ -273,6 +276,7 @@ void BuildGameScene() {
     BuildPowerUps(ui, *gm);
     BuildLevelEnd(ui, *gm, *cash, offer);
     BuildTutorial(ui, *gm);
+    BuildMonumentPanel(ui.canvas);
 }
 
 }  // namespace scenes
