@@ -128,6 +128,10 @@ void Bot::CloseLevel() {
     level_.reset();
 }
 
+namespace {
+constexpr std::string_view kIslandsCloseButton = "IslandsCloseButton";
+}  // namespace
+
 bool Bot::AnswerSystem() {
     const auto visible = [](std::string_view name) {
         GameObject* widget = engine::ui::FindWidget(name);
@@ -146,6 +150,8 @@ bool Bot::AnswerSystem() {
     // The menu may start the level by itself; a player who sees it stay
     // taps Play.
     if (menuSeen_ < 0) menuSeen_ = engine_.time().unscaledTime;
+    // The island screen opens by itself after won levels; the bot leaves it.
+    if (visible(kIslandsCloseButton)) return Tap(kIslandsCloseButton);
     if (!menuTapped_ && engine_.time().unscaledTime - menuSeen_ >= 2 && visible("PlayButton") &&
         !visible("LoadingScreen")) {
         menuTapped_ = true;

@@ -24,6 +24,7 @@
 #include "level/CountDownTimer.h"
 #include "level/DevMode.h"
 #include "level/Tutorial.h"
+#include "meta/IslandSystemManager.h"
 #include "meta/MonumentManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
@@ -334,6 +335,7 @@ void GameManager::ShowLevelUpPanel() {
                 LevelCompleteAnimation->SetLevelTextWin(Preferences::Instance().CurrentLevel());
         },
         kWinPanelDelay, engine::TimeMode::Realtime);
+    IslandSystemManager::PayForWonLevel(levelTarget);
     if (Preferences::Get(Preferences::kUnlockLevel) == levelNo)
         Preferences::Set(Preferences::kUnlockLevel, levelNo + 1);
 }

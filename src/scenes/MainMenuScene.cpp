@@ -4,6 +4,8 @@
 #include "frontend/LoadingText.h"
 #include "frontend/MainMenuLauncher.h"
 #include "platform/engine/ui/Canvas.h"
+#include "scenes/IslandsPanel.h"
+#include "scenes/MonumentPictures.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
 
@@ -30,6 +32,9 @@ void BuildMainMenuScene() {
         Label("LoadingText", loading, {0, 0}, {600, 100}, "Loading", 60, Color::white(), true);
     loading->AddComponent<LoadingText>()->loadingText = label;
     loading->SetActive(false);
+
+    BuildMenuMonuments(page, {0, -660});
+    BuildIslandsPanel(canvas);
 
     auto* menu = GameObject::Create("MainMenuLauncher")->AddComponent<MainMenuLauncher>();
     menu->levelText = level;
