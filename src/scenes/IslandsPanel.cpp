@@ -178,14 +178,15 @@ Island* BuildIsland(size_t index, GameObject* world, IslandSystemManager& manage
 
 }  // namespace
 
-IslandsPanel BuildIslandsPanel(GameObject* canvas) {
+IslandsPanel BuildIslandsPanel(MainMenuScreen& screen) {
+    GameObject* canvas = screen.popUps;
     RegisterIslandLooks();
     IslandsPanel built;
     const IslandDesign& first = IslandDesigns().front();
 
     // The menu's button, under the screen it opens.
-    engine::Button* open = MakeButton("IslandsButton", canvas, {0, -110}, {260, 120},
-                                      Color{0.95f, 0.65f, 0.2f, 1}, "", "Islands", 44);
+    engine::Button* open = MakeButton("IslandsButton", screen.islandButtonPlace, {0, 0}, {180, 180},
+                                      Color{0.95f, 0.65f, 0.2f, 1}, "", "Islands", 40);
     built.openButton = &open->gameObject();
     GameObject* panel = FullScreen("IslandsPanel", canvas);
     built.panel = panel;
@@ -303,14 +304,18 @@ IslandsPanel BuildIslandsPanel(GameObject* canvas) {
     start->_transform = manager->fruitStartPos;
     start->fillButton = holdButton;
 
-    auto* screen = panel->parent()->AddComponent<IslandScreen>();
-    screen->panel = panel;
-    screen->manager = manager;
-    built.screen = screen;
-    close->onClick.AddListener([s = Ref<IslandScreen>(screen)] {
-        if (s) s->Close();
-    });
-    open->onClick.AddListener([s = Ref<IslandScreen>(screen)] {
+    auto* islandScreen = panel->parent()->AddComponent<IslandScreen>();
+    islandScreen->panel = panel;
+    islandScreen->manager = manager;
+    built.screen = islandScreen;
+    // The unlocking mode can be left without spending everything.
+    engine::Button* leave = MakeButton("IslandsUnlockCloseButton", &unlocking->gameObject(),
+                                       {-430, 780}, {130, 100}, kDark, "back");
+    for (engine::Button* button : {close, leave})
+        button->onClick.AddListener([s = Ref<IslandScreen>(islandScreen)] {
+            if (s) s->Close();
+        });
+    open->onClick.AddListener([s = Ref<IslandScreen>(islandScreen)] {
         if (s) s->Open(false);
     });
 

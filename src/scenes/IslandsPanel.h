@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/engine/core/GameObject.h"
+#include "scenes/MainMenuScene.h"
 
 class IslandScreen;
 class IslandSystemManager;
@@ -22,8 +23,8 @@ struct IslandsPanel {
     IslandScreen* screen = nullptr;
 };
 
-/// Builds the screen (hidden) on the menu's `canvas` with the button that
-/// opens it at the foot of the menu.
-IslandsPanel BuildIslandsPanel(engine::GameObject* canvas);
+/// Builds the screen (hidden) among the menu's pop-ups, above every panel,
+/// and the button that opens it in the menu's island-button place.
+IslandsPanel BuildIslandsPanel(MainMenuScreen& screen);
 
 }  // namespace scenes

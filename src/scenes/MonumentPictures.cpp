@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "frontend/MainMenuController.h"
 #include "meta/MonumentManager.h"
 #include "meta/MonumentProgress.h"
 #include "meta/RenderWhileShown.h"
@@ -283,16 +284,27 @@ void ShowMonumentLooks(MonumentPictures& pictures, const std::vector<int>& count
     }
 }
 
-MonumentPictures BuildMenuMonuments(GameObject* parent, Vector2 offset) {
+MonumentPictures BuildMenuMonuments(MainMenuScreen& screen) {
     constexpr Vector2 kSize{1000, 500};
+    GameObject* place = screen.monumentsPlace;
     MonumentPictures pictures =
-        BuildMonumentPictures(parent, offset, kSize, "MenuMonuments", {0, -400, 0});
+        BuildMonumentPictures(place, {0, 50}, kSize, "MenuMonuments", {0, -400, 0});
     ShowMonumentLooks(pictures, ReadMonumentProgress(
                                     engine::PlayerPrefs::GetString(MonumentManager::ProgressKey)));
     for (size_t m = 0; m < 3; ++m)
-        Label("MenuMonumentName" + std::to_string(m), pictures.picture,
-              {pictures.monuments[m].canvasCentre.x, -kSize.y / 2 + 30}, {320, 50},
-              std::string(MonumentManager::kMonumentNames[m]), 30, engine::Color::white(), true);
+        Label("MenuMonumentName" + std::to_string(m), place,
+              {pictures.monuments[m].canvasCentre.x, -250}, {320, 60},
+              std::string(MonumentManager::kMonumentNames[m]), 34, engine::Color::white(), true);
+    if (MainMenuController* menu = screen.menu) {
+        std::vector<engine::Ref<GameObject>>* arrays[3] = {&menu->countryMonuments.statueOfLiberty,
+                                                           &menu->countryMonuments.clockTower,
+                                                           &menu->countryMonuments.goldenBridge};
+        for (size_t m = 0; m < 3; ++m) {
+            arrays[m]->clear();
+            arrays[m]->emplace_back(pictures.monuments[m].lockedStatute);
+            for (GameObject* look : pictures.monuments[m].variations) arrays[m]->emplace_back(look);
+        }
+    }
     return pictures;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/render/ParticleSystem.h"
+#include "scenes/MainMenuScene.h"
 
 namespace scenes {
 
@@ -49,8 +50,10 @@ MonumentPictures BuildMonumentPictures(engine::GameObject* parent, engine::Vecto
 /// a missing count counts as 0).
 void ShowMonumentLooks(MonumentPictures& pictures, const std::vector<int>& counts);
 
-/// The main menu's view of the monuments: the pictures in the looks the
-/// saved "MonumentProgress" gives, with the monuments' names below.
-MonumentPictures BuildMenuMonuments(engine::GameObject* parent, engine::Vector2 offset);
+/// The main menu's view of the monuments, in its monuments' place: the
+/// pictures with the monuments' names below, handed to the menu as its
+/// `countryMonuments` (look k after k upgrades) and shown in the looks the
+/// saved "MonumentProgress" gives.
+MonumentPictures BuildMenuMonuments(MainMenuScreen& screen);
 
 }  // namespace scenes

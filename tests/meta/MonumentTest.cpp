@@ -10,10 +10,9 @@
 
 #include "economy/JournalStore.h"
 #include "level/LevelEndFixture.h"
+#include "meta/MenuSceneFixture.h"
 #include "meta/MonumentManager.h"
 #include "meta/MonumentProgress.h"
-#include "platform/engine/ui/Canvas.h"
-#include "scenes/MonumentPictures.h"
 
 namespace {
 
@@ -225,7 +224,7 @@ TEST(MonumentProgressTest, BadEntriesCountAsNoUpgrade) {
     EXPECT_EQ(WriteMonumentProgress({3, 1, 0}), "3,1,0");
 }
 
-class MenuMonumentsTest : public fixture::GameFixture {};
+class MenuMonumentsTest : public fixture::MenuSceneFixture {};
 
 TEST_F(MenuMonumentsTest, MenuShowsTheLooksTheSavedListGivesAndSurvivesABadOne) {
     struct Case {
@@ -234,16 +233,19 @@ TEST_F(MenuMonumentsTest, MenuShowsTheLooksTheSavedListGivesAndSurvivesABadOne) 
     };
     for (const Case& c : {Case{"3,1,0", {3, 1, 0}}, Case{"x,,7", {0, 0, 0}}}) {
         engine::PlayerPrefs::SetString(MonumentManager::ProgressKey, c.saved);
-        StartLevel(1);
-        GameObject* canvas = GameObject::Create("Menu Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        scenes::MonumentPictures pictures = scenes::BuildMenuMonuments(canvas, {0, 300});
+        OpenMenu();
+        const CountryMonuments& shown = MainMenuController::instance->countryMonuments;
+        const std::vector<engine::Ref<GameObject>>* looks[3] = {
+            &shown.statueOfLiberty, &shown.clockTower, &shown.goldenBridge};
         for (size_t m = 0; m < 3; ++m) {
-            const auto& looks = pictures.monuments[m];
-            int shown = looks.lockedStatute->activeSelf() ? 0 : -1;
-            for (size_t v = 0; v < looks.variations.size(); ++v)
-                if (looks.variations[v]->activeSelf()) shown = static_cast<int>(v) + 1;
-            EXPECT_EQ(shown, c.looks[m]) << c.saved << " monument " << m;
+            ASSERT_EQ(looks[m]->size(), 4u);
+            int on = -1;
+            for (size_t k = 0; k < 4; ++k)
+                if ((*looks[m])[k]->activeSelf()) {
+                    EXPECT_EQ(on, -1) << "two looks at once";
+                    on = static_cast<int>(k);
+                }
+            EXPECT_EQ(on, c.looks[m]) << c.saved << " monument " << m;
         }
     }
 }
