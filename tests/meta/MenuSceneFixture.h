@@ -10,6 +10,7 @@
 
 #include "economy/Preferences.h"
 #include "frontend/MainMenuController.h"
+#include "level/DevMode.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/ProcessState.h"
@@ -24,6 +25,7 @@ class MenuSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsole(false);
+        engine::PlayerPrefs::ResetMemoryStore();
         engine::ProcessState::ResetAll();
         engine::TextResources::ClearOverrides();
     }
@@ -32,10 +34,12 @@ protected:
         engine::ProcessState::ResetAll();
         engine::TextResources::ClearOverrides();
     }
-    /// Opens the menu with the player past the tutorial.
-    void OpenMenu(int level = 3) {
+    /// Opens the menu with the player past the tutorial (with the
+    /// developer switch on when `dev`).
+    void OpenMenu(int level = 3, bool dev = false) {
         engine_.reset();
         engine::ProcessState::ResetAll();
+        DevMode::SetEnabled(dev);
         log_.Clear();
         engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, level);
         engine::EngineOptions options;
