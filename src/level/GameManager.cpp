@@ -760,6 +760,8 @@ void GameManager::DebugKeys() {
         Preferences::Instance().Load();
     }
     if (input.GetKeyDown(Key::R)) ReloadActiveScene();
+    if (input.GetKeyDown(Key::M) && MonumentManager::Instance)
+        MonumentManager::Instance->OpenMonumnet(levelNo);
     if (input.GetKeyDown(Key::L)) {
         Preferences::Instance().CurrentLevel(levelNo + 1);
         ReloadActiveScene();

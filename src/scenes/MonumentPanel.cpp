@@ -16,7 +16,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kBackdrop{0.10f, 0.16f, 0.30f, 0.97f};
+constexpr Color kBackdrop{0.10f, 0.16f, 0.30f, 1};
 constexpr Color kUpgradeGreen{0.25f, 0.72f, 0.35f, 1};
 constexpr Color kMarkerOff{1, 1, 1, 0.25f};
 constexpr Color kGoldStar{1.0f, 0.82f, 0.2f, 1};
