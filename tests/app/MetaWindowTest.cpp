@@ -21,6 +21,7 @@
 
 #include "platform/desktop/VirtualDisplay.h"
 #include "support/AppProcess.h"
+#include "support/FolderTest.h"
 #include "support/WindowProcess.h"
 
 namespace {
@@ -58,20 +59,13 @@ int Differing(const Shot& a, const Shot& b, float x0, float y0, float x1, float 
     return n;
 }
 
-class MetaWindowTest : public ::testing::Test {
+class MetaWindowTest : public testsupport::FolderTest {
 protected:
     void SetUp() override {
+        FolderTest::SetUp();
         if (!desktop::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
-        dir_ = fs::temp_directory_path() /
-               ("tilecairn-meta-window-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = dir;
         fs::create_directories(dir_ / "shots");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty() && !HasFailure() && !std::getenv("TILECAIRN_KEEP_SHOTS"))
-            fs::remove_all(dir_, ec);
     }
     /// Runs the window with `args` and a script; returns the F12 shot and the end shot.
     std::vector<fs::path> RunWindow(std::vector<std::string> args, const std::string& script,
