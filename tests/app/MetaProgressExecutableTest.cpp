@@ -16,9 +16,10 @@ using MetaProgressExecutableTest = testsupport::FolderTest;
 
 TEST_F(MetaProgressExecutableTest, ThreeWonLevelsPayTheirGoalsAsCurrencyAndUpgradeTheStatueOnce) {
     const std::string data = " --data-dir " + dir.string();
-    const auto run = testsupport::RunTilecairn("--start-scene Game --headless --autoplay --levels 3 "
-                                               "--seed 11 --report " +
-                                               (dir / "r.json").string() + data);
+    const auto run = testsupport::RunTilecairn(
+        "--start-scene Game --headless --autoplay --levels 3 "
+        "--seed 11 --report " +
+        (dir / "r.json").string() + data);
     ASSERT_EQ(run.status, 0) << run.out;
     const auto report = nlohmann::json::parse(testsupport::ReadFile(dir / "r.json"));
     for (const auto& level : report["levels"]) ASSERT_EQ(level["result"], "won") << level;
