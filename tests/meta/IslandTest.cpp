@@ -96,6 +96,7 @@ TEST_F(IslandTest, CompletingIslandZeroReportsOnceUnlocksIslandOneAndTravelsASec
     EXPECT_EQ(IslandSystemManager::Currency(), 5);  // the completing tick is free
     EXPECT_EQ(ism().totalFillText->text, "0%");
     EXPECT_EQ(ism().totalIslandFillImage->fillAmount, 0.f);
+    EXPECT_TRUE(island(0).conffetti->isPlaying());
     Advance(0.9);
     EXPECT_EQ(ism().islandCam->transform().position(), camAt);
     Advance(0.2 + 1.1);

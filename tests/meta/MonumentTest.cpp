@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/JournalStore.h"
+#include "frontend/AudioSource.h"
 #include "level/LevelEndFixture.h"
 #include "meta/MenuSceneFixture.h"
 #include "meta/MonumentManager.h"
@@ -171,12 +172,19 @@ TEST_F(MonumentTest, FlagsFlyOneTenthApartAndTheUpgradeLandsWithTheLast) {
     for (size_t i = 0; i < flags.size(); ++i)
         EXPECT_NEAR(landed[i], 0.1 * static_cast<double>(i) + 0.35, 3 * frame) << i;
     EXPECT_NEAR(upgraded, landed.back(), frame);
+    // Sparkles and the upgrade clip come with the new look; the sparkles go 1.5 s later.
+    EXPECT_EQ(mm().monumentAudioSource->clip, "MonumentUpgrade");
+    EXPECT_FALSE(mm().monumentAudioSource->loop);
+    ASSERT_TRUE(mm().upgradeParticles);
+    EXPECT_TRUE(mm().upgradeParticles->activeSelf());
     // The new look pops for 0.5 s before the next button shows.
     UntilNextButton();
     const double next = Now() - start;
     EXPECT_NEAR(next - upgraded, 0.5, 3 * frame);
     EXPECT_NEAR(NextButton()->transform().localScale().x, 0.9f, 0.02f);
     EXPECT_FALSE(Shown(mm().monumentDialogue.dialoguePanel));
+    Advance(1.1);
+    EXPECT_FALSE(mm().upgradeParticles->activeSelf());
 }
 
 TEST_F(MonumentTest, UpgradeWritesTheListAndFlushesTheStore) {
