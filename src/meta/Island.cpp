@@ -152,6 +152,12 @@ void Island::PopIn(int index) {
 
 void Island::StartIslandBaseAnim() {
     if (!islandBase) return;
+    // Started again while it rocks (an island just unlocked, then reached
+    // by the camera): the running swing gives way instead of fighting it.
+    for (engine::Tween* tween : {&baseAnimTween, &baseAnimLoopTween}) {
+        tween->Kill();
+        *tween = {};
+    }
     engine::Transform& base = islandBase->transform();
     base.SetLocalEulerAngles({0, islandBaseMidRotAngle, 0});
     baseAnimTween =
