@@ -79,6 +79,28 @@ TEST_F(IslandTest, SpendingTheLastCurrencyShowsNextAndOneMoreTickReturnsToTheMen
     EXPECT_FALSE(ism().unlockGroup->interactable);
 }
 
+TEST_F(IslandTest, HoldingTicksOnceAFrameAndLettingGoRestoresTheSquashedObject) {
+    OpenUnlocking(100);
+    engine::Transform& hut = object(0, 0).meshRenderer->transform();
+    Advance(0.5);  // popped in
+    const engine::Vector3 size = hut.localScale();
+    ism().fillbutton->OnPointerDown({});
+    Frames(30);
+    const int spent = 100 - IslandSystemManager::Currency();
+    EXPECT_GE(spent, 28);
+    EXPECT_LE(spent, 30);
+    EXPECT_NE(hut.localScale(), size);  // squash and stretch
+    ism().fillbutton->OnPointerUp({});
+    EXPECT_FALSE(ism().fillbutton->IsPressed);
+    EXPECT_EQ(hut.localScale(), size);
+    Frames(5);
+    EXPECT_EQ(100 - IslandSystemManager::Currency(), spent);
+    EXPECT_TRUE(log_.Contains("MouseDown"));
+    EXPECT_TRUE(log_.Contains("MouseUp"));
+    Advance(0.7);
+    EXPECT_EQ(ism().fruitsQue.size(), static_cast<size_t>(spent));  // landed fruit wait in the pool
+}
+
 TEST_F(IslandTest, CompletingIslandZeroReportsOnceUnlocksIslandOneAndTravelsASecondLater) {
     const float last = 800;  // the lighthouse
     PlayerPrefs::SetInt("IslandObjectGettingUnlocked0", 4);
