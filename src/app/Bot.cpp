@@ -19,6 +19,7 @@
 #include "level/BoardInput.h"
 #include "level/GameManager.h"
 #include "level/TargetPanelAnimation.h"
+#include "meta/MonumentManager.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/MeshRenderer.h"
@@ -303,6 +304,11 @@ void Bot::Leave(GameManager& gm) {
     if (Now() < nextTap_) return;
     // A player glances at the panel now and then, not every frame.
     nextTap_ = Now() + 0.25;
+    if (const MonumentManager* monuments = MonumentManager::Instance.get();
+        monuments && monuments->PanelShown()) {
+        AnswerMonument(*monuments);
+        return;
+    }
     static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
     static constexpr std::string_view kAfterFail[] = {"RestartButton"};
     const bool won = level_->result == kWon;
@@ -338,6 +344,20 @@ void Bot::Leave(GameManager& gm) {
         if (won) nextShot_ = Now() + 0.5;
         return;
     }
+}
+
+void Bot::AnswerMonument(const MonumentManager& monuments) {
+    // The pulsing button is the one upgrade on offer; once the new look has
+    // settled the next button pulses in its place.
+    if (const GameObject* upgrade = monuments.upgradePopBtn.get()) {
+        const auto* button = upgrade->GetComponent<engine::Button>();
+        if (button && button->IsInteractable() && upgrade->activeInHierarchy()) {
+            Tap(upgrade->name());
+            return;
+        }
+    }
+    const GameObject* next = monuments.monumentDialogue.nextButton.get();
+    if (next && next->activeInHierarchy() && Tap(next->name())) nextTap_ = Now() + 2.0;
 }
 
 bool Bot::WatchAd() {

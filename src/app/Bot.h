@@ -21,6 +21,7 @@
 #include "platform/engine/core/Object.h"
 
 class GameManager;
+class MonumentManager;
 class TilesHolder;
 
 namespace app {
@@ -60,6 +61,8 @@ private:
     bool Tap(std::string_view name);
     /// A full-screen ad is up: true while it is, closing it when a player may.
     bool WatchAd();
+    /// On the monument panel: taps the pulsing upgrade button, then the next button.
+    void AnswerMonument(const MonumentManager& monuments);
     void ReadBoard(GameManager& gm);
     void Leave(GameManager& gm);
     void Stop(std::string why);

@@ -1,7 +1,6 @@
 /// @file MainMenuController.cpp
 #include "frontend/MainMenuController.h"
 
-#include <charconv>
 #include <string>
 
 #include "analytics/byteBrewConfig.h"
@@ -12,6 +11,7 @@
 #include "frontend/Shop.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
+#include "meta/MonumentProgress.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/time/Time.h"
@@ -453,18 +453,9 @@ void MainMenuController::DeactiveRVPanel() {
 // Monuments ---------------------------------------------------------------------------
 
 std::vector<int> MainMenuController::ParseProgress(std::string_view progress) {
-    std::vector<int> counts(3, 0);
-    size_t k = 0;
-    while (k < counts.size() && !progress.empty()) {
-        const size_t comma = progress.find(',');
-        const std::string_view entry = progress.substr(0, comma);
-        int value = 0;
-        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-        if (error == std::errc{} && end == entry.data() + entry.size()) counts[k] = value;
-        ++k;
-        if (comma == std::string_view::npos) break;
-        progress.remove_prefix(comma + 1);
-    }
+    // Read as the monument panel reads it, so both show the same looks.
+    std::vector<int> counts = ReadMonumentProgress(progress);
+    counts.resize(3, 0);
     return counts;
 }
 

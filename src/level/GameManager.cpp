@@ -25,6 +25,8 @@
 #include "level/CountDownTimer.h"
 #include "level/DevMode.h"
 #include "level/Tutorial.h"
+#include "meta/IslandSystemManager.h"
+#include "meta/MonumentManager.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
@@ -334,6 +336,7 @@ void GameManager::ShowLevelUpPanel() {
                 LevelCompleteAnimation->SetLevelTextWin(Preferences::Instance().CurrentLevel());
         },
         kWinPanelDelay, engine::TimeMode::Realtime);
+    IslandSystemManager::PayForWonLevel(levelTarget);
     if (Preferences::Get(Preferences::kUnlockLevel) == levelNo)
         Preferences::Set(Preferences::kUnlockLevel, levelNo + 1);
 }
@@ -611,9 +614,11 @@ void GameManager::Next() {
     if (!levelEndLatch.Take(LevelEndStep::Next)) return;
     if (SoundController::instance) SoundController::instance->ClickSound();
     divider = testingGame ? 1 : 2;
-    // After OffersMonument() levels the monument panel opens here and calls
-    // NextAfterUpgradeAnimation when closed; until that panel is in the
-    // game, those levels go straight on like every other.
+    // The monument panel's next button goes on through NextAfterUpgradeAnimation.
+    if (OffersMonument() && MonumentManager::Instance) {
+        MonumentManager::Instance->OpenMonumnet(levelNo);
+        return;
+    }
     NextAfterUpgradeAnimation();
 }
 
@@ -756,6 +761,8 @@ void GameManager::DebugKeys() {
         Preferences::Instance().Load();
     }
     if (input.GetKeyDown(Key::R)) ReloadActiveScene();
+    if (input.GetKeyDown(Key::M) && MonumentManager::Instance)
+        MonumentManager::Instance->OpenMonumnet(levelNo);
     if (input.GetKeyDown(Key::L)) {
         Preferences::Instance().CurrentLevel(levelNo + 1);
         ReloadActiveScene();

@@ -32,6 +32,8 @@
 #include "scenes/GameTemplates.h"
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
+#include "scenes/MonumentPanel.h"
+#include "scenes/MonumentPictures.h"
 #include "scenes/PowerUpsScene.h"
 #include "scenes/ShopPanel.h"
 #include "scenes/SplashScene.h"
@@ -74,6 +76,7 @@ void BuildCamera() {
     object->transform().SetPosition(kCameraTarget - (look * Vector3::forward()) * kCameraDistance);
     auto* camera = object->AddComponent<engine::Camera>();
     camera->fieldOfView = kCameraFieldOfView;
+    camera->cullingMask &= ~(1u << kMonumentStageLayer);
 }
 
 /// The sign over a locked cell: a padlock with a small ad badge, as a
@@ -278,6 +281,7 @@ void BuildGameScene() {
     BuildPowerUps(ui, *gm);
     BuildLevelEnd(ui, *gm, *cash, offer);
     BuildTutorial(ui, *gm);
+    BuildMonumentPanel(ui.canvas);
 }
 
 }  // namespace scenes

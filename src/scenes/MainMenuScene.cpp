@@ -14,6 +14,8 @@
 #include "platform/engine/core/Prefab.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/IslandsPanel.h"
+#include "scenes/MonumentPictures.h"
 #include "scenes/ShopPanel.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
@@ -270,7 +272,8 @@ void BuildTreasurePanel(MainMenuController& menu, GameObject* canvas,
 /// Where the menu's other panels join the scene, one call each, in the
 /// order their places were laid out.
 void FillPlaces(MainMenuScreen& screen) {
-    (void)screen;
+    BuildMenuMonuments(screen);
+    BuildIslandsPanel(screen);
 }
 
 }  // namespace

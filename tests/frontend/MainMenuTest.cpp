@@ -411,8 +411,8 @@ TEST_F(MainMenu, MonumentProgressReadsThreeCountsWithBadEntriesAsNoUpgrades) {
         std::vector<int> counts;
     };
     for (const Case& c :
-         {Case{"3,1,0", {3, 1, 0}}, Case{"x,,7", {0, 0, 7}}, Case{"", {0, 0, 0}},
-          Case{"2", {2, 0, 0}}, Case{"1,2,3,4", {1, 2, 3}}, Case{"-1,9999999999,5", {-1, 0, 5}}}) {
+         {Case{"3,1,0", {3, 1, 0}}, Case{"x,,7", {0, 0, 0}}, Case{"", {0, 0, 0}},
+          Case{"2", {2, 0, 0}}, Case{"1,2,3,4", {1, 2, 3}}, Case{"-1,9999999999,5", {0, 0, 0}}}) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(Menu::ParseProgress(c.stored), c.counts);
     }

@@ -12,6 +12,7 @@
 #include "economy/LevelCompleteGameplayAnimation.h"
 #include "economy/MovingCash.h"
 #include "level/LevelEndFixture.h"
+#include "meta/MonumentManager.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ TEST_F(LevelCompleteFlow, LevelCompleteInterstitialIsDueFromTheStartLevelEverySt
             s.LBStartValue = c.start;
             s.LBSequence = c.step;
             gm().Next();
+            // After even levels the monument panel comes first; its next button goes on.
+            if (MonumentManager::Instance && MonumentManager::Instance->PanelShown())
+                MonumentManager::Instance->CloseMonumnet();
             const bool due = std::find(c.due.begin(), c.due.end(), level) != c.due.end();
             EXPECT_EQ(RequestsAt("Inter", Corvanta::Placeholders::LevelComplete), due ? 1 : 0);
             EXPECT_EQ(StoredLevel(), level + 1);
