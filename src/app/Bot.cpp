@@ -37,6 +37,7 @@
 #include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
+#include "scenes/LevelPanels.h"
 
 namespace app {
 namespace {
@@ -284,6 +285,12 @@ void Bot::Leave(GameManager& gm) {
     if (Now() < nextTap_) return;
     // A player glances at the panel now and then, not every frame.
     nextTap_ = Now() + 0.25;
+    // The remote remove-ads offer covers the panel: it goes first, once its
+    // close button shows.
+    if (gm.RemoveAdsPanel && gm.RemoveAdsPanel->activeInHierarchy()) {
+        Tap(scenes::kRemoveAdsCloseButton);
+        return;
+    }
     static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
     static constexpr std::string_view kAfterFail[] = {"RestartButton"};
     const bool won = level_->result == kWon;

@@ -3,9 +3,94 @@
 
 #include <cstdio>
 
-void CountDownTimer::StopCountdown() {
+#include "frontend/SoundController.h"
+#include "level/GameManager.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+
+namespace {
+
+bool GamePaused() {
+    const GameManager* gm = GameManager::instance.get();
+    return gm && gm->pause;
+}
+
+}  // namespace
+
+void CountDownTimer::StartCountdown(int from) {
+    if (isCounting) return;
+    SetTotal(from);
+    ranOutOfTime_ = false;
+    stoppedWhileCounting_ = false;
+    UpdateText();
+    countdown_ = StartSequence(Countdown());
+    isCounting = static_cast<bool>(countdown_);
+}
+
+void CountDownTimer::SetTotal(int total) {
+    totalSeconds = total;
+    minutes = totalSeconds / 60;
+    seconds = totalSeconds % 60;
+}
+
+engine::Sequence CountDownTimer::Countdown() {
+    for (;;) {
+        if (totalSeconds <= 0) {
+            // Zero reached under the pause panel holds there: the level
+            // fails when play resumes, not never.
+            while (GamePaused()) co_await engine::NextFrame();
+            End(true);
+            co_return;
+        }
+        if (isPaused) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        UpdateText();
+        co_await engine::Wait(1.0);
+        SetTotal(totalSeconds - 1);
+        if (totalSeconds <= kWarningSeconds && !actionPerformed) {
+            if (SoundController::instance) SoundController::instance->ClockSound();
+            actionPerformed = true;
+        }
+    }
+}
+
+void CountDownTimer::End(bool failLevel) {
+    countdown_ = {};
+    if (!isCounting) return;
     isCounting = false;
-    StopAllSequences();
+    if (failLevel) {
+        engine::Log::Info(kTimerZeroLog);
+        ranOutOfTime_ = true;
+        if (GameManager* gm = GameManager::instance.get()) gm->Retry(true);
+    }
+    UpdateText();
+}
+
+void CountDownTimer::OnDisable() {
+    // The engine stops the sequence with the object; the countdown ends
+    // here as it would have on its next step.
+    if (!isCounting) return;
+    StopSequence(countdown_);
+    End(!GamePaused());
+}
+
+void CountDownTimer::StopCountdown() {
+    if (!isCounting) return;
+    StopSequence(countdown_);
+    countdown_ = {};
+    isCounting = false;
+    stoppedWhileCounting_ = true;
+    UpdateText();
+}
+
+void CountDownTimer::ContinueAfterRevive(int reviveSeconds) {
+    if (ranOutOfTime_) {
+        StartCountdown(reviveSeconds);
+    } else if (stoppedWhileCounting_) {
+        StartCountdown(totalSeconds);
+    }
 }
 
 void CountDownTimer::ResetTimer() {

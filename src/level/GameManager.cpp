@@ -151,6 +151,8 @@ void GameManager::Start() {
     if (winPanel) LevelCompleteAnimation = winPanel->GetComponent<::LevelCompleteAnimation>();
     Show(winPanel, false);
     if (Preferences::Get(Preferences::kRemoveAds) == 1) HideRemoveAds();
+    if (settingsInsidePanel) settingsRestY_ = settingsInsidePanel->transform().localPosition().y;
+    if (settingsBG) settingsDimmerAlpha_ = settingsBG->color.a;
 }
 
 void GameManager::OnDestroy() {
@@ -419,6 +421,7 @@ void GameManager::CloseReviveOffer() {
     // One revive per level: the next fail panel shows them greyed out.
     if (reviveButton) reviveButton->interactable = false;
     if (reviveAdsButton) reviveAdsButton->interactable = false;
+    if (countDownTimer) countDownTimer->ContinueAfterRevive(reviveSeconds);
 }
 
 void GameManager::Revive_with_Ads() {
@@ -530,29 +533,14 @@ void GameManager::Reload() {
                          kLevelFailAdLog);
 
     Ref<GameManager> self(this);
-    auto load = [self] {
+    CloseSettingsPanel([self] {
         if (!self) return;
         Show(self->settingsPanel, false);
         Show(self->loadingScreen, true);
         self->Invoke(
             [] { engine::Engine::Current().scenes().LoadSceneAsync(kGameSceneBuildIndex); },
             kSceneLoadDelay, engine::TimeMode::Realtime);
-    };
-    auto fade = [self, load] {
-        if (self && self->settingsBG)
-            engine::DOFade(*self->settingsBG, 0, kSettingsFadeSeconds)
-                .SetEase(engine::Ease::InOutQuad)
-                .OnComplete(load);
-        else
-            load();
-    };
-    if (settingsInsidePanel)
-        engine::DOLocalMoveY(settingsInsidePanel->transform(), kSettingsClosedY,
-                             kSettingsSlideSeconds)
-            .SetEase(engine::Ease::InOutExpo)
-            .OnComplete(fade);
-    else
-        fade();
+    });
 }
 
 void GameManager::WatchAdFreeCoins() {
@@ -735,6 +723,7 @@ engine::GameObject* GameManager::GettingRandomSpawnedTile() {
 // Debug keys ---------------------------------------------------------------------------
 
 void GameManager::Update() {
+    HideRemoveAdsOnceRemoved();
     if (DevMode::enabled()) DebugKeys();
 }
 
@@ -755,6 +744,7 @@ void GameManager::DebugKeys() {
         Preferences::Instance().Load();
     }
     if (input.GetKeyDown(Key::R)) ReloadActiveScene();
+    if (input.GetKeyDown(Key::C)) StartLevelCountdown();
     if (input.GetKeyDown(Key::L)) {
         Preferences::Instance().CurrentLevel(levelNo + 1);
         ReloadActiveScene();

@@ -15,7 +15,6 @@
 #include "board/TouchHandler.h"
 #include "economy/CurrencyManager.h"
 #include "economy/SaveProblemNotice.h"
-#include "frontend/SoundController.h"
 #include "level/CountDownTimer.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
@@ -29,6 +28,7 @@
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/LevelEndScene.h"
+#include "scenes/LevelPanels.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
 #include "scenes/SplashScene.h"
@@ -160,9 +160,7 @@ void BuildGameScene() {
     BuildCamera();
 
     LevelScreen ui = BuildLevelScreen();
-
-    GameObject* sound = GameObject::Create("SoundController");
-    sound->AddComponent<SoundController>();
+    BuildLevelSound(ui);
 
     auto* cash = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     cash->coinText = ui.cashText;
@@ -173,7 +171,8 @@ void BuildGameScene() {
     notice->panel = ui.saveNotice;
     notice->text = ui.saveNoticeText;
 
-    auto* countdown = ui.timer->AddComponent<CountDownTimer>();
+    // On an object of its own: hiding the display never ends a countdown.
+    auto* countdown = GameObject::Create("CountDownTimer")->AddComponent<CountDownTimer>();
     countdown->countdownText = ui.countdownText;
 
     auto* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
@@ -270,6 +269,7 @@ void BuildGameScene() {
     gm->skipButtonText = ui.skipButtonText;
     gm->remaining_Target_text = ui.remainingTargetText;
 
+    BuildLevelPanels(ui, *gm);
     BuildPowerUps(ui, *gm);
     BuildLevelEnd(ui, *gm, *cash, offer);
     BuildTutorial(ui, *gm);

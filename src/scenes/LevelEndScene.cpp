@@ -42,21 +42,6 @@ constexpr int kCoinsSortingOrder = 2;
 constexpr float kCoinFlightSeconds = 1.0f;
 constexpr float kCoinBurstRadius = 120;
 
-/// Binds a button to an operation of a component that may be gone by the
-/// time it is pressed.
-template <class T, class Op>
-void Bind(engine::Button* button, T& target, Op op) {
-    if (!button) return;
-    button->onClick.AddListener([owner = engine::Ref<T>(&target), op] {
-        if (owner) (owner.get()->*op)();
-    });
-}
-
-engine::Button* FindButton(GameObject* root, std::string_view path) {
-    GameObject* object = root ? root->FindChild(path) : nullptr;
-    return object ? object->GetComponent<engine::Button>() : nullptr;
-}
-
 /// Gives `object` a canvas of its own drawn above the level screen's panels.
 void DrawAbovePanels(GameObject& object, int sortingOrder) {
     auto* layer = object.AddComponent<engine::Canvas>();
