@@ -7,8 +7,11 @@
 #include "level/GameManager.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/time/Time.h"
 
 namespace {
+
+constexpr double kTimeEpsilon = 1e-6;
 
 bool GamePaused() {
     const GameManager* gm = GameManager::instance.get();
@@ -38,6 +41,7 @@ engine::Sequence CountDownTimer::Countdown() {
         if (totalSeconds <= 0) {
             // Zero reached under the pause panel holds there: the level
             // fails when play resumes, not never.
+            UpdateText();
             while (GamePaused()) co_await engine::NextFrame();
             End(true);
             co_return;
@@ -47,7 +51,13 @@ engine::Sequence CountDownTimer::Countdown() {
             continue;
         }
         UpdateText();
-        co_await engine::Wait(1.0);
+        // One second of unpaused game time: a pause in the middle of a
+        // second holds that second too.
+        double counted = 0;
+        while (counted + kTimeEpsilon < 1.0) {
+            co_await engine::NextFrame();
+            if (!isPaused) counted += engine::Time::deltaTime();
+        }
         SetTotal(totalSeconds - 1);
         if (totalSeconds <= kWarningSeconds && !actionPerformed) {
             if (SoundController::instance) SoundController::instance->ClockSound();

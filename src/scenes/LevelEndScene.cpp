@@ -11,7 +11,6 @@
 #include "economy/MovingCashMainMenuController.h"
 #include "economy/RewardBar.h"
 #include "frontend/AudioSource.h"
-#include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -185,7 +184,7 @@ void BuildWinPanel(LevelScreen& ui, GameManager& gm, CurrencyManager& cash, Movi
     BuildLeaderBoardVariant(ui, *panel, leaderBoardNext);
 
     auto* scrolling = ui.winPanel->AddComponent<AudioSource>();
-    scrolling->clip = std::string(SoundController::kScrolling);
+    scrolling->clip = std::string(LevelCompleteAnimation::kScrollingClip);
     scrolling->loop = true;
     scrolling->volume = LevelCompleteAnimation::kScrollingVolume;
     panel->scrollingSound = scrolling;

@@ -362,7 +362,7 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
     // Every sound of a won level (the triple-reward scatter needs a rewarded
     // video, which no network serves here).
     ExpectHeard(dir_ / "sound.txt", {"whoosh", "TilePlace", "Click", "TileDestroy", "SliderUp",
-                                     "Win", "scrollingsfx2", "CashPick"});
+                                     "Win", "scrolling", "CashPick"});
     EXPECT_NE(log.find("Vibrate: 50 ms"), std::string::npos) << "a pick-up vibrates";
 }
 
