@@ -288,7 +288,7 @@ void Bot::Leave(GameManager& gm) {
     // The remote remove-ads offer covers the panel: it goes first, once its
     // close button shows.
     if (gm.RemoveAdsPanel && gm.RemoveAdsPanel->activeInHierarchy()) {
-        Tap(scenes::kRemoveAdsCloseButton);
+        if (Tap(scenes::kRemoveAdsCloseButton)) ++level_->offersClosed;
         return;
     }
     static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
