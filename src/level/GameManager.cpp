@@ -229,7 +229,7 @@ void GameManager::HandleTileLockingUnlocking() {
 
 // Goal ----------------------------------------------------------------------------
 
-void GameManager::SetSliderMaxValue() {
+LevelData GameManager::CurrentLevelData() const {
     LevelData data;
     if (levelNo <= 0) {
         data.time = 100;
@@ -239,6 +239,11 @@ void GameManager::SetSliderMaxValue() {
     } else {
         data = byteBrewConfig::BuiltInLevelData(levelNo);
     }
+    return data;
+}
+
+void GameManager::SetSliderMaxValue() {
+    const LevelData data = CurrentLevelData();
     levelTarget = data.target;
     CurrencyManager* cash = CurrencyManager::Instance.get();
     if (cash) cash->UpdateCollectedPiecesText(data.target);

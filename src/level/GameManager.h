@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analytics/CurrentScreen.h"
+#include "analytics/LevelData.h"
 #include "level/LevelEndLatch.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
@@ -161,6 +162,8 @@ public:
 
     // Goal.
     void SetSliderMaxValue();
+    /// The level's goal and time as the level list has them now.
+    LevelData CurrentLevelData() const;
     /// Counts the latest clearing (`incrementAmount`) on the goal bar.
     void IncreaseLevelSlider();
     /// Counts `tileCount` cleared tiles on the goal bar.

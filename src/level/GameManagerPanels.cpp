@@ -169,5 +169,8 @@ void GameManager::HideRemoveAdsOnceRemoved() {
 void GameManager::StartLevelCountdown() {
     if (!countDownTimer || win || fail) return;
     Show(timer, true);
+    // The level's time as the list has it now: a remote list that arrived
+    // after the set-up counts.
+    countDownTimer->SetCountdownTime(CurrentLevelData().time);
     countDownTimer->StartCountdown(countDownTimer->countdownTime);
 }
