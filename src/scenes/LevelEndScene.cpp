@@ -166,7 +166,7 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
                                    "0", 52, Color::white(), true);
     multiplier->rwardBarCashText =
         Label("RewardBarCashText", bar, {0, -140}, {500, 60}, "", 44, kGold, true);
-    Bind(claim, *multiplier, &RewardBar::RewardXButtonPressed);
+    BindClick(claim, *multiplier, &RewardBar::RewardXButtonPressed);
     // Off until a reward flight brings it in.
     bar->SetActive(false);
     panel.rewardBar = bar;
@@ -191,9 +191,9 @@ void BuildWinPanel(LevelScreen& ui, GameManager& gm, CurrencyManager& cash, Movi
     panel->movingCash = &flight;
     flight.startPosition = panel->coinIcon;
 
-    Bind(plain.triple, *panel, &LevelCompleteAnimation::RewardXButtonPressed);
-    Bind(plain.next, gm, &GameManager::Next);
-    Bind(leaderBoardNext, gm, &GameManager::Next);
+    BindClick(plain.triple, *panel, &LevelCompleteAnimation::RewardXButtonPressed);
+    BindClick(plain.next, gm, &GameManager::Next);
+    BindClick(leaderBoardNext, gm, &GameManager::Next);
 
     gm.rewardBar = panel->rewardBar;
     ui.rewardBar = panel->rewardBar.get();
@@ -256,16 +256,16 @@ void BindFailPanel(LevelScreen& ui, GameManager& gm) {
     Place(ui.skipButton->gameObject(), {0, -300}, {560, 120});
     Place(ui.restartButton->gameObject(), {0, -440}, {560, 120});
 
-    Bind(reviveAds, gm, &GameManager::Revive_with_Ads);
-    Bind(ui.reviveButton, gm, &GameManager::revive_with_Coins);
-    Bind(ui.skipButton, gm, &GameManager::SkipLevelOnCoin);
-    Bind(ui.restartButton, gm, &GameManager::LevelFailRestart);
+    BindClick(reviveAds, gm, &GameManager::Revive_with_Ads);
+    BindClick(ui.reviveButton, gm, &GameManager::revive_with_Coins);
+    BindClick(ui.skipButton, gm, &GameManager::SkipLevelOnCoin);
+    BindClick(ui.restartButton, gm, &GameManager::LevelFailRestart);
     gm.reviveAdsButton = reviveAds;
 
-    Bind(ui.freeCoinsButton, gm, &GameManager::WatchAdFreeCoins);
-    Bind(FindButton(ui.settingsInsidePanel, "ReloadButton"), gm, &GameManager::Reload);
-    Bind(FindButton(ui.shopInsidePanel, "ShopPanelCrossButton"), gm,
-         &GameManager::ShopPanelCrossButton);
+    BindClick(ui.freeCoinsButton, gm, &GameManager::WatchAdFreeCoins);
+    BindClick(FindButton(ui.settingsInsidePanel, "ReloadButton"), gm, &GameManager::Reload);
+    BindClick(FindButton(ui.shopInsidePanel, "ShopPanelCrossButton"), gm,
+              &GameManager::ShopPanelCrossButton);
 }
 
 }  // namespace

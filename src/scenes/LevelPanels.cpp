@@ -91,10 +91,10 @@ void BuildPausePanel(LevelScreen& ui, GameManager& gm) {
         engine::RectTransform::Of(*title).SetAnchoredPosition({0, kPauseTitleY});
     BuildTips(card);
 
-    Bind(ui.settingButton, gm, &GameManager::SettingsButton);
-    Bind(FindButton(card, "ResumeButton"), gm, &GameManager::ResumeButton);
-    Bind(FindButton(card, "HomeButton"), gm, &GameManager::HomeButton);
-    Bind(FindButton(card, "SoundButton"), gm, &GameManager::SoundToggle);
+    BindClick(ui.settingButton, gm, &GameManager::SettingsButton);
+    BindClick(FindButton(card, "ResumeButton"), gm, &GameManager::ResumeButton);
+    BindClick(FindButton(card, "HomeButton"), gm, &GameManager::HomeButton);
+    BindClick(FindButton(card, "SoundButton"), gm, &GameManager::SoundToggle);
 }
 
 /// A card that pops in whenever its panel opens, the first time included.
@@ -107,9 +107,9 @@ void BuildRemoveAds(LevelScreen& ui, GameManager& gm) {
     GameObject* card = Child(ui.removeAdsPanel, "RemoveAdsPanelInside");
     engine::Button* close =
         MakeButton(kRemoveAdsCloseButton, card, {330, 300}, {90, 90}, kRed, "close");
-    Bind(close, gm, &GameManager::RemoveAdsPanelCrossButton);
-    Bind(FindButton(card, "RemoveAdsBuyButton"), gm, &GameManager::RemoveAdsButtonPressed);
-    Bind(ui.removeAdsButton, gm, &GameManager::RemoveAdsButtonPressed);
+    BindClick(close, gm, &GameManager::RemoveAdsPanelCrossButton);
+    BindClick(FindButton(card, "RemoveAdsBuyButton"), gm, &GameManager::RemoveAdsButtonPressed);
+    BindClick(ui.removeAdsButton, gm, &GameManager::RemoveAdsButtonPressed);
     PopIn(card);
 
     // The way out shows a moment after the offer, once it has been seen.
@@ -136,7 +136,7 @@ void BuildRemoveAds(LevelScreen& ui, GameManager& gm) {
 void BuildShopButton(LevelScreen& ui, GameManager& gm) {
     engine::Button* open =
         MakeButton(kShopOpenButton, ui.coinBar, {150, 0}, {70, 70}, kGreen, "plus");
-    Bind(open, gm, &GameManager::ShopButton);
+    BindClick(open, gm, &GameManager::ShopButton);
     PopIn(ui.shopInsidePanel);
 }
 
@@ -159,8 +159,8 @@ SoundController* BuildLevelSound(LevelScreen& ui) {
     markers.musicOFF = BuildOffMarker("MusicOff", Child(card, "MusicButton"));
     markers.vibrationOFF = BuildOffMarker("VibrationOff", Child(card, "VibrationButton"));
     SoundController* sound = BuildSceneSound(markers);
-    Bind(FindButton(card, "MusicButton"), *sound, &SoundController::setMusic);
-    Bind(FindButton(card, "VibrationButton"), *sound, &SoundController::setVibration);
+    BindClick(FindButton(card, "MusicButton"), *sound, &SoundController::setMusic);
+    BindClick(FindButton(card, "VibrationButton"), *sound, &SoundController::setVibration);
     return sound;
 }
 

@@ -33,9 +33,9 @@ engine::Button* MakeButton(std::string name, engine::GameObject* parent, engine:
                            std::string caption = {}, int fontSize = 44);
 
 /// Binds a button to an operation of a component that may be gone by the
-/// time it is pressed.
+/// time the button is pressed.
 template <class T, class Op>
-void Bind(engine::Button* button, T& target, Op op) {
+void BindClick(engine::Button* button, T& target, Op op) {
     if (!button) return;
     button->onClick.AddListener([owner = engine::Ref<T>(&target), op] {
         if (owner) (owner.get()->*op)();
