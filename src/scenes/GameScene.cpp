@@ -269,10 +269,10 @@ void BuildGameScene() {
     gm->skipButtonText = ui.skipButtonText;
     gm->remaining_Target_text = ui.remainingTargetText;
 
-    BuildLevelPanels(ui, *gm);
     BuildPowerUps(ui, *gm);
     BuildLevelEnd(ui, *gm, *cash, offer);
     BuildTutorial(ui, *gm);
+    BuildLevelPanels(ui, *gm);
 }
 
 }  // namespace scenes

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "economy/LevelCompleteAnimation.h"
 #include "frontend/GenericAnimations.h"
+#include "frontend/Rotate.h"
 #include "frontend/Scroller_Controller.h"
 #include "frontend/SortEnableObjectAfterDelay.h"
 #include "frontend/SoundController.h"
@@ -169,6 +171,9 @@ void BuildLevelPanels(LevelScreen& ui, GameManager& gm) {
     BuildRemoveAds(ui, gm);
     BuildShopButton(ui, gm);
     BuildClockNeedle(ui);
+    // The level-complete panel's coin spins while its coins fly out.
+    if (auto* panel = ui.winPanel->GetComponent<LevelCompleteAnimation>())
+        if (panel->coinIcon) panel->coinIcon->AddComponent<Rotate>();
     engine::GameObject::Create("test")->AddComponent<test>();
 }
 

@@ -21,7 +21,8 @@ inline constexpr float kRemoveAdsCloseDelay = 1.0f;
 /// The scene's sound controller with the pause panel's off-markers, its
 /// music and vibration switches bound.
 SoundController* BuildLevelSound(LevelScreen& ui);
-/// Builds the panels' missing pieces and binds their buttons to `gm`.
+/// Builds the panels' missing pieces and binds their buttons to `gm`
+/// (after the level-end panels, whose coin it spins).
 void BuildLevelPanels(LevelScreen& ui, GameManager& gm);
 
 }  // namespace scenes
