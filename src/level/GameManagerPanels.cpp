@@ -5,7 +5,6 @@
 #include <string>
 
 #include "analytics/ByteBrewController.h"
-#include "economy/Preferences.h"
 #include "frontend/AudioManagerOld.h"
 #include "frontend/SoundController.h"
 #include "level/AddsCalling.h"
@@ -161,9 +160,9 @@ void GameManager::HideRemoveAdsOnceRemoved() {
     const bool showing = (RemoveAdsBtn && RemoveAdsBtn->gameObject().activeSelf()) ||
                          (RemoveAdsPanel && RemoveAdsPanel->activeSelf());
     if (!showing) return;
+    // The facade's own flags, not the store: asked every frame the button shows.
     const Corvanta* services = Corvanta::Instance();
-    if ((services && services->pleaseRemoveAds) || Preferences::Get(Preferences::kRemoveAds) == 1)
-        HideRemoveAds();
+    if (services && (services->pleaseRemoveAds || services->areAdsRemoved())) HideRemoveAds();
 }
 
 void GameManager::StartLevelCountdown() {

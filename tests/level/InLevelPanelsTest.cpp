@@ -198,7 +198,7 @@ TEST_F(InLevelPanels, StoredRemovedAdsHideTheButtonAndOfferEvenWhenTheRemoteOffe
 
 TEST_F(InLevelPanels, AdsRemovedDuringTheLevelHideTheButtonAndOfferAtOnce) {
     ASSERT_TRUE(OfferAfterWin(3, -1));
-    engine::PlayerPrefs::SetInt(Preferences::kRemoveAds.name, 1);  // the purchase went through
+    Corvanta::Instance()->removeAds();  // the purchase went through
     Frames(1);
     EXPECT_FALSE(gm().RemoveAdsPanel->activeSelf());
     EXPECT_FALSE(gm().RemoveAdsBtn->gameObject().activeSelf());
