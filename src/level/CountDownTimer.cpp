@@ -83,7 +83,9 @@ void CountDownTimer::OnDisable() {
     // here as it would have on its next step.
     if (!isCounting) return;
     StopSequence(countdown_);
-    End(!GamePaused());
+    // Going with its scene is no failure: the level is being left.
+    const bool leaving = destroyPending() || gameObject().destroyPending();
+    End(!leaving && !GamePaused());
 }
 
 void CountDownTimer::StopCountdown() {

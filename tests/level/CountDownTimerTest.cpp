@@ -121,6 +121,14 @@ TEST_F(CountDown, HidingTheDisplayChangesNothingButDeactivatingTheClockFailsUnle
     clock().gameObject().SetActive(false);
     EXPECT_FALSE(clock().isCounting);
     EXPECT_FALSE(gm().fail);
+
+    // Leaving the scene with the clock running fails nothing.
+    Open();
+    clock().StartCountdown(30);
+    log_.Clear();
+    ReloadNow();
+    EXPECT_FALSE(log_.Contains(CountDownTimer::kTimerZeroLog));
+    EXPECT_FALSE(log_.Contains("Retry"));
 }
 
 TEST_F(CountDown, WinningStopsTheClockAndKeepsItsLastTime) {
