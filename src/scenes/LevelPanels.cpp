@@ -132,7 +132,6 @@ void BuildRemoveAds(LevelScreen& ui, GameManager& gm) {
     pulse->startScale = 1;
     pulse->endScale = 1.12f;
     pulse->duration = 0.6f;
-    pulse->ease = engine::Ease::InOutSine;
 }
 
 void BuildShopButton(LevelScreen& ui, GameManager& gm) {

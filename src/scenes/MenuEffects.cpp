@@ -30,7 +30,6 @@ void BuildMenuEffects(MainMenuScreen& screen) {
         pulse->startScale = 1;
         pulse->endScale = 1.08f;
         pulse->duration = 0.7f;
-        pulse->ease = engine::Ease::InOutSine;
     }
     PopIn(menu.NoAdsPanel);
     PopIn(menu.Trasure_Panel);

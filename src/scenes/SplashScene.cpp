@@ -62,7 +62,6 @@ void RevealSplash(GameObject* logo, GameObject* title, GameObject* privacy) {
     settle->startScale = 0.6f;
     settle->endScale = 1;
     settle->duration = 0.8f;
-    settle->ease = engine::Ease::OutBack;
     title->SetActive(false);
     privacy->SetActive(false);
     auto* reveal = logo->parent()->AddComponent<SortEnableObjectAfterDelay>();
