@@ -6,6 +6,8 @@
 
 #include "analytics/ByteBrewController.h"
 #include "frontend/AudioManagerOld.h"
+#include "frontend/Shop.h"
+#include "frontend/ShopMainMenu.h"
 #include "frontend/SoundController.h"
 #include "level/AddsCalling.h"
 #include "level/CountDownTimer.h"
@@ -145,9 +147,16 @@ void GameManager::SoundToggle() {
 }
 
 void GameManager::RemoveAdsButtonPressed() {
-    // The in-level shop joins the scene with the shop itself; until then
-    // there is no purchase to start.
-    engine::Log::Info(kShopIsNullLog);
+    // The shop's live instance buys; where the level holds only its own
+    // in-level shop, that one does, so the button never goes dead in a level.
+    ShopCommon* shop = Shop::instance.get();
+    if (!shop) shop = shopMainMenu.get();
+    if (!shop) {
+        engine::Log::Info(kShopIsNullLog);
+        return;
+    }
+    shop->NoAdsButton(kNoAdsProductId);
+    if (Corvanta* services = Corvanta::Instance()) services->logEvent(kRemoveAdsButtonEvent);
 }
 
 void GameManager::RemoveAdsPanelCrossButton() {

@@ -14,6 +14,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Canvas.h"
 #include "scenes/AnalyticsObjects.h"
+#include "scenes/PurchaseObjects.h"
 #include "scenes/ServicesScene.h"
 #include "scenes/UiBuild.h"
 #include "services/Corvanta.h"
@@ -77,6 +78,7 @@ void EnsurePersistentServices() {
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
     BuildPersistentAudio();
+    BuildPurchaseObjects();
 }
 
 void BuildSplashScene() {
@@ -110,6 +112,7 @@ void BuildSplashScene() {
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
     BuildPersistentAudio();
+    BuildPurchaseObjects();
 
     auto* controller =
         GameObject::Create("SplashSceneController")->AddComponent<SplashSceneController>();

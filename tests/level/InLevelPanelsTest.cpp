@@ -204,12 +204,6 @@ TEST_F(InLevelPanels, AdsRemovedDuringTheLevelHideTheButtonAndOfferAtOnce) {
     EXPECT_FALSE(gm().RemoveAdsBtn->gameObject().activeSelf());
 }
 
-TEST_F(InLevelPanels, RemoveAdsWithoutAShopLogsShopIsNull) {
-    Open(2);
-    ASSERT_EQ(Click("RemoveAdsButton"), UiActionResult::Done);
-    EXPECT_TRUE(log_.Contains(GameManager::kShopIsNullLog));
-}
-
 TEST_F(InLevelPanels, ShopButtonOpensTheShopAndItsCrossClosesIt) {
     Open(2);
     ASSERT_EQ(Click(scenes::kShopOpenButton), UiActionResult::Done);
