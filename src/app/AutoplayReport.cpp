@@ -38,7 +38,9 @@ std::string AutoplayReport::LevelLine(const AutoplayLevel& l) {
                   "level %-3d %-10s %-7s %-22s drops %-4d merges %-4d cleared %-5d %8.2f s",
                   l.level, l.layout.c_str(), l.result.c_str(), l.reason.c_str(), l.drops, l.merges,
                   l.tilesCleared, l.seconds);
-    return line;
+    std::string text = line;
+    if (l.offersClosed > 0) text += "  remove-ads offer closed";
+    return text;
 }
 
 std::string AutoplayReport::Summary() const {
@@ -68,6 +70,7 @@ std::string AutoplayReport::Json() const {
         entry["merges"] = l.merges;
         entry["tilesCleared"] = l.tilesCleared;
         entry["seconds"] = l.seconds;
+        if (l.offersClosed > 0) entry["offersClosed"] = l.offersClosed;
         list.push_back(std::move(entry));
     }
     doc["levels"] = std::move(list);

@@ -32,6 +32,8 @@ struct AutoplayLevel {
     int merges = 0;  ///< runs passed from one stack to another
     int tilesCleared = 0;
     double seconds = 0;  ///< game seconds from the level's start to its result
+    /// Remove-ads offers the bot closed after the level (reported when any).
+    int offersClosed = 0;
 };
 
 /// Everything a run played. Built only from game time and game state, so

@@ -38,6 +38,7 @@
 #include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
+#include "scenes/LevelPanels.h"
 #include "scenes/MainMenuScene.h"
 
 namespace app {
@@ -304,6 +305,12 @@ void Bot::Leave(GameManager& gm) {
     if (Now() < nextTap_) return;
     // A player glances at the panel now and then, not every frame.
     nextTap_ = Now() + 0.25;
+    // The remote remove-ads offer covers the panel: it goes first, once its
+    // close button shows.
+    if (gm.RemoveAdsPanel && gm.RemoveAdsPanel->activeInHierarchy()) {
+        if (Tap(scenes::kRemoveAdsCloseButton)) ++level_->offersClosed;
+        return;
+    }
     if (const MonumentManager* monuments = MonumentManager::Instance.get();
         monuments && monuments->PanelShown()) {
         AnswerMonument(*monuments);

@@ -118,7 +118,6 @@ desktop::WindowOptions WindowFor(const Options& options) {
     desktop::WindowOptions window;
     window.fixedStep = options.fixedStep;
     window.inputScript = options.inputScript;
-    window.music = true;
     window.unpaced = options.unpaced;
     window.soundReport = options.soundReport;
     window.sizeFile = (std::filesystem::path(options.dataDir) / kWindowSizeFile).string();

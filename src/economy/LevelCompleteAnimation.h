@@ -54,6 +54,8 @@ public:
     static constexpr float kFlareTurnSeconds = 2;
     /// After a multiplied reward, the next level follows this much later (real time).
     static constexpr double kNextAfterRewardDelay = 3.0;
+    /// The counter's looping sound, a named clip of its own.
+    static constexpr std::string_view kScrollingClip = "scrolling";
     static constexpr float kScrollingVolume = 0.3f;
     static constexpr float kCountSeconds = 0.5f;
     static constexpr float kBlackAlpha = 0.75f;

@@ -31,6 +31,8 @@ void AudioManagerOld::Play(std::string_view name) {
 
 void AudioManagerOld::SoundToggle() {
     soundToggle = !soundToggle;
+    // The player has one sound-effects switch: this one, kept through "Sound".
+    engine::Audio::SetEffectsEnabled(soundToggle);
     if (audioBtnImage) audioBtnImage->sprite = soundToggle ? audioOn : audioOff;
     if (bgAudioSource) bgAudioSource->SetMute(!soundToggle);
     if (soundToggle)

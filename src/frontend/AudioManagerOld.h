@@ -36,7 +36,7 @@ public:
 
     /// Plays the known clip `name` on `audioSource`.
     void Play(std::string_view name);
-    /// Flips the switch: off mutes the background and stores "Sound"; on
-    /// unmutes and deletes it.
+    /// Flips the switch: off mutes the background and every sound effect and
+    /// stores "Sound"; on unmutes and deletes it.
     void SoundToggle();
 };

@@ -1,6 +1,8 @@
 /// @file LoadingText.cpp
 #include "frontend/LoadingText.h"
 
+#include <algorithm>
+
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 
@@ -11,7 +13,9 @@ void LoadingText::Start() {
     }
     originalText = loadingText->text;
     UpdateDots();
-    InvokeRepeating([this] { UpdateDots(); }, dotInterval, dotInterval);
+    // A step of zero or less would add a dot on every call; one frame is the least.
+    const double step = std::max<double>(dotInterval, kShortestStep);
+    InvokeRepeating([this] { UpdateDots(); }, step, step);
 }
 
 void LoadingText::UpdateDots() {

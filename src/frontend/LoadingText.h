@@ -13,6 +13,8 @@ class LoadingText : public engine::Component {
 public:
     engine::Ref<engine::Text> loadingText;
     float dotInterval = 0.5f;
+    /// One frame: the shortest step between dots.
+    static constexpr double kShortestStep = 1.0 / 60.0;
     std::string originalText;
     int dotCount = 0;
     bool isAddingDots = true;

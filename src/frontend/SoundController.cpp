@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/AudioManagerOld.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/media/Haptics.h"
@@ -156,7 +157,12 @@ void SoundController::setVibration() {
 }
 
 void SoundController::setSound() {
-    Audio::SetEffectsEnabled(!Audio::effectsEnabled());
+    // The stored switch when the scene-independent player is there, so the
+    // settings panels and the level's sound button never disagree.
+    if (AudioManagerOld* old = AudioManagerOld::Instance.get())
+        old->SoundToggle();
+    else
+        Audio::SetEffectsEnabled(!Audio::effectsEnabled());
     ShowMarker(soundOFF, !Audio::effectsEnabled());
     ClickSound();
 }

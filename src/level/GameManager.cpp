@@ -154,6 +154,8 @@ void GameManager::Start() {
     if (winPanel) LevelCompleteAnimation = winPanel->GetComponent<::LevelCompleteAnimation>();
     Show(winPanel, false);
     if (Preferences::Get(Preferences::kRemoveAds) == 1) HideRemoveAds();
+    if (settingsInsidePanel) settingsRestY_ = settingsInsidePanel->transform().localPosition().y;
+    if (settingsBG) settingsDimmerAlpha_ = settingsBG->color.a;
 }
 
 void GameManager::OnDestroy() {
@@ -230,7 +232,7 @@ void GameManager::HandleTileLockingUnlocking() {
 
 // Goal ----------------------------------------------------------------------------
 
-void GameManager::SetSliderMaxValue() {
+LevelData GameManager::CurrentLevelData() const {
     LevelData data;
     if (levelNo <= 0) {
         data.time = 100;
@@ -240,6 +242,11 @@ void GameManager::SetSliderMaxValue() {
     } else {
         data = byteBrewConfig::BuiltInLevelData(levelNo);
     }
+    return data;
+}
+
+void GameManager::SetSliderMaxValue() {
+    const LevelData data = CurrentLevelData();
     levelTarget = data.target;
     CurrencyManager* cash = CurrencyManager::Instance.get();
     if (cash) cash->UpdateCollectedPiecesText(data.target);
@@ -423,6 +430,7 @@ void GameManager::CloseReviveOffer() {
     // One revive per level: the next fail panel shows them greyed out.
     if (reviveButton) reviveButton->interactable = false;
     if (reviveAdsButton) reviveAdsButton->interactable = false;
+    if (countDownTimer) countDownTimer->ContinueAfterRevive(reviveSeconds);
 }
 
 void GameManager::Revive_with_Ads() {
@@ -534,29 +542,14 @@ void GameManager::Reload() {
                          kLevelFailAdLog);
 
     Ref<GameManager> self(this);
-    auto load = [self] {
+    CloseSettingsPanel([self] {
         if (!self) return;
         Show(self->settingsPanel, false);
         Show(self->loadingScreen, true);
         self->Invoke(
             [] { engine::Engine::Current().scenes().LoadSceneAsync(kGameSceneBuildIndex); },
             kSceneLoadDelay, engine::TimeMode::Realtime);
-    };
-    auto fade = [self, load] {
-        if (self && self->settingsBG)
-            engine::DOFade(*self->settingsBG, 0, kSettingsFadeSeconds)
-                .SetEase(engine::Ease::InOutQuad)
-                .OnComplete(load);
-        else
-            load();
-    };
-    if (settingsInsidePanel)
-        engine::DOLocalMoveY(settingsInsidePanel->transform(), kSettingsClosedY,
-                             kSettingsSlideSeconds)
-            .SetEase(engine::Ease::InOutExpo)
-            .OnComplete(fade);
-    else
-        fade();
+    });
 }
 
 void GameManager::WatchAdFreeCoins() {
@@ -741,6 +734,7 @@ engine::GameObject* GameManager::GettingRandomSpawnedTile() {
 // Debug keys ---------------------------------------------------------------------------
 
 void GameManager::Update() {
+    HideRemoveAdsOnceRemoved();
     if (DevMode::enabled()) DebugKeys();
 }
 
@@ -763,6 +757,7 @@ void GameManager::DebugKeys() {
     if (input.GetKeyDown(Key::R)) ReloadActiveScene();
     if (input.GetKeyDown(Key::M) && MonumentManager::Instance)
         MonumentManager::Instance->OpenMonumnet(levelNo);
+    if (input.GetKeyDown(Key::C)) StartLevelCountdown();
     if (input.GetKeyDown(Key::L)) {
         Preferences::Instance().CurrentLevel(levelNo + 1);
         ReloadActiveScene();

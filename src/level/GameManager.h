@@ -4,11 +4,13 @@
 /// the panels.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analytics/CurrentScreen.h"
+#include "analytics/LevelData.h"
 #include "level/LevelEndLatch.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
@@ -113,6 +115,11 @@ public:
     /// The once-per-level guards of next, rewards, skip, revive, restart
     /// and home, and the share of the level reward already paid.
     LevelEndLatch levelEndLatch;
+    /// Levels run against the clock from the end of the intro; ordinary
+    /// levels are untimed.
+    bool timedLevels = false;
+    /// Seconds a revive after running out of time puts back on the clock.
+    int reviveSeconds = 30;
 
     // Timings and texts of the level flow.
     static constexpr double kWinDelay = 1.0;
@@ -120,6 +127,11 @@ public:
     static constexpr double kWinPanelDelay = 3.0;
     static constexpr double kNextLevelLoadDelay = 1.0;
     static constexpr std::string_view kGameSceneName = "Game";
+    static constexpr std::string_view kMainMenuSceneName = "MainMenu";
+    static constexpr std::string_view kShopIsNullLog = "Shop is null";
+    static constexpr std::string_view kRemoveAdsButtonEvent = "RemoveAdsButton";
+    static constexpr std::string_view kNoAdsProductId = "NoAdsId";
+    static constexpr double kSettingsPanelSoundDelay = 0.3;
     static constexpr std::string_view kOutOfTimeText = " OUT OF TIME";
     static constexpr std::string_view kOutOfSpaceText = " OUT OF SPACE";
     static constexpr std::string_view kUnknownLevelWarning =
@@ -153,6 +165,8 @@ public:
 
     // Goal.
     void SetSliderMaxValue();
+    /// The level's goal and time as the level list has them now.
+    LevelData CurrentLevelData() const;
     /// Counts the latest clearing (`incrementAmount`) on the goal bar.
     void IncreaseLevelSlider();
     /// Counts `tileCount` cleared tiles on the goal bar.
@@ -200,6 +214,24 @@ public:
     void ShopButton();
     void ShopPanelCrossButton();
 
+    // In-level panels.
+    /// The start overlay's button: hides it and shows the game panel.
+    void StartGame();
+    /// Pauses the level and opens the pause panel.
+    void SettingsButton();
+    void ResumeButton();
+    /// Leaves the level for the menu (counted as failing it).
+    void HomeButton();
+    void Home();
+    void OpenScene(int index);
+    /// The level's sound button: the player's one sound-effects switch.
+    void SoundToggle();
+    void RemoveAdsButtonPressed();
+    /// The remove-ads offer's close button.
+    void RemoveAdsPanelCrossButton();
+    /// Shows the level clock and starts it with the level's time.
+    void StartLevelCountdown();
+
     // Next level.
     void Next();
     /// True when the level just won is followed by the monument offer.
@@ -228,6 +260,13 @@ public:
 private:
     void ApplyLayout(TileBase& layout);
     void HideRemoveAds();
+    /// Hides the remove-ads button and offer as soon as ads are removed.
+    void HideRemoveAdsOnceRemoved();
+    /// Slides the pause panel's body away, fades its dimmer, then `closed`.
+    void CloseSettingsPanel(std::function<void()> closed);
+    /// The pause panel's body and dimmer where scene data placed them.
+    float settingsRestY_ = 0;
+    float settingsDimmerAlpha_ = 0;
     void ReloadActiveScene();
     /// Shows the loading screen and loads the gameplay scene 1 s later.
     void LoadGameSceneSoon();

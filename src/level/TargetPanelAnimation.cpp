@@ -97,7 +97,7 @@ engine::Sequence TargetPanelAnimation::Animate() {
             .WaitForCompletion();
 
     Fade(blackBGImage, 0, 0.5f, Ease::InOutQuad);
-    // The clock stays hidden: nothing in an ordinary level runs it.
+    // The clock stays hidden; a timed level shows it when the intro ends.
     for (const auto& control : restored_) Show(control, true);
     co_await MoveTo(hexagon, hexagonFinalPos, 0.5f).WaitForCompletion();
     Finish();
@@ -109,6 +109,7 @@ void TargetPanelAnimation::Finish() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     gm->touchActive = true;
+    if (gm->timedLevels && gm->levelNo != 0) gm->StartLevelCountdown();
     // The pointers of newly unlocked power-ups start here; each may take the
     // board's input back until the player has tried it.
     if (PowerUps* powerUps = gm->PowerUpss.get()) powerUps->ActivateUnlockedTutorials();

@@ -17,7 +17,6 @@
 #include "economy/CurrencyManager.h"
 #include "economy/SaveProblemNotice.h"
 #include "frontend/ShopMainMenu.h"
-#include "frontend/SoundController.h"
 #include "level/CountDownTimer.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
@@ -31,6 +30,7 @@
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
 #include "scenes/LevelEndScene.h"
+#include "scenes/LevelPanels.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/MonumentPanel.h"
 #include "scenes/MonumentPictures.h"
@@ -167,9 +167,7 @@ void BuildGameScene() {
     BuildCamera();
 
     LevelScreen ui = BuildLevelScreen();
-
-    GameObject* sound = GameObject::Create("SoundController");
-    sound->AddComponent<SoundController>();
+    BuildLevelSound(ui);
 
     auto* cash = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     cash->coinText = ui.cashText;
@@ -180,7 +178,8 @@ void BuildGameScene() {
     notice->panel = ui.saveNotice;
     notice->text = ui.saveNoticeText;
 
-    auto* countdown = ui.timer->AddComponent<CountDownTimer>();
+    // On an object of its own: hiding the display never ends a countdown.
+    auto* countdown = GameObject::Create("CountDownTimer")->AddComponent<CountDownTimer>();
     countdown->countdownText = ui.countdownText;
 
     auto* tutorial = GameObject::Create("Tutorial")->AddComponent<Tutorial>();
@@ -282,6 +281,7 @@ void BuildGameScene() {
     BuildLevelEnd(ui, *gm, *cash, offer);
     BuildTutorial(ui, *gm);
     BuildMonumentPanel(ui.canvas);
+    BuildLevelPanels(ui, *gm);
 }
 
 }  // namespace scenes

@@ -11,7 +11,6 @@
 #include "economy/MovingCashMainMenuController.h"
 #include "economy/RewardBar.h"
 #include "frontend/AudioSource.h"
-#include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -41,21 +40,6 @@ constexpr int kCoinsSortingOrder = 2;
 // wide enough to see on the 1080 × 1920 canvas.
 constexpr float kCoinFlightSeconds = 1.0f;
 constexpr float kCoinBurstRadius = 120;
-
-/// Binds a button to an operation of a component that may be gone by the
-/// time it is pressed.
-template <class T, class Op>
-void Bind(engine::Button* button, T& target, Op op) {
-    if (!button) return;
-    button->onClick.AddListener([owner = engine::Ref<T>(&target), op] {
-        if (owner) (owner.get()->*op)();
-    });
-}
-
-engine::Button* FindButton(GameObject* root, std::string_view path) {
-    GameObject* object = root ? root->FindChild(path) : nullptr;
-    return object ? object->GetComponent<engine::Button>() : nullptr;
-}
 
 /// Gives `object` a canvas of its own drawn above the level screen's panels.
 void DrawAbovePanels(GameObject& object, int sortingOrder) {
@@ -182,7 +166,7 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
                                    "0", 52, Color::white(), true);
     multiplier->rwardBarCashText =
         Label("RewardBarCashText", bar, {0, -140}, {500, 60}, "", 44, kGold, true);
-    Bind(claim, *multiplier, &RewardBar::RewardXButtonPressed);
+    BindClick(claim, *multiplier, &RewardBar::RewardXButtonPressed);
     // Off until a reward flight brings it in.
     bar->SetActive(false);
     panel.rewardBar = bar;
@@ -200,16 +184,16 @@ void BuildWinPanel(LevelScreen& ui, GameManager& gm, CurrencyManager& cash, Movi
     BuildLeaderBoardVariant(ui, *panel, leaderBoardNext);
 
     auto* scrolling = ui.winPanel->AddComponent<AudioSource>();
-    scrolling->clip = std::string(SoundController::kScrolling);
+    scrolling->clip = std::string(LevelCompleteAnimation::kScrollingClip);
     scrolling->loop = true;
     scrolling->volume = LevelCompleteAnimation::kScrollingVolume;
     panel->scrollingSound = scrolling;
     panel->movingCash = &flight;
     flight.startPosition = panel->coinIcon;
 
-    Bind(plain.triple, *panel, &LevelCompleteAnimation::RewardXButtonPressed);
-    Bind(plain.next, gm, &GameManager::Next);
-    Bind(leaderBoardNext, gm, &GameManager::Next);
+    BindClick(plain.triple, *panel, &LevelCompleteAnimation::RewardXButtonPressed);
+    BindClick(plain.next, gm, &GameManager::Next);
+    BindClick(leaderBoardNext, gm, &GameManager::Next);
 
     gm.rewardBar = panel->rewardBar;
     ui.rewardBar = panel->rewardBar.get();
@@ -272,16 +256,16 @@ void BindFailPanel(LevelScreen& ui, GameManager& gm) {
     Place(ui.skipButton->gameObject(), {0, -300}, {560, 120});
     Place(ui.restartButton->gameObject(), {0, -440}, {560, 120});
 
-    Bind(reviveAds, gm, &GameManager::Revive_with_Ads);
-    Bind(ui.reviveButton, gm, &GameManager::revive_with_Coins);
-    Bind(ui.skipButton, gm, &GameManager::SkipLevelOnCoin);
-    Bind(ui.restartButton, gm, &GameManager::LevelFailRestart);
+    BindClick(reviveAds, gm, &GameManager::Revive_with_Ads);
+    BindClick(ui.reviveButton, gm, &GameManager::revive_with_Coins);
+    BindClick(ui.skipButton, gm, &GameManager::SkipLevelOnCoin);
+    BindClick(ui.restartButton, gm, &GameManager::LevelFailRestart);
     gm.reviveAdsButton = reviveAds;
 
-    Bind(ui.freeCoinsButton, gm, &GameManager::WatchAdFreeCoins);
-    Bind(FindButton(ui.settingsInsidePanel, "ReloadButton"), gm, &GameManager::Reload);
-    Bind(FindButton(ui.shopInsidePanel, "ShopPanelCrossButton"), gm,
-         &GameManager::ShopPanelCrossButton);
+    BindClick(ui.freeCoinsButton, gm, &GameManager::WatchAdFreeCoins);
+    BindClick(FindButton(ui.settingsInsidePanel, "ReloadButton"), gm, &GameManager::Reload);
+    BindClick(FindButton(ui.shopInsidePanel, "ShopPanelCrossButton"), gm,
+              &GameManager::ShopPanelCrossButton);
 }
 
 }  // namespace

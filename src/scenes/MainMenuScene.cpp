@@ -1,10 +1,9 @@
 /// @file MainMenuScene.cpp
 #include "scenes/MainMenuScene.h"
-#include "board/ColourBlindMode.h"
-#include "scenes/ColourBlindSwitchUi.h"
 
 #include <string>
 
+#include "board/ColourBlindMode.h"
 #include "economy/CurrencyManager.h"
 #include "economy/MovingCashMainMenuController.h"
 #include "frontend/LoadingText.h"
@@ -14,8 +13,11 @@
 #include "platform/engine/core/Prefab.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/ColourBlindSwitchUi.h"
 #include "scenes/IslandsPanel.h"
+#include "scenes/MenuEffects.h"
 #include "scenes/MonumentPictures.h"
+#include "scenes/SceneSound.h"
 #include "scenes/ShopPanel.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
@@ -286,8 +288,7 @@ void BuildMainMenuScene() {
     canvas->AddComponent<engine::Canvas>();
     screen.canvas = canvas;
 
-    GameObject* sound = GameObject::Create("SoundController");
-    auto* sounds = sound->AddComponent<SoundController>();
+    SoundController* sounds = BuildSceneSound();
     auto* cash = GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
     auto* menu = GameObject::Create("MainMenuController")->AddComponent<MainMenuController>();
     screen.menu = menu;
@@ -352,6 +353,7 @@ void BuildMainMenuScene() {
     menu->fullColor = Color::white();
 
     FillPlaces(screen);
+    BuildMenuEffects(screen);
 }
 
 }  // namespace scenes

@@ -3,7 +3,11 @@
 
 #include "analytics/ByteBrewController.h"
 #include "analytics/byteBrewConfig.h"
+#include "frontend/AudioManagerOld.h"
+#include "frontend/AudioSource.h"
+#include "frontend/SortEnableObjectAfterDelay.h"
 #include "frontend/SplashSceneController.h"
+#include "frontend/TweenManager.h"
 #include "level/AddsCalling.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -21,6 +25,11 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
+/// The clip the no-internet dialog plays through the old player.
+constexpr std::string_view kWifiErrorClip = "WifiError";
+constexpr float kSplashTitleDelay = 0.4f;
+constexpr float kSplashPrivacyDelay = 1.0f;
+
 /// The objects beside the facade that outlive loads.
 void BuildPersistentAnalytics() {
     if (!ByteBrewController::Instance)
@@ -32,6 +41,35 @@ void BuildPersistentRemoteConfig() {
         GameObject::Create("byteBrewConfig")->AddComponent<byteBrewConfig>();
 }
 
+/// The scene-independent clip player: the no-internet alert and the
+/// player's stored sound-effects switch.
+void BuildPersistentAudio() {
+    if (AudioManagerOld::Instance) return;
+    GameObject* object = GameObject::Create("AudioManager");
+    object->SetActive(false);
+    engine::DontDestroyOnLoad(object);
+    auto* effects = object->AddComponent<AudioSource>();
+    auto* manager = object->AddComponent<AudioManagerOld>();
+    manager->audioClips = {std::string(kWifiErrorClip)};
+    manager->audioSource = effects;
+    object->SetActive(true);
+}
+
+/// The splash's reveal: the logo settles in, its title and the privacy
+/// link follow one after the other.
+void RevealSplash(GameObject* logo, GameObject* title, GameObject* privacy) {
+    auto* settle = logo->AddComponent<TweenManager>();
+    settle->isScale = true;
+    settle->startScale = 0.6f;
+    settle->endScale = 1;
+    settle->duration = 0.8f;
+    title->SetActive(false);
+    privacy->SetActive(false);
+    auto* reveal = logo->parent()->AddComponent<SortEnableObjectAfterDelay>();
+    reveal->EnableObjects = {title, privacy};
+    reveal->EnableTime = {kSplashTitleDelay, kSplashPrivacyDelay};
+}
+
 }  // namespace
 
 void EnsurePersistentServices() {
@@ -39,6 +77,7 @@ void EnsurePersistentServices() {
     BuildAnalyticsObjects(*BuildServicesObjects(true));
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
+    BuildPersistentAudio();
     BuildPurchaseObjects();
 }
 
@@ -50,7 +89,8 @@ void BuildSplashScene() {
 
     GameObject* logo = Widget("LogoArea", page, {0, 300}, {800, 500});
     AddImage(*logo, Color{0.99f, 0.75f, 0.2f, 1}, "hexagon");
-    Label("LogoTitle", logo, {0, -330}, {800, 140}, "Tilecairn", 96, Color::white(), true);
+    engine::Text* title =
+        Label("LogoTitle", logo, {0, -330}, {800, 140}, "Tilecairn", 96, Color::white(), true);
 
     engine::Text* percent =
         Label("SplashLoadingText", page, {0, -420}, {600, 90}, "0%", 56, Color::white(), true);
@@ -64,11 +104,14 @@ void BuildSplashScene() {
     engine::Button* privacy = MakeButton("PrivacyPolicyButton", page, {0, -830}, {480, 90},
                                          Color{0.16f, 0.19f, 0.32f, 1}, "", "Privacy Policy", 36);
 
+    RevealSplash(logo, &title->gameObject(), &privacy->gameObject());
+
     // Everything the services layer brings up, switched off until the count ends.
     Corvanta* facade = BuildServicesObjects(false);
     GameObject* remote = BuildAnalyticsObjects(*facade, false);
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
+    BuildPersistentAudio();
     BuildPurchaseObjects();
 
     auto* controller =

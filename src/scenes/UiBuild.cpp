@@ -60,4 +60,9 @@ engine::Button* MakeButton(std::string name, engine::GameObject* parent, engine:
     return button;
 }
 
+engine::Button* FindButton(engine::GameObject* root, std::string_view path) {
+    engine::GameObject* object = root ? root->FindChild(path) : nullptr;
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
 }  // namespace scenes

@@ -42,4 +42,7 @@ void BindClick(engine::Button* button, T& target, Op op) {
     });
 }
 
+/// The button at `path` under `root`, or null.
+engine::Button* FindButton(engine::GameObject* root, std::string_view path);
+
 }  // namespace scenes

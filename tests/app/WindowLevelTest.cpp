@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "support/AppProcess.h"
+#include "support/WindowChecks.h"
 #include "support/WindowProcess.h"
 
 #include <algorithm>
@@ -58,71 +59,18 @@ fs::path ScriptPath(const std::string& name) {
     return fs::path(__FILE__).parent_path() / "data" / name;
 }
 
-/// A fresh data folder whose store says the player is on `level`.
-void StoreLevel(const fs::path& dir, int level) {
-    fs::create_directories(dir);
-    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(dir));
-    ASSERT_TRUE(opened.ok()) << opened.message;
-    ASSERT_TRUE(opened.store->SetInt(Preferences::kCurrentLevel.name, level));
-}
-
 int StoredInt(const fs::path& dir, const IntPrefKey& key) {
     auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(dir));
     return opened.ok() ? opened.store->GetInt(key.name, -1) : -1;
 }
 
+using testsupport::Png;
 using testsupport::ReadFile;
-
-/// One clip's line of the sound report.
-struct Heard {
-    int plays = 0;
-    double seconds = 0;
-    double peak = 0;
-};
-
-std::map<std::string, Heard> ReadSoundReport(const fs::path& path) {
-    std::map<std::string, Heard> clips;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        Heard h;
-        std::istringstream(line.substr(tab + 1)) >> h.plays >> h.seconds >> h.peak;
-        clips[line.substr(0, tab)] = h;
-    }
-    return clips;
-}
-
-/// Every clip named was started and reached the device audibly.
-void ExpectHeard(const fs::path& report, std::initializer_list<const char*> clips) {
-    const std::map<std::string, Heard> heard = ReadSoundReport(report);
-    for (const char* clip : clips) {
-        SCOPED_TRACE(clip);
-        ASSERT_TRUE(heard.count(clip)) << "never played; report:\n" << ReadFile(report);
-        EXPECT_GE(heard.at(clip).plays, 1);
-        EXPECT_GT(heard.at(clip).seconds, 0.02) << "played but not heard";
-        EXPECT_GT(heard.at(clip).peak, 0.02) << "played but not heard";
-    }
-}
-
-/// The values a label showed, in order, from the window's "Trace:" lines.
-std::vector<std::pair<double, std::string>> TracedTexts(const std::string& log,
-                                                        const std::string& name) {
-    std::vector<std::pair<double, std::string>> shown;
-    const std::string prefix = "Trace: " + name + " \"";
-    std::istringstream lines(log);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind(prefix, 0) != 0) continue;
-        const size_t close = line.find("\" at ", prefix.size());
-        if (close == std::string::npos) continue;
-        shown.emplace_back(std::stod(line.substr(close + 5)),
-                           line.substr(prefix.size(), close - prefix.size()));
-    }
-    return shown;
-}
+using testsupport::ReadSoundReport;
+using testsupport::StoreLevel;
+using testsupport::TracedTexts;
+using Heard = testsupport::Heard;
+using testsupport::ExpectHeard;
 
 /// A "# moment NAME TIME [X Y [R G B]]" line the bot wrote: when to take a
 /// screenshot, where to look (in the script's own space, read here as
@@ -158,25 +106,6 @@ std::map<std::string, Moment> ReadMoments(const fs::path& script) {
     }
     return moments;
 }
-
-struct Png {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
-
-    explicit Png(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-    }
-    bool ok() const { return surface && surface->w == kWidth && surface->h == kHeight; }
-    /// The pixel at a screen point (origin bottom-left, as the script has it).
-    SDL_Color At(float sx, float sy) const {
-        const int x = std::clamp(static_cast<int>(std::lround(sx)), 0, surface->w - 1);
-        const int y = std::clamp(static_cast<int>(std::lround(surface->h - sy)), 0, surface->h - 1);
-        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
 
 /// Pixels within `half` of a point whose colour differs between two shots.
 int DifferingPixels(const Png& a, const Png& b, float x, float y, float halfW, float halfH) {
@@ -362,7 +291,7 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
     // Every sound of a won level (the triple-reward scatter needs a rewarded
     // video, which no network serves here).
     ExpectHeard(dir_ / "sound.txt", {"whoosh", "TilePlace", "Click", "TileDestroy", "SliderUp",
-                                     "Win", "scrollingsfx2", "CashPick"});
+                                     "Win", "scrolling", "CashPick"});
     EXPECT_NE(log.find("Vibrate: 50 ms"), std::string::npos) << "a pick-up vibrates";
 }
 

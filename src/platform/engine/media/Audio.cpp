@@ -76,6 +76,9 @@ struct AudioState {
     bool effectsEnabled = true;
     bool musicMuted = false;
     float volume = 1;
+    /// The music playing, so a device installed later plays it on.
+    std::string music;
+    float musicVolume = 1;
 };
 
 AudioState& State() {
@@ -90,6 +93,7 @@ void Audio::SetBackend(AudioBackend* backend) {
     // A new device picks up the switches the game has already set.
     Audio::backend().SetMusicMuted(s.musicMuted);
     Audio::backend().SetMasterVolume(s.volume);
+    if (!s.music.empty()) Audio::backend().PlayMusic(s.music, s.musicVolume);
 }
 
 AudioBackend& Audio::backend() {
@@ -115,10 +119,13 @@ bool Audio::IsPlaying(VoiceHandle voice) {
 }
 
 void Audio::PlayMusic(std::string_view clip, float volume) {
+    State().music = clip;
+    State().musicVolume = volume;
     backend().PlayMusic(clip, volume);
 }
 
 void Audio::StopMusic() {
+    State().music.clear();
     backend().StopMusic();
 }
 
@@ -156,6 +163,7 @@ void Audio::Reset() {
     s.effectsEnabled = true;
     s.musicMuted = false;
     s.volume = 1;
+    s.music.clear();
     backend().SetMusicMuted(false);
     backend().SetMasterVolume(1);
 }

@@ -54,7 +54,14 @@ CanvasFrame ChildCanvasFrame(const CanvasFrame& parent, const GameObject& child)
     }
     const Quaternion q = t.localRotation();
     f.rotation = parent.rotation;
-    if (q.z != 0 || q.x != 0 || q.y != 0) f.rotation += SignedDegrees(q.EulerAngles().z);
+    if (q.z != 0 || q.x != 0 || q.y != 0) {
+        const Vector3 euler = q.EulerAngles();
+        f.rotation += SignedDegrees(euler.z);
+        // A flat element turned about x or y is seen foreshortened, both
+        // faces alike: a coin spinning about y narrows to its edge and back.
+        f.scale.x *= std::abs(std::cos(euler.y * kDeg2Rad));
+        f.scale.y *= std::abs(std::cos(euler.x * kDeg2Rad));
+    }
     return f;
 }
 
