@@ -284,7 +284,7 @@ void Bot::Leave(GameManager& gm) {
     if (Now() < nextTap_) return;
     // A player glances at the panel now and then, not every frame.
     nextTap_ = Now() + 0.25;
-    static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
+    static constexpr std::string_view kAfterWin[] = {"NextButton", "RematchButton"};
     static constexpr std::string_view kAfterFail[] = {"RestartButton"};
     const bool won = level_->result == kWon;
     // A player watches the reward's coins land and the counter count up first.
