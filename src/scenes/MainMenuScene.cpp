@@ -4,6 +4,8 @@
 #include "frontend/LoadingText.h"
 #include "frontend/MainMenuLauncher.h"
 #include "platform/engine/ui/Canvas.h"
+#include "scenes/DailyBonusPanel.h"
+#include "scenes/SpinWheelPanel.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
 
@@ -23,6 +25,9 @@ void BuildMainMenuScene() {
         Label("MainMenuLevelText", page, {0, 120}, {700, 110}, "Level 1", 72, Color::white(), true);
     engine::Button* play = MakeButton("PlayButton", page, {0, -300}, {520, 170},
                                       Color{0.25f, 0.72f, 0.35f, 1}, "", "Play", 72);
+
+    BuildSpinWheelPanel(canvas, page);
+    BuildDailyBonusPanel(canvas, page);
 
     GameObject* loading = FullScreen("LoadingScreen", canvas);
     AddImage(*loading, {0.07f, 0.08f, 0.14f, 1});

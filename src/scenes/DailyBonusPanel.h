@@ -1,0 +1,16 @@
+/// @file DailyBonusPanel.h
+/// Scene data of the main menu's daily bonus: the row of days, the claim
+/// and close buttons, the menu button that opens it, and the persistent
+/// object that measures the time since the last claim.
+#pragma once
+
+#include "platform/engine/core/GameObject.h"
+
+class DailyBonus;
+
+namespace scenes {
+
+/// Builds the panel over `canvas` and its opening button on `page`.
+DailyBonus& BuildDailyBonusPanel(engine::GameObject* canvas, engine::GameObject* page);
+
+}  // namespace scenes

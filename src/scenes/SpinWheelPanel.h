@@ -1,0 +1,15 @@
+/// @file SpinWheelPanel.h
+/// Scene data of the main menu's prize wheel pop-up: the wheel with its
+/// seven prizes, the ticking pointer, the buttons and the fireworks.
+#pragma once
+
+#include "platform/engine/core/GameObject.h"
+
+class SCDailyLoginSpin;
+
+namespace scenes {
+
+/// Builds the pop-up over `canvas` and its opening button on `page`.
+SCDailyLoginSpin& BuildSpinWheelPanel(engine::GameObject* canvas, engine::GameObject* page);
+
+}  // namespace scenes
