@@ -37,6 +37,8 @@
 #include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
+#include "scenes/DailyBonusPanel.h"
+#include "scenes/SpinWheelPanel.h"
 
 namespace app {
 namespace {
@@ -140,8 +142,10 @@ bool Bot::AnswerSystem() {
     if (engine_.scenes().activeScene().name != MainMenuLauncher::kMainMenuSceneName) {
         menuSeen_ = -1;
         menuTapped_ = false;
+        dailyClaimed_ = false;
         return false;
     }
+    if (AnswerMenuPopUps(visible)) return true;
     // The menu may start the level by itself; a player who sees it stay
     // taps Play.
     if (menuSeen_ < 0) menuSeen_ = engine_.time().unscaledTime;
@@ -150,6 +154,20 @@ bool Bot::AnswerSystem() {
         menuTapped_ = true;
         return Tap("PlayButton");
     }
+    return false;
+}
+
+bool Bot::AnswerMenuPopUps(const std::function<bool(std::string_view)>& visible) {
+    // The daily bonus opens by itself: the bot takes the free day, then
+    // closes the panel; the prize wheel it only ever closes.
+    if (visible(scenes::kDailyBonusPanelName)) {
+        if (!dailyClaimed_) {
+            dailyClaimed_ = true;
+            return Tap(scenes::kDailyClaimButtonName);
+        }
+        return Tap(scenes::kDailyBonusCloseButtonName);
+    }
+    if (visible(scenes::kSpinWheelPopupName)) return Tap(scenes::kSpinWheelCloseButtonName);
     return false;
 }
 

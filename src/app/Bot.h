@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ private:
     /// Answers what stands before or over the game: the consent form, a
     /// test ad's close button, the menu's Play. True when it acted.
     bool AnswerSystem();
+    /// The main menu's pop-ups: claims the daily bonus when its panel
+    /// opens, then closes it; closes the prize wheel. True when it tapped.
+    bool AnswerMenuPopUps(const std::function<bool(std::string_view)>& visible);
 
     engine::Engine& engine_;
     AutoplaySettings settings_;
@@ -113,6 +117,7 @@ private:
     // Before the levels: the splash, the consent form and the menu.
     double menuSeen_ = -1;
     bool menuTapped_ = false;
+    bool dailyClaimed_ = false;
 };
 
 }  // namespace app

@@ -42,7 +42,7 @@ DailyBonus& BuildDailyBonusPanel(GameObject* canvas, GameObject* page) {
     // The first one of the app run survives loads; later ones measure and go.
     GameObject::Create("TimeManagement")->AddComponent<TimeManagement>();
 
-    GameObject* panel = FullScreen("DailyBonusPanel", canvas);
+    GameObject* panel = FullScreen(std::string(kDailyBonusPanelName), canvas);
     AddImage(*panel, kDim);
     GameObject* card = Widget("DailyBonusCard", panel, {0, 0}, {960, 1180});
     AddImage(*card, kCard);
@@ -94,13 +94,13 @@ DailyBonus& BuildDailyBonusPanel(GameObject* canvas, GameObject* page) {
     AddImage(*chest, kGold, "chest");
     bonus->chestObject = chest;
 
-    engine::Button* claim =
-        MakeButton("DailyClaimButton", card, {0, -420}, {520, 140}, kGreen, "", "Claim", 58);
+    engine::Button* claim = MakeButton(std::string(kDailyClaimButtonName), card, {0, -420},
+                                       {520, 140}, kGreen, "", "Claim", 58);
     bonus->Claim_Button = claim;
     bonus->simple_Claim = {"", kGreen};
     bonus->Claim_With_Reward = {"", kOrange};
-    engine::Button* close =
-        MakeButton("DailyBonusCloseButton", card, {410, 520}, {110, 110}, kOrange, "close");
+    engine::Button* close = MakeButton(std::string(kDailyBonusCloseButtonName), card, {410, 520},
+                                       {110, 110}, kOrange, "close");
     engine::Button* open =
         MakeButton("DailyBonusButton", page, {-380, -650}, {200, 200}, kOrange, "gift");
 

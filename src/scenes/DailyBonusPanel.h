@@ -4,11 +4,18 @@
 /// object that measures the time since the last claim.
 #pragma once
 
+#include <string_view>
+
 #include "platform/engine/core/GameObject.h"
 
 class DailyBonus;
 
 namespace scenes {
+
+// The names the bot and the tests find the panel's parts by.
+inline constexpr std::string_view kDailyBonusPanelName = "DailyBonusPanel";
+inline constexpr std::string_view kDailyClaimButtonName = "DailyClaimButton";
+inline constexpr std::string_view kDailyBonusCloseButtonName = "DailyBonusCloseButton";
 
 /// Builds the panel over `canvas` and its opening button on `page`.
 DailyBonus& BuildDailyBonusPanel(engine::GameObject* canvas, engine::GameObject* page);

@@ -79,7 +79,7 @@ void Bind(engine::Button* button, SCDailyLoginSpin& wheel, Op op) {
 }  // namespace
 
 SCDailyLoginSpin& BuildSpinWheelPanel(GameObject* canvas, GameObject* page) {
-    GameObject* popup = FullScreen("SpinWheelPopup", canvas);
+    GameObject* popup = FullScreen(std::string(kSpinWheelPopupName), canvas);
     AddImage(*popup, kDim);
     GameObject* card = Widget("SpinWheelCard", popup, {0, 0}, {980, 1500});
     AddImage(*card, kCard);
@@ -140,8 +140,8 @@ SCDailyLoginSpin& BuildSpinWheelPanel(GameObject* canvas, GameObject* page) {
           Color::white(), true);
     wheel->RewardButton = prizeButtons;
     prizeButtons->SetActive(false);
-    engine::Button* close =
-        MakeButton("SpinWheelCloseButton", card, {420, 680}, {110, 110}, kOrange, "close");
+    engine::Button* close = MakeButton(std::string(kSpinWheelCloseButtonName), card, {420, 680},
+                                       {110, 110}, kOrange, "close");
     wheel->closeBtn_ = close;
     GameObject* noVideo = &Label("SpinNoVideoText", card, {0, -640}, {700, 60},
                                  "No video right now", 38, Color::white(), false)
