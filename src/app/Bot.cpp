@@ -15,7 +15,7 @@
 #include "board/TilesHolder.h"
 #include "board/TilesHolderSpawner.h"
 #include "economy/CurrencyManager.h"
-#include "frontend/MainMenuLauncher.h"
+#include "frontend/MainMenuController.h"
 #include "level/BoardInput.h"
 #include "level/GameManager.h"
 #include "level/TargetPanelAnimation.h"
@@ -38,7 +38,7 @@
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
 #include "scenes/DailyBonusPanel.h"
-#include "scenes/SpinWheelPanel.h"
+#include "scenes/MainMenuScene.h"
 
 namespace app {
 namespace {
@@ -139,13 +139,15 @@ bool Bot::AnswerSystem() {
     // decides when that one goes.
     if (!sdk::AdScreen::Current() && visible(sdk::kTestAdCloseButtonName))
         return Tap(sdk::kTestAdCloseButtonName);
-    if (engine_.scenes().activeScene().name != MainMenuLauncher::kMainMenuSceneName) {
+    if (engine_.scenes().activeScene().name != MainMenuController::kMainMenuSceneName) {
         menuSeen_ = -1;
         menuTapped_ = false;
         dailyClaimed_ = false;
         return false;
     }
-    if (AnswerMenuPopUps(visible)) return true;
+    if (ClaimDailyBonus(visible)) return true;
+    // A pop-up the menu opened by itself is closed first, as a player would.
+    if (CloseMenuPopUp()) return true;
     // The menu may start the level by itself; a player who sees it stay
     // taps Play.
     if (menuSeen_ < 0) menuSeen_ = engine_.time().unscaledTime;
@@ -157,17 +159,27 @@ bool Bot::AnswerSystem() {
     return false;
 }
 
-bool Bot::AnswerMenuPopUps(const std::function<bool(std::string_view)>& visible) {
-    // The daily bonus opens by itself: the bot takes the free day, then
-    // closes the panel; the prize wheel it only ever closes.
-    if (visible(scenes::kDailyBonusPanelName)) {
-        if (!dailyClaimed_) {
-            dailyClaimed_ = true;
-            return Tap(scenes::kDailyClaimButtonName);
+bool Bot::ClaimDailyBonus(const std::function<bool(std::string_view)>& visible) {
+    // The daily bonus opens by itself: the bot takes the day it offers
+    // once; the pop-ups' close buttons do the rest.
+    if (dailyClaimed_ || !visible(scenes::kDailyBonusPanelName)) return false;
+    dailyClaimed_ = true;
+    return Tap(scenes::kDailyClaimButtonName);
+}
+
+bool Bot::CloseMenuPopUp() {
+    GameObject* popUps = engine::ui::FindWidget(scenes::kMenuPopUpsName);
+    if (!popUps || !popUps->activeInHierarchy()) return false;
+    for (int k = 0; k < popUps->childCount(); ++k) {
+        GameObject* popUp = popUps->GetChild(k);
+        if (!popUp->activeInHierarchy()) continue;
+        for (engine::Button* button : popUp->GetComponentsInChildren<engine::Button>()) {
+            GameObject& object = button->gameObject();
+            if (object.activeInHierarchy() && button->IsInteractable() &&
+                object.name().find("Close") != std::string::npos)
+                return Tap(object.name());
         }
-        return Tap(scenes::kDailyBonusCloseButtonName);
     }
-    if (visible(scenes::kSpinWheelPopupName)) return Tap(scenes::kSpinWheelCloseButtonName);
     return false;
 }
 

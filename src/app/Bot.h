@@ -69,9 +69,10 @@ private:
     /// Answers what stands before or over the game: the consent form, a
     /// test ad's close button, the menu's Play. True when it acted.
     bool AnswerSystem();
-    /// The main menu's pop-ups: claims the daily bonus when its panel
-    /// opens, then closes it; closes the prize wheel. True when it tapped.
-    bool AnswerMenuPopUps(const std::function<bool(std::string_view)>& visible);
+    /// Taps the close button of a pop-up the menu opened by itself; true when it did.
+    bool CloseMenuPopUp();
+    /// Takes the day the daily bonus panel offers when it opens; true when it tapped.
+    bool ClaimDailyBonus(const std::function<bool(std::string_view)>& visible);
 
     engine::Engine& engine_;
     AutoplaySettings settings_;

@@ -7,7 +7,6 @@
 #include "economy/Constant.h"
 #include "economy/CurrencyManager.h"
 #include "economy/PanelHelpers.h"
-#include "economy/RewardGrants.h"
 #include "economy/TimeManagement.h"
 #include "frontend/SoundController.h"
 #include "platform/engine/core/Transform.h"
@@ -15,6 +14,7 @@
 #include "platform/engine/tween/TweenTransform.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "powerups/PowerUpInventory.h"
 #include "services/Corvanta.h"
 
 void DailyBonus::Awake() {
@@ -137,13 +137,13 @@ void DailyBonus::GiveBonus(int bonusID) {
             CurrencyManager::GrantCash(day.integer);
             break;
         case BonusType::Bomb:
-            RewardGrants::GrantPowerUps(0, day.integer, 0);
+            PowerUpInventory::Add(0, day.integer, 0);
             break;
         case BonusType::Hammer:
-            RewardGrants::GrantPowerUps(day.integer, 0, 0);
+            PowerUpInventory::Add(day.integer, 0, 0);
             break;
         case BonusType::Shuffle:
-            RewardGrants::GrantPowerUps(0, 0, day.integer);
+            PowerUpInventory::Add(0, 0, day.integer);
             break;
         case BonusType::FreezTime:
             break;

@@ -9,7 +9,7 @@
 #include "economy/PanelHelpers.h"
 #include "economy/Preferences.h"
 #include "economy/ProfileData.h"
-#include "frontend/MainMenuLauncher.h"
+#include "frontend/MainMenuController.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
@@ -295,7 +295,7 @@ void MultiplayerHandler::HomeButton() {
     if (gm) Preferences::Instance().CurrentLevel(Preferences::Instance().CurrentLevel() + 1);
     engine::Time::SetTimeScale(1);
     engine::Tweens::KillAll();
-    engine::Engine::Current().scenes().LoadSceneAsync(MainMenuLauncher::kMainMenuSceneName);
+    engine::Engine::Current().scenes().LoadSceneAsync(MainMenuController::kMainMenuSceneName);
 }
 
 void MultiplayerHandler::RematchButton() {

@@ -8,7 +8,6 @@
 #include "economy/CurrencyManager.h"
 #include "economy/PanelHelpers.h"
 #include "economy/Preferences.h"
-#include "economy/RewardGrants.h"
 #include "frontend/SoundController.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/tween/Tween.h"
 #include "platform/engine/tween/TweenTransform.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "powerups/PowerUpInventory.h"
 #include "services/Corvanta.h"
 
 void SCDailyLoginSpin::OnEnable() {
@@ -143,7 +143,7 @@ void SCDailyLoginSpin::CollectReward() {
         CurrencyManager::GrantCash(prize.cash);
         CashFlight();
     } else {
-        RewardGrants::GrantPowerUps(prize.hammer, prize.swipe, prize.reset);
+        PowerUpInventory::Add(prize.hammer, prize.swipe, prize.reset);
     }
     AfterPrize();
 }

@@ -38,11 +38,11 @@ constexpr DayDesign kDays[] = {
 
 }  // namespace
 
-DailyBonus& BuildDailyBonusPanel(GameObject* canvas, GameObject* page) {
+DailyBonus& BuildDailyBonusPanel(GameObject* popUps, GameObject* page) {
     // The first one of the app run survives loads; later ones measure and go.
     GameObject::Create("TimeManagement")->AddComponent<TimeManagement>();
 
-    GameObject* panel = FullScreen(std::string(kDailyBonusPanelName), canvas);
+    GameObject* panel = FullScreen(std::string(kDailyBonusPanelName), popUps);
     AddImage(*panel, kDim);
     GameObject* card = Widget("DailyBonusCard", panel, {0, 0}, {960, 1180});
     AddImage(*card, kCard);
@@ -102,7 +102,7 @@ DailyBonus& BuildDailyBonusPanel(GameObject* canvas, GameObject* page) {
     engine::Button* close = MakeButton(std::string(kDailyBonusCloseButtonName), card, {410, 520},
                                        {110, 110}, kOrange, "close");
     engine::Button* open =
-        MakeButton("DailyBonusButton", page, {-380, -650}, {200, 200}, kOrange, "gift");
+        MakeButton("DailyBonusButton", page, {-440, 520}, {140, 140}, kOrange, "gift");
 
     engine::Ref<DailyBonus> owner(bonus);
     claim->onClick.AddListener([owner] {

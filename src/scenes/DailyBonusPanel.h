@@ -17,7 +17,7 @@ inline constexpr std::string_view kDailyBonusPanelName = "DailyBonusPanel";
 inline constexpr std::string_view kDailyClaimButtonName = "DailyClaimButton";
 inline constexpr std::string_view kDailyBonusCloseButtonName = "DailyBonusCloseButton";
 
-/// Builds the panel over `canvas` and its opening button on `page`.
-DailyBonus& BuildDailyBonusPanel(engine::GameObject* canvas, engine::GameObject* page);
+/// Builds the panel under the menu's `popUps` and its opening button on `page`.
+DailyBonus& BuildDailyBonusPanel(engine::GameObject* popUps, engine::GameObject* page);
 
 }  // namespace scenes

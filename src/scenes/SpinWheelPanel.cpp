@@ -78,8 +78,8 @@ void Bind(engine::Button* button, SCDailyLoginSpin& wheel, Op op) {
 
 }  // namespace
 
-SCDailyLoginSpin& BuildSpinWheelPanel(GameObject* canvas, GameObject* page) {
-    GameObject* popup = FullScreen(std::string(kSpinWheelPopupName), canvas);
+SCDailyLoginSpin& BuildSpinWheelPanel(GameObject* popUps, GameObject* page) {
+    GameObject* popup = FullScreen(std::string(kSpinWheelPopupName), popUps);
     AddImage(*popup, kDim);
     GameObject* card = Widget("SpinWheelCard", popup, {0, 0}, {980, 1500});
     AddImage(*card, kCard);
@@ -163,7 +163,7 @@ SCDailyLoginSpin& BuildSpinWheelPanel(GameObject* canvas, GameObject* page) {
     Bind(bonus, *wheel, &SCDailyLoginSpin::Get_2x_Reward);
     Bind(close, *wheel, &SCDailyLoginSpin::removePopUp);
     engine::Button* open =
-        MakeButton("SpinWheelButton", page, {380, -650}, {200, 200}, kGold, "star");
+        MakeButton("SpinWheelButton", page, {440, 520}, {140, 140}, kGold, "star");
     Bind(open, *wheel, &SCDailyLoginSpin::Show_Daily_Btn);
     popup->SetActive(false);
     return *wheel;

@@ -15,7 +15,7 @@ namespace scenes {
 inline constexpr std::string_view kSpinWheelPopupName = "SpinWheelPopup";
 inline constexpr std::string_view kSpinWheelCloseButtonName = "SpinWheelCloseButton";
 
-/// Builds the pop-up over `canvas` and its opening button on `page`.
-SCDailyLoginSpin& BuildSpinWheelPanel(engine::GameObject* canvas, engine::GameObject* page);
+/// Builds the pop-up under the menu's `popUps` and its opening button on `page`.
+SCDailyLoginSpin& BuildSpinWheelPanel(engine::GameObject* popUps, engine::GameObject* page);
 
 }  // namespace scenes

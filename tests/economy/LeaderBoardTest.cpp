@@ -9,7 +9,7 @@
 #include "analytics/byteBrewConfig.h"
 #include "economy/MultiplayerHandler.h"
 #include "economy/ProfileData.h"
-#include "frontend/MainMenuLauncher.h"
+#include "frontend/MainMenuController.h"
 #include "level/LevelEndFixture.h"
 
 namespace {
@@ -143,7 +143,7 @@ TEST_F(LeaderBoard, HomeAtAnyMomentPaysTheRewardOnceMovesOnOneLevelAndOpensTheMe
         Advance(3);
         EXPECT_EQ(StoredCash(), kStart + kBase);
         EXPECT_EQ(StoredLevel(), kLevel + 1);
-        EXPECT_EQ(engine().scenes().activeScene().name, MainMenuLauncher::kMainMenuSceneName);
+        EXPECT_EQ(engine().scenes().activeScene().name, MainMenuController::kMainMenuSceneName);
         EXPECT_FALSE(GameManager::instance);
     }
 }

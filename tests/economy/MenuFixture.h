@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "economy/Preferences.h"
-#include "frontend/MainMenuLauncher.h"
+#include "frontend/MainMenuController.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/ProcessState.h"
@@ -59,7 +59,7 @@ protected:
         options.seed = seed;
         engine_ = std::make_unique<engine::Engine>(options);
         RegisterGameScenes(engine_->scenes());
-        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(MainMenuLauncher::kMainMenuSceneName));
+        ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(MainMenuController::kMainMenuSceneName));
         opened_ = Now();
     }
     void Advance(double seconds) { engine_->Advance(seconds); }
