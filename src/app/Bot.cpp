@@ -318,6 +318,7 @@ void Bot::Leave(GameManager& gm) {
     static constexpr std::string_view kAfterFail[] = {"RestartButton"};
     const bool won = level_->result == kWon;
     // A player watches the reward's coins land and the counter count up first.
+    if (won && !gm.levelEndLatch.basePaid()) return;
     if (const CurrencyManager* cash = CurrencyManager::Instance.get();
         won && cash && cash->coinText &&
         cash->coinText->text != std::to_string(cash->GetCurrentCash()))

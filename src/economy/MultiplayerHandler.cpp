@@ -184,8 +184,12 @@ engine::Sequence MultiplayerHandler::ResultSequence(bool won) {
     co_await engine::Wait(kPlayerLifted - kBoardIn);
     scrollTo(start);
     const int rank = ProfileData::PlayerRank();
-    engine::GameObject* list =
-        ui.worldLeaderBoardScroll ? &ui.worldLeaderBoardScroll->gameObject() : nullptr;
+    // The copy rides above the list, not in it: the list clips its rows,
+    // and the lifted copy is wider than they are.
+    engine::GameObject* list = ui.leaderBoardBg ? ui.leaderBoardBg.get()
+                               : ui.worldLeaderBoardScroll
+                                   ? &ui.worldLeaderBoardScroll->gameObject()
+                                   : nullptr;
     if (ui.worldPlayerItem && list) {
         LeaderBoardItem* copy = InstantiateItem(*ui.worldPlayerItem, *list);
         copy->transform().SetLocalPosition(PositionIn(ui.worldPlayerItem->gameObject(), *list));

@@ -1,6 +1,7 @@
 /// @file SCDailyLoginSpin.cpp
 #include "economy/SCDailyLoginSpin.h"
 
+#include <cmath>
 #include <string>
 
 #include "economy/CashAnimateManager.h"
@@ -23,6 +24,18 @@ void SCDailyLoginSpin::OnEnable() {
     Preferences::Set(Preferences::kSpinWheel, 0);
     // One free spin a calendar day; after it only the paid spin is offered.
     if (!spinning_ && rewardedIndex < 0) ShowFreeSpin(!FreeSpinTakenToday());
+}
+
+void SCDailyLoginSpin::LateUpdate() {
+    if (!colorBg_) return;
+    const float wheel = colorBg_->transform().localEulerAngles().z;
+    for (size_t i = 0; i < prizeSlots.size() && i < kPrizes.size(); ++i) {
+        if (!prizeSlots[i]) continue;
+        // A prize's angle is the wheel's turn that brings it to the top.
+        const float turn = (wheel - kPrizes[i].angle) * engine::kDeg2Rad;
+        prizeSlots[i]->transform().SetLocalPosition(
+            {-std::sin(turn) * prizeSlotRadius, std::cos(turn) * prizeSlotRadius, 0});
+    }
 }
 
 void SCDailyLoginSpin::OnDisable() {

@@ -44,6 +44,10 @@ public:
     engine::Ref<engine::GameObject> rewarded;
     engine::Ref<engine::GameObject> fireworks;
     engine::Ref<AudioSource> shurliEffect;
+    /// The prize pictures on the wheel, one per index, and how far from its
+    /// centre they ride.
+    std::vector<engine::Ref<engine::GameObject>> prizeSlots;
+    float prizeSlotRadius = 0;
     /// The wheel's spin sound.
     engine::Ref<AudioSource> spinSound;
     // Scene data no rule reads.
@@ -78,6 +82,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Keeps the prize pictures on the turning wheel: a canvas turns each
+    /// picture with its parent but leaves its position where it was.
+    void LateUpdate() override;
 
     void Show_Daily_Btn();
     void removePopUp();

@@ -69,6 +69,19 @@ void Fireworks(GameObject& host) {
     burst->sprite = engine::particlesprites::kStar;
 }
 
+/// A button that asks for a video: the video sign at its left, a caption.
+engine::Button* VideoButton(std::string name, GameObject* parent, engine::Vector2 offset,
+                            engine::Vector2 size, std::string caption) {
+    engine::Button* button = MakeButton(name, parent, offset, size, kOrange, "");
+    const float side = size.y * 0.6f;
+    AddImage(*Widget(name + "Icon", &button->gameObject(), {-size.x / 2 + side, 0}, {side, side}),
+             Color::white(), "video")
+        ->raycastTarget = false;
+    Label(name + "Text", &button->gameObject(), {side / 2, 0}, {size.x - 2 * side, size.y},
+          std::move(caption), 48, Color::white(), true);
+    return button;
+}
+
 template <class Op>
 void Bind(engine::Button* button, SCDailyLoginSpin& wheel, Op op) {
     button->onClick.AddListener([owner = engine::Ref<SCDailyLoginSpin>(&wheel), op] {
@@ -105,15 +118,19 @@ SCDailyLoginSpin& BuildSpinWheelPanel(GameObject* popUps, GameObject* page) {
               true);
         slot->transform().SetLocalEulerAngles({0, 0, -prize.angle});
         wheel->itemsNode_.push_back(picture);
+        wheel->prizeSlots.emplace_back(slot);
     }
     wheel->colorBg_ = disc;
+    wheel->prizeSlotRadius = kWheelRadius * 0.68f;
     auto* spinSound = disc->AddComponent<AudioSource>();
     spinSound->clip = std::string(SoundController::kScrolling);
     wheel->spinSound = spinSound;
 
-    GameObject* pointer = Widget("SpinPointer", card, {0, 170 + kWheelRadius + 30}, {90, 110});
-    AddImage(*pointer, kOrange, "arrow")->raycastTarget = false;
-    pointer->transform().SetLocalEulerAngles({0, 0, -90});
+    // The animator turns the pointer; the arrow inside it points down at the wheel.
+    GameObject* pointer = Widget("SpinPointer", card, {0, 170 + kWheelRadius + 30}, {110, 110});
+    GameObject* arrow = Widget("SpinPointerArrow", pointer, {0, 0}, {110, 110});
+    AddImage(*arrow, kOrange, "arrow")->raycastTarget = false;
+    arrow->transform().SetLocalEulerAngles({0, 0, -90});
     wheel->SpinWheelAnimator = PointerTicks(*pointer);
 
     GameObject* prizeIcon = Widget("RewardedItemIcon", card, {0, -300}, {150, 150});
@@ -129,15 +146,13 @@ SCDailyLoginSpin& BuildSpinWheelPanel(GameObject* popUps, GameObject* page) {
              ->gameObject();
     wheel->priceLbl_ = price;
     engine::Button* paid =
-        MakeButton("WatchVideoSpinButton", card, {0, -500}, {460, 140}, kOrange, "video", "", 50);
+        VideoButton("WatchVideoSpinButton", card, {0, -500}, {460, 140}, "Spin again");
     wheel->WatchVideoButn = &paid->gameObject();
     GameObject* prizeButtons = Widget("SpinPrizeButtons", card, {0, -500}, {900, 140});
     engine::Button* collect = MakeButton("CollectRewardButton", prizeButtons, {-230, 0}, {420, 130},
                                          kGreen, "", "Collect", 54);
-    engine::Button* bonus = MakeButton("SpinVideoBonusButton", prizeButtons, {230, 0}, {420, 130},
-                                       kOrange, "video", "", 48);
-    Label("SpinVideoBonusText", &bonus->gameObject(), {40, 0}, {300, 120}, "100", 50,
-          Color::white(), true);
+    engine::Button* bonus =
+        VideoButton("SpinVideoBonusButton", prizeButtons, {230, 0}, {420, 130}, "+100");
     wheel->RewardButton = prizeButtons;
     prizeButtons->SetActive(false);
     engine::Button* close = MakeButton(std::string(kSpinWheelCloseButtonName), card, {420, 680},

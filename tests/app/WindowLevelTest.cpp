@@ -431,6 +431,22 @@ TEST_F(WindowLevelTest, TheBotPlaysInTheWindowAsItDoesHeadlessAndScreenshotsShow
     EXPECT_GT(middle.r + middle.g + middle.b, 30) << "the screenshot is black";
 }
 
+TEST_F(WindowLevelTest, TheDailyBonusOpensOverTheMenuAtFirstStart) {
+    auto display = desktop::VirtualDisplay::Start();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    // Past the tutorial, so the menu stays: the daily bonus opens over it.
+    StoreLevel(dir_ / "daily", 1);
+    const int code = testsupport::RunWindowProgram(
+        {TILECAIRN_EXE, "--start-scene", "MainMenu", "--now", "2026-12-25T10:00:00", "--data-dir",
+         (dir_ / "daily").string(), "--fixed-step", "--unpaced", "--screenshot",
+         (dir_ / "daily.png").string(), "--after", "2"},
+        display->name(), 60, dir_ / "daily.log");
+    ASSERT_EQ(code, 0) << ReadFile(dir_ / "daily.log");
+    const Png daily(dir_ / "daily.png");
+    ASSERT_TRUE(daily.ok());
+    EXPECT_TRUE(Shows(daily, {0, 190, 270, {}}, {0.25f, 0.74f, 0.36f, 1})) << "the claim button";
+}
+
 }  // namespace
 
 #endif  // __has_include(<SDL_image.h>)
