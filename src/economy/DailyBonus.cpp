@@ -30,6 +30,16 @@ int DailyBonus::StoredDay() const {
     return std::clamp(Constant::GetDailyBonusNumber(), 0, last);
 }
 
+int DailyBonus::DayToShow() const {
+    if (Constant::GetDailyBonusDontShowAgain() == 1 ||
+        !engine::PlayerPrefs::HasKey(Constant::DAILY_BONUS_LAST_TIME))
+        return StoredDay();
+    // Claimed today: the day just claimed (the last one when the row has
+    // gone round to its start).
+    const int stored = StoredDay();
+    return stored > 0 ? stored - 1 : std::max(static_cast<int>(dailyBonuses.size()) - 1, 0);
+}
+
 void DailyBonus::ShowClaimPicture(const UiPicture& picture) {
     if (!Claim_Button) return;
     if (auto* image = Claim_Button->gameObject().GetComponent<engine::Image>())
@@ -41,6 +51,7 @@ void DailyBonus::OnEnable() {
     panel::Show(chestObject, false);
     ShowClaimPicture(Constant::GetDailyBonusDontShowAgain() != 0 ? simple_Claim
                                                                  : Claim_With_Reward);
+    currentBonus = DayToShow();
     StartSequence(StartCheck());
 }
 

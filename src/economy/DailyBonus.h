@@ -70,4 +70,7 @@ private:
     void ShowClaimPicture(const UiPicture& picture);
     /// The stored day index, within the row.
     int StoredDay() const;
+    /// The day the panel shows as current before the start check decides:
+    /// the one to claim, or the one claimed today.
+    int DayToShow() const;
 };

@@ -138,7 +138,9 @@ void WinLosePanel::ShowWinFailPanel(bool youWon) {
     if (!owner_) return;
     owner_->opponentProgressTween.Kill();
     if (worldLeaderBoardItems.empty()) {
+        // No board to show: the level's reward is still the player's.
         engine::Log::Warning(MultiplayerHandler::kRefusedLog);
+        if (youWon) owner_->Settled(true);
         return;
     }
     Preferences::Set(Preferences::kMultiplayerPlayed, 1);

@@ -63,6 +63,20 @@ TEST_F(DailyBonusPanel, FirstStartOffersDayZero1Point1SecondsAfterTheMenuOpens) 
     EXPECT_FALSE(bonus().dailyBonuses[0].bonusButton->interactable);
 }
 
+TEST_F(DailyBonusPanel, OpenedByHandAfterTodaysClaimItShowsTheDayClaimedAndOffersNothingFree) {
+    ClaimFirstDay();
+    clock_.Advance(std::chrono::hours(1));
+    LaunchAndWait();
+    EXPECT_FALSE(PanelShown());
+    ASSERT_EQ(Click("DailyBonusButton"), engine::ui::UiActionResult::Done);
+    ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(bonus().currentBonus, 0);
+    EXPECT_TRUE(bonus().dailyBonuses[0].previousRewardedObject->activeSelf());
+    EXPECT_FALSE(bonus().dailyBonuses[0].bonusButton->interactable);
+    EXPECT_TRUE(bonus().dailyBonuses[1].nextRewardedObject->activeSelf());
+    EXPECT_EQ(Highlighted(), -1);
+}
+
 struct NextStart {
     const char* when;
     std::chrono::minutes after;

@@ -125,6 +125,17 @@ TEST_F(LeaderBoard, AShortNameListStillFillsEveryRowAndTheResultEnds) {
     EXPECT_EQ(StoredCash(), kStart + kBase);
 }
 
+TEST_F(LeaderBoard, ABoardWithoutRowsStillPaysTheReward) {
+    StartWithCash(kLevel, kStart);
+    ui().worldLeaderBoardItems.clear();
+    byteBrewConfig::Instance->GeneralData.ShowLeaderBoardLevelComplete = true;
+    WinToPanel();
+    log_.Clear();
+    Advance(6);
+    EXPECT_TRUE(log_.Contains(MultiplayerHandler::kRefusedLog));
+    EXPECT_EQ(StoredCash(), kStart + kBase);
+}
+
 TEST_F(LeaderBoard, NoRankShownOrStoredGoesBelowOne) {
     WinToLeaderBoard(3);
     EXPECT_EQ(Ranks(ui().worldLeaderBoardItems), Consecutive(1, 10));
