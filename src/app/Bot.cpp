@@ -38,6 +38,7 @@
 #include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
+#include "scenes/DailyBonusPanel.h"
 #include "scenes/LevelPanels.h"
 #include "scenes/MainMenuScene.h"
 
@@ -143,8 +144,10 @@ bool Bot::AnswerSystem() {
     if (engine_.scenes().activeScene().name != MainMenuController::kMainMenuSceneName) {
         menuSeen_ = -1;
         menuTapped_ = false;
+        dailyClaimed_ = false;
         return false;
     }
+    if (ClaimDailyBonus(visible)) return true;
     // A pop-up the menu opened by itself is closed first, as a player would.
     if (CloseMenuPopUp()) return true;
     // The menu may start the level by itself; a player who sees it stay
@@ -156,6 +159,14 @@ bool Bot::AnswerSystem() {
         return Tap("PlayButton");
     }
     return false;
+}
+
+bool Bot::ClaimDailyBonus(const std::function<bool(std::string_view)>& visible) {
+    // The daily bonus opens by itself: the bot takes the day it offers
+    // once; the pop-ups' close buttons do the rest.
+    if (dailyClaimed_ || !visible(scenes::kDailyBonusPanelName)) return false;
+    dailyClaimed_ = true;
+    return Tap(scenes::kDailyClaimButtonName);
 }
 
 bool Bot::CloseMenuPopUp() {
@@ -316,10 +327,11 @@ void Bot::Leave(GameManager& gm) {
         AnswerMonument(*monuments);
         return;
     }
-    static constexpr std::string_view kAfterWin[] = {"NextButton", "LeaderBoardNextButton"};
+    static constexpr std::string_view kAfterWin[] = {"NextButton", "RematchButton"};
     static constexpr std::string_view kAfterFail[] = {"RestartButton"};
     const bool won = level_->result == kWon;
     // A player watches the reward's coins land and the counter count up first.
+    if (won && !gm.levelEndLatch.basePaid()) return;
     if (const CurrencyManager* cash = CurrencyManager::Instance.get();
         won && cash && cash->coinText &&
         cash->coinText->text != std::to_string(cash->GetCurrentCash()))

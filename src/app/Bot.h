@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,8 @@ private:
     bool AnswerSystem();
     /// Taps the close button of a pop-up the menu opened by itself; true when it did.
     bool CloseMenuPopUp();
+    /// Takes the day the daily bonus panel offers when it opens; true when it tapped.
+    bool ClaimDailyBonus(const std::function<bool(std::string_view)>& visible);
 
     engine::Engine& engine_;
     AutoplaySettings settings_;
@@ -118,6 +121,7 @@ private:
     // Before the levels: the splash, the consent form and the menu.
     double menuSeen_ = -1;
     bool menuTapped_ = false;
+    bool dailyClaimed_ = false;
 };
 
 }  // namespace app

@@ -8,6 +8,8 @@
 #include "analytics/byteBrewConfig.h"
 #include "economy/CurrencyManager.h"
 #include "economy/MovingCash.h"
+#include "economy/MultiplayerHandler.h"
+#include "economy/PanelHelpers.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "level/Tutorial.h"
@@ -20,14 +22,6 @@
 using engine::Ease;
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
-void PanelSound() {
-    if (SoundController::instance) SoundController::instance->NewTile2();
-}
 
 bool LeaderBoardVariant() {
     return byteBrewConfig::Instance &&
@@ -47,7 +41,7 @@ void LevelCompleteAnimation::OnEnable() {
     CancelAllInvokes();
     if (winPanelFlare) engine::DOKill(winPanelFlare->transform());
     Animate();
-    Show(winPanelFlare, false);
+    panel::Show(winPanelFlare, false);
     Invoke([this] { FlareAnimation(); }, kFlareDelay, engine::TimeMode::Game);
 }
 
@@ -82,8 +76,8 @@ void LevelCompleteAnimation::FlareAnimation() {
 // The variant with the leaderboard -----------------------------------------------
 
 void LevelCompleteAnimation::AnimateWithLeaderBoard() {
-    Show(levelCompleteLB, true);
-    Show(levelCompleteWithoutLeaderBoard, false);
+    panel::Show(levelCompleteLB, true);
+    panel::Show(levelCompleteWithoutLeaderBoard, false);
     // Placed at once: a 0.001 s tween would race the banner's entry below.
     if (victoryBanner) {
         engine::Transform& banner = victoryBanner->transform();
@@ -92,10 +86,10 @@ void LevelCompleteAnimation::AnimateWithLeaderBoard() {
         banner.SetLocalPosition(at);
     }
     if (rewardBar) rewardBar->transform().SetLocalScale(engine::Vector3::zero());
-    Show(star, false);
+    panel::Show(star, false);
 
     if (bgImage) engine::DOFade(*bgImage, kBgFirstAlpha, 0.5f).SetEase(Ease::InOutQuad);
-    PanelSound();
+    panel::PopSound();
     if (!victoryBanner) {
         BarIn();
         return;
@@ -109,7 +103,7 @@ void LevelCompleteAnimation::AnimateWithLeaderBoard() {
 
 void LevelCompleteAnimation::BannerToTop() {
     if (bgImage) engine::DOFade(*bgImage, 1, 0.5f).SetEase(Ease::InOutQuad);
-    PanelSound();
+    panel::PopSound();
     if (!victoryBanner) {
         BarIn();
         return;
@@ -120,8 +114,8 @@ void LevelCompleteAnimation::BannerToTop() {
 }
 
 void LevelCompleteAnimation::BarIn() {
-    Show(star, true);
-    PanelSound();
+    panel::Show(star, true);
+    panel::PopSound();
     if (!rewardBar) {
         PayBaseReward();
         return;
@@ -132,18 +126,26 @@ void LevelCompleteAnimation::BarIn() {
 }
 
 void LevelCompleteAnimation::PayBaseReward() {
-    // The leaderboard itself is not in the game yet: its closing flight of
-    // the base reward, which brings the multiplier bar in, runs at once.
+    // The leaderboard's closing flight pays the base reward; a scene
+    // without one flies it at once.
+    if (MultiplayerHandler::instance) {
+        MultiplayerHandler::instance->ShowLeaderBoard(true);
+        return;
+    }
+    PayOwedBaseReward(movingCash.get());
+}
+
+void LevelCompleteAnimation::PayOwedBaseReward(MovingCash* flight) {
     GameManager* gm = GameManager::instance.get();
     const int base = BaseReward();
-    PayLevelReward(gm ? gm->levelEndLatch.TakeBaseReward(base) : base, movingCash.get());
+    PayLevelReward(gm ? gm->levelEndLatch.TakeBaseReward(base) : base, flight);
 }
 
 // The plain variant -----------------------------------------------------------
 
 void LevelCompleteAnimation::AnimateWithoutLeaderBoard() {
-    Show(levelCompleteLB, false);
-    Show(levelCompleteWithoutLeaderBoard, true);
+    panel::Show(levelCompleteLB, false);
+    panel::Show(levelCompleteWithoutLeaderBoard, true);
     if (blackBG) blackBG->SetAlpha(0);
     const engine::Ref<engine::GameObject> popping[] = {
         dialogBg, collectedPiecesBg, collectedCoinsBg, starsWithoutLB, nextButton, reward2xButton};
@@ -160,7 +162,7 @@ void LevelCompleteAnimation::AnimateWithoutLeaderBoard() {
                                                                        {1.4f, collectedPiecesBg},
                                                                        {1.9f, collectedCoinsBg}};
     for (const auto& [at, object] : steps) {
-        timeline_.InsertCallback(at, PanelSound);
+        timeline_.InsertCallback(at, panel::PopSound);
         if (object) timeline_.Insert(at, popIn(object));
     }
     timeline_.InsertCallback(kCountStart, [this] { CountAndPay(); });

@@ -87,6 +87,9 @@ public:
     /// Pays `amount` of the level's reward at once, shown by the flight when
     /// there is one.
     static void PayLevelReward(int amount, MovingCash* flight);
+    /// Pays the part of the level's base reward not in the balance yet,
+    /// shown by `flight` when there is one; nothing once it was paid.
+    static void PayOwedBaseReward(MovingCash* flight);
     /// The level's cash reward as the cash owner holds it.
     static int LevelCash();
     /// Asks for the rewarded video of a multiplied reward while the level
@@ -101,7 +104,8 @@ private:
     /// The plain variant at 2.4 s: the counts, the counter sound, the base
     /// reward's flight.
     void CountAndPay();
-    /// The leaderboard's flight of the base reward.
+    /// The end of the leaderboard variant: the leaderboard, whose closing
+    /// flight pays the base reward.
     void PayBaseReward();
 
     engine::TweenSequence timeline_;

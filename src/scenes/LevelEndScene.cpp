@@ -14,6 +14,7 @@
 #include "level/GameManager.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/LeaderBoardScene.h"
 #include "scenes/UiBuild.h"
 
 namespace scenes {
@@ -126,9 +127,8 @@ PlainPanel BuildPlainVariant(LevelScreen& ui, LevelCompleteAnimation& panel) {
     return {&panel, next, triple};
 }
 
-/// The variant with the leaderboard: banner, star, multiplier bar.
-RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& panel,
-                                   engine::Button*& next) {
+/// The variant with the leaderboard: banner, star, the board, multiplier bar.
+RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& panel) {
     GameObject* group = FullScreen("LevelCompleteLB", ui.winPanel);
     auto* backdrop = AddImage(*FullScreen("LeaderBoardBackdrop", group), {0.07f, 0.08f, 0.16f, 1});
     backdrop->SetAlpha(0);
@@ -144,7 +144,8 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
     AddImage(*star, kGold, "star")->raycastTarget = false;
     panel.star = star;
 
-    GameObject* bar = Widget("RewardBar", group, {0, 120}, {1000, 330});
+    BuildLeaderBoard(group);
+    GameObject* bar = Widget("RewardBar", group, {0, -640}, {1000, 330});
     AddImage(*bar, kPanelColor);
     auto* multiplier = bar->AddComponent<RewardBar>();
     for (size_t i = 0; i < multiplier->rewardXValues.size(); ++i) {
@@ -171,8 +172,6 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
     bar->SetActive(false);
     panel.rewardBar = bar;
 
-    next =
-        MakeButton("LeaderBoardNextButton", group, {0, -330}, {460, 120}, kGreen, "", "Next", 54);
     group->SetActive(false);
     return multiplier;
 }
@@ -180,8 +179,7 @@ RewardBar* BuildLeaderBoardVariant(LevelScreen& ui, LevelCompleteAnimation& pane
 void BuildWinPanel(LevelScreen& ui, GameManager& gm, CurrencyManager& cash, MovingCash& flight) {
     auto* panel = ui.winPanel->AddComponent<LevelCompleteAnimation>();
     PlainPanel plain = BuildPlainVariant(ui, *panel);
-    engine::Button* leaderBoardNext = nullptr;
-    BuildLeaderBoardVariant(ui, *panel, leaderBoardNext);
+    BuildLeaderBoardVariant(ui, *panel);
 
     auto* scrolling = ui.winPanel->AddComponent<AudioSource>();
     scrolling->clip = std::string(LevelCompleteAnimation::kScrollingClip);
@@ -193,7 +191,6 @@ void BuildWinPanel(LevelScreen& ui, GameManager& gm, CurrencyManager& cash, Movi
 
     BindClick(plain.triple, *panel, &LevelCompleteAnimation::RewardXButtonPressed);
     BindClick(plain.next, gm, &GameManager::Next);
-    BindClick(leaderBoardNext, gm, &GameManager::Next);
 
     gm.rewardBar = panel->rewardBar;
     ui.rewardBar = panel->rewardBar.get();

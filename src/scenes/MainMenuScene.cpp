@@ -14,11 +14,13 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/ColourBlindSwitchUi.h"
+#include "scenes/DailyBonusPanel.h"
 #include "scenes/IslandsPanel.h"
 #include "scenes/MenuEffects.h"
 #include "scenes/MonumentPictures.h"
 #include "scenes/SceneSound.h"
 #include "scenes/ShopPanel.h"
+#include "scenes/SpinWheelPanel.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
 
@@ -276,6 +278,8 @@ void BuildTreasurePanel(MainMenuController& menu, GameObject* canvas,
 void FillPlaces(MainMenuScreen& screen) {
     BuildMenuMonuments(screen);
     BuildIslandsPanel(screen);
+    BuildSpinWheelPanel(screen.popUps, screen.page);
+    BuildDailyBonusPanel(screen.popUps, screen.page);
 }
 
 }  // namespace

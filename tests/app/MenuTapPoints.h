@@ -29,6 +29,7 @@ inline MenuTapPoints FindMenuTapPoints() {
     engine::ProcessState::ResetAll();
     engine::ScopedMemoryPrefs prefs;
     engine::PlayerPrefs::SetInt("_clevel", 3);
+    engine::PlayerPrefs::SetInt("DAILY_BONUS_DONT_SHOW_AGAIN", 0);  // no daily pop-up
     MenuTapPoints points;
     {
         engine::Engine engine;

@@ -58,6 +58,8 @@ protected:
             EXPECT_TRUE(opened.ok()) << opened.message;
             opened.store->SetInt("_clevel", 3);
             opened.store->SetInt("Cash", kStartCash);
+            // Today's daily bonus is taken, so no pop-up covers the menu.
+            opened.store->SetInt("DAILY_BONUS_DONT_SHOW_AGAIN", 0);
         }
         std::ofstream(dir / "server" / "stand-ins.json") << "{\"store\": " << store << "}";
         std::ofstream script(dir / "buy.txt");

@@ -42,6 +42,8 @@ TEST(PurchaseWindowTest, ACashPackBoughtThroughTheSheetShowsThanksAndCountsTheCa
         ASSERT_TRUE(opened.ok()) << opened.message;
         opened.store->SetInt("_clevel", 3);
         opened.store->SetInt("Cash", 250);
+        // Today's daily bonus is taken, so no pop-up covers the menu.
+        opened.store->SetInt("DAILY_BONUS_DONT_SHOW_AGAIN", 0);
     }
     const testsupport::MenuTapPoints taps = testsupport::FindMenuTapPoints();
     const engine::Vector2 points[] = {taps.shop, taps.coins1000, taps.sheetBuy};

@@ -59,6 +59,13 @@ fs::path ScriptPath(const std::string& name) {
     return fs::path(__FILE__).parent_path() / "data" / name;
 }
 
+/// Marks today's daily bonus as claimed, so no pop-up opens over the menu.
+void TodaysBonusTaken(const fs::path& dir) {
+    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(dir));
+    ASSERT_TRUE(opened.ok()) << opened.message;
+    ASSERT_TRUE(opened.store->SetInt(Preferences::kDailyBonusDontShowAgain.name, 0));
+}
+
 int StoredInt(const fs::path& dir, const IntPrefKey& key) {
     auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(dir));
     return opened.ok() ? opened.store->GetInt(key.name, -1) : -1;
@@ -362,8 +369,25 @@ TEST_F(WindowLevelTest, TheBotPlaysInTheWindowAsItDoesHeadlessAndScreenshotsShow
     EXPECT_GT(middle.r + middle.g + middle.b, 30) << "the screenshot is black";
 }
 
+TEST_F(WindowLevelTest, TheDailyBonusOpensOverTheMenuAtFirstStart) {
+    auto display = desktop::VirtualDisplay::Start();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    // Past the tutorial, so the menu stays: the daily bonus opens over it.
+    StoreLevel(dir_ / "daily", 1);
+    const int code = testsupport::RunWindowProgram(
+        {TILECAIRN_EXE, "--start-scene", "MainMenu", "--now", "2026-12-25T10:00:00", "--data-dir",
+         (dir_ / "daily").string(), "--fixed-step", "--unpaced", "--screenshot",
+         (dir_ / "daily.png").string(), "--after", "2"},
+        display->name(), 60, dir_ / "daily.log");
+    ASSERT_EQ(code, 0) << ReadFile(dir_ / "daily.log");
+    const Png daily(dir_ / "daily.png");
+    ASSERT_TRUE(daily.ok());
+    EXPECT_TRUE(Shows(daily, {0, 190, 270, {}}, {0.25f, 0.74f, 0.36f, 1})) << "the claim button";
+}
+
 TEST_F(WindowLevelTest, TheMainMenuShowsItsPageAndWaitsForPlayPastTheTutorial) {
     StoreLevel(dir_ / "data", 12);
+    TodaysBonusTaken(dir_ / "data");
     auto display = desktop::VirtualDisplay::Start();
     ASSERT_TRUE(display) << "Xvfb did not start";
     const int code = testsupport::RunWindowProgram(

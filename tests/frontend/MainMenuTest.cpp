@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "board/GameFixture.h"
+#include "economy/ClaimTime.h"
+#include "economy/Constant.h"
 #include "economy/CurrencyManager.h"
 #include "economy/JournalStore.h"
 #include "economy/Preferences.h"
@@ -56,6 +58,10 @@ protected:
         engine::ProcessState::ResetAll();
         PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, level);
         PlayerPrefs::SetInt(Preferences::kCash.name, cash);
+        // Today's daily bonus is taken, so no pop-up opens over the menu.
+        PlayerPrefs::SetInt(Constant::DAILY_BONUS_DONT_SHOW_AGAIN, 0);
+        PlayerPrefs::SetString(Constant::DAILY_BONUS_LAST_TIME,
+                               ClaimTime::Encode(ClaimTime::Now()));
         engine_ = std::make_unique<engine::Engine>();
         RegisterGameScenes(engine_->scenes());
         ASSERT_TRUE(engine_->scenes().LoadSceneImmediate(Menu::kMainMenuSceneName));

@@ -44,6 +44,8 @@ protected:
         dir = support::FreshDataFolder("tilecairn-purchase");
         // Past the tutorial and its pointers: level 3 plays plainly.
         engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 3);
+        // Today's daily bonus is taken, so no pop-up opens over the menu.
+        Preferences::Set(Preferences::kDailyBonusDontShowAgain, 0);
         for (const IntPrefKey& seen :
              {Preferences::kHammerPref, Preferences::kSwipePref, Preferences::kResetPref})
             Preferences::Set(seen, 1);
