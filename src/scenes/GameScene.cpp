@@ -28,6 +28,8 @@
 #include "scenes/BoardLayouts.h"
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/AdBreakPanels.h"
+#include "scenes/InternetNotice.h"
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
@@ -273,6 +275,8 @@ void BuildGameScene() {
     BuildPowerUps(ui, *gm);
     BuildLevelEnd(ui, *gm, *cash, offer);
     BuildTutorial(ui, *gm);
+    BuildAdBreak(ui.canvas);
+    BuildInternetNotice();
 }
 
 }  // namespace scenes
