@@ -856,7 +856,7 @@ engine::Sequence Corvanta::CheckForUpdate() {
     sdk::AppUpdate::RequestAppUpdateInfo([answer](const sdk::Outcome& o, sdk::AppUpdateInfo i) {
         *answer = {true, o, i};
     });
-    co_await engine::WaitUntil([answer] { return answer->done; });
+    while (!answer->done) co_await engine::NextFrame();
     if (!answer->outcome.ok) {
         log("App Update Check Failed with Error: " + answer->outcome.message);
         co_return;
@@ -886,7 +886,7 @@ engine::Sequence Corvanta::CompleteFlexibleUpdate() {
     auto failure = std::make_shared<std::optional<sdk::Outcome>>();
     sdk::AppUpdate::CompleteUpdate([failure](const sdk::Outcome& o) { *failure = o; });
     // A completed install restarts the application; only a failure comes back.
-    co_await engine::WaitUntil([failure] { return failure->has_value(); });
+    while (!failure->has_value()) co_await engine::NextFrame();
     log("Update Failed with Error: " + (*failure)->message);
 }
 

@@ -31,23 +31,23 @@ bool GooglePlayReviewManager::ShowRateUsDialog() {
     ++storeReviewRequests_;
     Corvanta* facade = Corvanta::Instance();
     if (!facade) return false;
-    // Every path ends this pause; the launch holds its own for as long as
-    // the store's dialog is up.
+    // Every path ends this pause; a launch keeps it for as long as the
+    // store's dialog is up.
     Corvanta::ScopedOpenAdsPause asking = facade->PauseOpenAds();
     if (!_reviewManager || !_playReviewInfo) {
         Corvanta::LayerLog(kNothingToLaunch);
         return false;
     }
-    Launch(*facade);
+    Launch(std::move(asking));
     return true;
 }
 
-void GooglePlayReviewManager::Launch(Corvanta& facade) {
+void GooglePlayReviewManager::Launch(Corvanta::ScopedOpenAdsPause pause) {
     Corvanta::LayerLog(kTryingToLaunch);
     // A flow is used once: taken now, so a second request cannot reuse it.
     std::shared_ptr<sdk::ReviewFlow> flow = std::move(_playReviewInfo);
     _playReviewInfo.reset();
-    launchPause_ = facade.PauseOpenAds();
+    launchPause_ = std::move(pause);
     engine::Ref<GooglePlayReviewManager> self(this);
     sdk::StoreReview::LaunchReviewFlow(flow, [self](const sdk::Outcome& outcome) {
         if (!self) return;

@@ -41,7 +41,7 @@ public:
     int storeReviewRequests() const { return storeReviewRequests_; }
 
 private:
-    void Launch(Corvanta& facade);
+    void Launch(Corvanta::ScopedOpenAdsPause pause);
     int storeReviewRequests_ = 0;
     /// Held from the launch until the store's dialog is gone.
     Corvanta::ScopedOpenAdsPause launchPause_;
