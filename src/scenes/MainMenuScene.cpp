@@ -11,6 +11,7 @@
 #include "platform/engine/core/Prefab.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/InternetNotice.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
 
@@ -302,6 +303,7 @@ void BuildMainMenuScene() {
     BuildSettingsPanel(*menu, *sounds, canvas);
     BuildNoAdsPanel(*menu, canvas);
     BuildTreasurePanel(*menu, canvas, icons);
+    BuildInternetNotice();
 
     GameObject* notice = Widget("RewardedVideoTextPanel", canvas, {0, 0}, {900, 200});
     AddImage(*notice, {0, 0, 0, 0.85f});

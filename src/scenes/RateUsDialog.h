@@ -14,6 +14,7 @@ inline constexpr const char* kRateUsLandscapeName = "RateUsLandscape";
 /// Buttons of a layout: "RateUsStar1" … "RateUsStar5", the Not Now / Submit
 /// button and the close button (names shared by both layouts).
 inline constexpr const char* kRateUsStarPrefix = "RateUsStar";
+inline constexpr const char* kRateUsFiveStarsName = "RateUsStar5";
 inline constexpr const char* kRateUsNotNowName = "RateUsNotNowButton";
 inline constexpr const char* kRateUsCloseName = "RateUsCloseButton";
 

@@ -128,12 +128,18 @@ void Corvanta::OpenGatesForDirectStart() {
     StartFirebaseInitializations();
     SDKInitCallSent = true;
     AdsSDKInitialized = true;
-    // The review is prepared as the menu's init prepares it.
-    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->loadData();
+    StartSequence(PrepareReviewForDirectStart());
     ReadInternetCheck();
     // On the splash path the app-open managers make these loads once the
     // networks are ready; here nothing else would.
     StartFirstAdLoads();
+}
+
+engine::Sequence Corvanta::PrepareReviewForDirectStart() {
+    // The menu's init prepares the review once the menu may appear, that is
+    // with the fetched configuration applied (or the back-up timer run out).
+    while (FirebaseManager::Instance().canCallStartUpScene) co_await engine::NextFrame();
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->loadData();
 }
 
 void Corvanta::ReadInternetCheck() {
@@ -777,17 +783,18 @@ void Corvanta::LogTcpaFirebaseAdRevenueEvent(double previousAdsLTV, double curre
                                              std::string_view format) {
     FirebaseManager& firebase = FirebaseManager::Instance();
     // Lowest threshold first, so one big impression reports in rising order.
-    const std::pair<double, std::string_view> thresholds[] = {
-        {firebase.LtvDay1Top50, kLtvTop50}, {firebase.LtvDay1Top40, kLtvTop40},
-        {firebase.LtvDay1Top30, kLtvTop30}, {firebase.LtvDay1Top20, kLtvTop20},
-        {firebase.LtvDay1Top10, kLtvTop10}};
+    const std::pair<double, std::string_view> thresholds[] = {{firebase.LtvDay1Top50, kLtvTop50},
+                                                              {firebase.LtvDay1Top40, kLtvTop40},
+                                                              {firebase.LtvDay1Top30, kLtvTop30},
+                                                              {firebase.LtvDay1Top20, kLtvTop20},
+                                                              {firebase.LtvDay1Top10, kLtvTop10}};
     for (const auto& [threshold, name] : thresholds) {
         if (!(previousAdsLTV < threshold && currentAdsLTV >= threshold)) continue;
         thresholdEventName = std::string(name);
         // Before Firebase is ready the event waits in its queue rather than being lost.
         if (firebase.logRevenueThresholdEvent(name, currentAdsLTV, format))
-            log("LTV Logged: " + std::to_string(currentAdsLTV) + ": With Event: : " +
-                thresholdEventName);
+            log("LTV Logged: " + std::to_string(currentAdsLTV) +
+                ": With Event: : " + thresholdEventName);
         else
             log("Firebase not Working.");
     }

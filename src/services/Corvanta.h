@@ -370,6 +370,7 @@ private:
     void OpenGatesForDirectStart();
     void initAdsSDKs();
     void ReadInternetCheck();
+    engine::Sequence PrepareReviewForDirectStart();
     void StartConsent();
     void ConsentDone(bool canRequestAds);
     engine::Sequence MenuBackUp();
