@@ -9,11 +9,11 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/Text.h"
+#include "scenes/RateUsDialog.h"
 #include "scenes/UiBuild.h"
 #include "services/AdsDevPanel.h"
 #include "services/Corvanta.h"
 #include "services/NoInternetDialog.h"
-#include "scenes/RateUsDialog.h"
 
 namespace scenes {
 namespace {

@@ -47,9 +47,7 @@ protected:
         facade.SDKsessionNumber = session;
         facade.lastAdShownTime = engine::Clock::Now() - std::chrono::hours(1);
     }
-    AdBreakHandler& Handler() {
-        return *engine().world().FindObjectOfType<AdBreakHandler>();
-    }
+    AdBreakHandler& Handler() { return *engine().world().FindObjectOfType<AdBreakHandler>(); }
     bool CardUp() { return Handler().adBreakPanel->activeSelf(); }
     bool DialogUp() { return Handler().adBreakPanel_With_Inapps->activeSelf(); }
     std::string Label() { return Handler().countdownText->text; }
@@ -272,7 +270,8 @@ protected:
 
 TEST_F(AdBreakDialog, ILikeAdsShowsTheInterstitialAndTheLoopWaitsForItToClose) {
     ToDialog();
-    ASSERT_EQ(engine::ui::ClickButton(scenes::kILikeAdsButtonName), engine::ui::UiActionResult::Done);
+    ASSERT_EQ(engine::ui::ClickButton(scenes::kILikeAdsButtonName),
+              engine::ui::UiActionResult::Done);
     Frames(2);
     EXPECT_FALSE(DialogUp());
     EXPECT_EQ(BreakAds(), 1);

@@ -46,8 +46,9 @@ TEST_F(RevenueThresholds, OneImpressionOverTheLowestThresholdSendsItsEventWithTh
     EXPECT_EQ(events[0].Param("Format"), "Interestitial");
     EXPECT_EQ(facade.thresholdEventName, "AdLTV_OneDay_Top50Percent");
     EXPECT_NEAR(engine::PlayerPrefs::GetFloat("userLevelLTV"), 0.003f, 1e-7);
-    EXPECT_TRUE(log.Contains("Corvanta: LTV Logged: 0.003000: With Event: : "
-                             "AdLTV_OneDay_Top50Percent"));
+    EXPECT_TRUE(
+        log.Contains("Corvanta: LTV Logged: 0.003000: With Event: : "
+                     "AdLTV_OneDay_Top50Percent"));
     // Already past it: the next impression sends nothing.
     facade.updateUserLevelLTV(0.0001, "Interestitial");
     Frames(1);
@@ -60,8 +61,7 @@ TEST_F(RevenueThresholds, ABigImpressionSendsEveryThresholdItCrossesLowestFirst)
     Frames(1);
     EXPECT_EQ(Names(ThresholdEvents()),
               (std::vector<std::string>{"AdLTV_OneDay_Top50Percent", "AdLTV_OneDay_Top40Percent",
-                                        "AdLTV_OneDay_Top30Percent",
-                                        "AdLTV_OneDay_Top20Percent"}));
+                                        "AdLTV_OneDay_Top30Percent", "AdLTV_OneDay_Top20Percent"}));
 }
 
 TEST_F(RevenueThresholds, TwoReportsInOneFrameAreBothCounted) {

@@ -61,7 +61,8 @@ TEST_F(StoreFlows, TheStoreReviewShowsOnceAndPausesOpenAdsWhileItIsUp) {
     EXPECT_TRUE(engine::ui::FindWidget(sdk::kStoreReviewDialogName));
     Advance(30);  // the player takes their time: open ads stay paused
     EXPECT_TRUE(Corvanta::Instance()->isOpenAdsPaused());
-    ASSERT_EQ(engine::ui::ClickButton(sdk::kStoreReviewSubmitName), engine::ui::UiActionResult::Done);
+    ASSERT_EQ(engine::ui::ClickButton(sdk::kStoreReviewSubmitName),
+              engine::ui::UiActionResult::Done);
     Frames(2);
     EXPECT_EQ(Events(Review::kShownEvent), 1);
     EXPECT_TRUE(log.Contains(std::string("Corvanta: ") + std::string(Review::kShowing)));
@@ -124,8 +125,9 @@ TEST_F(StoreFlows, AnAcceptedUpdateDownloadsWithOpenAdsPausedAndInstalls) {
     Corvanta& facade = Settled();
     facade.startCheckingForAnUpdate();
     Frames(4);
-    EXPECT_TRUE(log.Contains("Corvanta: App Update Check is Successful.Starting Update Logic with "
-                             "Staneless Days: 3 and Priroty: 4"));
+    EXPECT_TRUE(
+        log.Contains("Corvanta: App Update Check is Successful.Starting Update Logic with "
+                     "Staneless Days: 3 and Priroty: 4"));
     ASSERT_TRUE(sdk::AppUpdate::DialogShowing());
     EXPECT_TRUE(facade.isOpenAdsPaused());
     ASSERT_EQ(engine::ui::ClickButton(sdk::kAppUpdateAcceptName), engine::ui::UiActionResult::Done);

@@ -52,8 +52,7 @@ void Load() {
     s.loaded = true;
     const nlohmann::json& script = ServerFolder::Script("update");
     if (!script.is_object()) return;
-    if (script.contains("info"))
-        s.info = OperationScript::FromJson(script["info"], "update.info");
+    if (script.contains("info")) s.info = OperationScript::FromJson(script["info"], "update.info");
     if (script.contains("start"))
         s.start = OperationScript::FromJson(script["start"], "update.start");
     if (script.contains("complete"))
@@ -95,8 +94,7 @@ public:
         const float progress =
             s.download <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed_ / s.download));
         s.request->downloadProgress = progress;
-        if (engine::GameObject* bar = s.bar.get())
-            bar->transform().SetLocalScale({progress, 1, 1});
+        if (engine::GameObject* bar = s.bar.get()) bar->transform().SetLocalScale({progress, 1, 1});
         if (progress >= 1) {
             s.downloaded = true;
             engine::Log::Info(std::string(kLogPrefix) + "downloaded");
@@ -177,7 +175,8 @@ void AppUpdate::Answer(bool accept) {
     using engine::Color;
     engine::GameObject* strip =
         ui::Panel("AppUpdateProgress", dialog, {0, -900}, {900, 40}, Color{0.85f, 0.86f, 0.9f, 1});
-    s.bar = ui::Panel("AppUpdateProgressBar", strip, {0, 0}, {900, 40}, Color{0.1f, 0.55f, 0.35f, 1});
+    s.bar =
+        ui::Panel("AppUpdateProgressBar", strip, {0, 0}, {900, 40}, Color{0.1f, 0.55f, 0.35f, 1});
     s.bar->transform().SetLocalScale({0, 1, 1});
     if (engine::GameObject* sheet = s.sheet.get()) sheet->SetActive(false);
     dialog->AddComponent<DownloadProgress>();
@@ -189,7 +188,8 @@ void AppUpdate::CompleteUpdate(std::function<void(const Outcome&)> done) {
     StandIns::hub().Schedule(attempt, [attempt, done = std::move(done)] {
         State& s = S();
         if (!attempt.outcome.ok) return done(attempt.outcome);
-        if (!s.downloaded) return done(Outcome::Failure(kUpdateNotDownloaded, "no update downloaded"));
+        if (!s.downloaded)
+            return done(Outcome::Failure(kUpdateNotDownloaded, "no update downloaded"));
         // The real store restarts the application to install; here the run goes on.
         s.installed = true;
         engine::Log::Info(std::string(kLogPrefix) + "installed; the application would restart");

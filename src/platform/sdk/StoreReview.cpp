@@ -55,7 +55,8 @@ void ShowDialog() {
     using engine::Color;
     engine::GameObject* root =
         ui::OverlayCanvas(std::string(kStoreReviewDialogName), kReviewSortingOrder);
-    engine::GameObject* shade = ui::Panel("StoreReviewBackdrop", root, {}, {}, Color{0, 0, 0, 0.6f});
+    engine::GameObject* shade =
+        ui::Panel("StoreReviewBackdrop", root, {}, {}, Color{0, 0, 0, 0.6f});
     engine::GameObject* sheet =
         ui::Panel("StoreReviewSheet", shade, {0, -560}, {1080, 760}, Color{1, 1, 1, 1});
     const Color ink{0.12f, 0.13f, 0.16f, 1};
