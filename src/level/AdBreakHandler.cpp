@@ -195,29 +195,38 @@ void AdBreakHandler::i_Like_Ads_btn_Pressed() {
 }
 
 void AdBreakHandler::i_Dont_Like_Ads() {
-    if (purchasing_) return;
-    engine::Ref<AdBreakHandler> self(this);
-    auto ended = [self] {
-        if (!self || !self->purchasing_) return;
-        self->purchasing_ = false;
-        self->HideDialog();
-        const Corvanta* facade = Corvanta::Instance();
-        // A bought removal takes effect on the facade's next frame.
-        if (facade && (facade->areAdsRemoved() || facade->pleaseRemoveAds)) {
-            Say(kAdsRemovedEnd);
-            return;
-        }
-        self->RestartAdBreak();
-    };
-    purchasing_ = true;
-    if (!purchaseNoAds || !purchaseNoAds(kPurchasePlace, ended)) {
+    if (purchase_) return;  // one purchase at a time
+    if (!startNoAdsPurchase || !startNoAdsPurchase(kPurchasePlace)) {
         engine::Log::Info("Shop is null");
-        ended();
+        PurchaseEnded();
+        return;
     }
+    purchase_ = StartSequence(WaitForPurchase());
+}
+
+engine::Sequence AdBreakHandler::WaitForPurchase() {
+    do {
+        co_await engine::NextFrame();
+    } while (noAdsPurchaseInProgress && noAdsPurchaseInProgress());
+    purchase_ = {};
+    PurchaseEnded();
+}
+
+void AdBreakHandler::PurchaseEnded() {
+    // Bought, cancelled or failed, the dialog has done its work.
+    HideDialog();
+    const Corvanta* facade = Corvanta::Instance();
+    // A bought removal takes effect on the facade's next frame.
+    if (facade && (facade->areAdsRemoved() || facade->pleaseRemoveAds)) {
+        Say(kAdsRemovedEnd);
+        return;
+    }
+    RestartAdBreak();
 }
 
 void AdBreakHandler::CloseAdBreakDialog() {
-    purchasing_ = false;
+    if (purchase_) StopSequence(purchase_);
+    purchase_ = {};
     HideDialog();
     RestartAdBreak();
 }

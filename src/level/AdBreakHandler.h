@@ -62,11 +62,11 @@ public:
     static inline engine::ProcessWide<int> No_of_Ads_Break{0};
     bool once = true;
 
-    /// Starts the remove-ads purchase of the dialog through the in-level
-    /// shop; `ended` runs once when the purchase is over, however it went.
-    /// False when there is no shop to buy from.
-    static inline std::function<bool(std::string_view place, std::function<void()> ended)>
-        purchaseNoAds;
+    /// Starts the dialog's remove-ads purchase through the in-level shop;
+    /// false when there is no shop to buy from.
+    static inline std::function<bool(std::string_view place)> startNoAdsPurchase;
+    /// Whether that purchase is still between the store's sheet and its result.
+    static inline std::function<bool()> noAdsPurchaseInProgress;
 
     void Start() override;
 
@@ -96,6 +96,9 @@ private:
     /// The interstitial at GamePlay, or a new wait when none is shown.
     void ShowBreakAd();
     void HideDialog();
+    /// Waits for the dialog's purchase to end, however it went.
+    engine::Sequence WaitForPurchase();
+    void PurchaseEnded();
     engine::SequenceHandle countdown_;
-    bool purchasing_ = false;
+    engine::SequenceHandle purchase_;
 };

@@ -25,7 +25,8 @@ namespace {
 class AdBreaks : public GameFixture {
 protected:
     void TearDown() override {
-        AdBreakHandler::purchaseNoAds = nullptr;
+        AdBreakHandler::startNoAdsPurchase = nullptr;
+        AdBreakHandler::noAdsPurchaseInProgress = nullptr;
         GameFixture::TearDown();
     }
 
@@ -290,34 +291,40 @@ TEST_F(AdBreakDialog, CloseControlClosesTheDialogAndTheLoopWaitsAgain) {
 
 TEST_F(AdBreakDialog, RemoveAdsBuysThroughTheShopAndClosesWhenThePurchaseEnds) {
     std::vector<std::string> places;
-    std::function<void()> ended;
-    AdBreakHandler::purchaseNoAds = [&](std::string_view place, std::function<void()> done) {
+    bool inProgress = false;
+    AdBreakHandler::startNoAdsPurchase = [&](std::string_view place) {
         places.emplace_back(place);
-        ended = std::move(done);
+        inProgress = true;
         return true;
     };
+    AdBreakHandler::noAdsPurchaseInProgress = [&] { return inProgress; };
     // Cancelled or failed: the dialog goes and the breaks go on.
     ToDialog();
     engine::ui::ClickButton(scenes::kAdBreakRemoveAdsButtonName);
     EXPECT_EQ(places, (std::vector<std::string>{"AdsBreak"}));
-    EXPECT_TRUE(DialogUp());  // the store's own dialog is over it meanwhile
+    Frames(3);
+    EXPECT_TRUE(DialogUp());  // the store's own sheet is over it meanwhile
     engine::ui::ClickButton(scenes::kAdBreakRemoveAdsButtonName);
     EXPECT_EQ(places.size(), 1u);  // one purchase at a time
-    ended();
+    inProgress = false;
+    Frames(1);
     EXPECT_FALSE(DialogUp());
     EXPECT_TRUE(Handler().loopRunning());
 
     // Bought: the dialog goes and there are no more breaks.
     ToDialog();
     engine::ui::ClickButton(scenes::kAdBreakRemoveAdsButtonName);
+    Frames(2);
     Corvanta::Instance()->removeAds();
-    ended();
+    inProgress = false;
+    Frames(1);
     EXPECT_FALSE(DialogUp());
     EXPECT_FALSE(Handler().loopRunning());
     EXPECT_TRUE(log_.Contains(AdBreakHandler::kAdsRemovedEnd));
 
     // No shop to buy from: the dialog does not stay up for good.
-    AdBreakHandler::purchaseNoAds = nullptr;
+    Preferences::Set(Preferences::kRemoveAds, 0);
+    AdBreakHandler::startNoAdsPurchase = nullptr;
     ToDialog();
     engine::ui::ClickButton(scenes::kAdBreakRemoveAdsButtonName);
     EXPECT_FALSE(DialogUp());
