@@ -1,6 +1,7 @@
 /// @file BotServices.cpp
 #include "app/BotServices.h"
 
+#include "level/AdBreakHandler.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiQueries.h"
@@ -10,6 +11,7 @@
 #include "scenes/AdBreakPanels.h"
 #include "scenes/RateUsDialog.h"
 #include "scenes/ServicesScene.h"
+#include "services/Corvanta.h"
 #include "services/RateUSManager.h"
 
 namespace app {
@@ -23,14 +25,23 @@ bool Visible(std::string_view name) {
 }  // namespace
 
 ServicesAnswer AnswerServicesDialogs() {
-    if (Visible(scenes::kNoInternetRetryName))
+    // Asked every frame: the cheap checks of whether a dialog is up come
+    // first, and widgets are looked up by name only when one is.
+    const Corvanta* facade = Corvanta::Instance();
+    const auto up = [](const engine::Ref<engine::GameObject>& dialog) {
+        return dialog && dialog->activeInHierarchy();
+    };
+    if (facade && up(facade->NoInternetDialog))
         return {true, sdk::Reachability::IsReachable() ? scenes::kNoInternetRetryName : ""};
-    if (Visible(sdk::kStoreReviewSubmitName)) return {true, sdk::kStoreReviewSubmitName};
-    if (Visible(sdk::kAppUpdateAcceptName)) return {true, sdk::kAppUpdateAcceptName};
-    if (Visible(scenes::kILikeAdsButtonName)) return {true, scenes::kILikeAdsButtonName};
-    if (Visible(scenes::kRateUsNotNowName)) {
+    if (sdk::StoreReview::DialogShowing()) return {true, sdk::kStoreReviewSubmitName};
+    // While an accepted update downloads, play goes on.
+    if (sdk::AppUpdate::DialogShowing() && Visible(sdk::kAppUpdateAcceptName))
+        return {true, sdk::kAppUpdateAcceptName};
+    const AdBreakHandler* breaks = AdBreakHandler::current.get();
+    if (breaks && up(breaks->adBreakPanel_With_Inapps)) return {true, scenes::kILikeAdsButtonName};
+    if (facade && up(facade->RateUsDialog)) {
         const engine::GameObject* button = engine::ui::FindWidget(scenes::kRateUsNotNowName);
-        const engine::GameObject* caption = button->GetChild(0);
+        const engine::GameObject* caption = button ? button->GetChild(0) : nullptr;
         const engine::Text* label = caption ? caption->GetComponent<engine::Text>() : nullptr;
         // Five stars first; the button then reads "Submit".
         if (label && label->text == RateUSManager::kSubmit)

@@ -39,6 +39,14 @@ void Say(std::string_view line) {
 
 }  // namespace
 
+void AdBreakHandler::Awake() {
+    current.Claim(this, engine::LaterCopy::LeftAlone, engine::Lifetime::Scene);
+}
+
+void AdBreakHandler::OnDestroy() {
+    current.Release(this);
+}
+
 void AdBreakHandler::Start() {
     adsStrategy = byteBrewConfig::Instance ? byteBrewConfig::Instance->AdsStrategy : AdsStrategy{};
     const int level = GameManager::instance ? GameManager::instance->levelNo : 0;

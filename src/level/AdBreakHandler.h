@@ -17,6 +17,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/ProcessState.h"
+#include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/time/Sequence.h"
 #include "platform/engine/ui/Text.h"
 
@@ -68,7 +69,12 @@ public:
     /// Whether that purchase is still between the store's sheet and its result.
     static inline std::function<bool()> noAdsPurchaseInProgress;
 
+    /// The level's handler while its scene is loaded (the bot looks at its dialog).
+    static inline engine::SingleInstance<AdBreakHandler> current;
+
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     engine::Sequence AdBreakLoop();
     void ShowAdBreak();
