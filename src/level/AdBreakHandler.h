@@ -63,11 +63,11 @@ public:
     static inline engine::ProcessWide<int> No_of_Ads_Break{0};
     bool once = true;
 
-    /// Starts the dialog's remove-ads purchase through the in-level shop;
-    /// false when there is no shop to buy from.
-    static inline std::function<bool(std::string_view place)> startNoAdsPurchase;
-    /// Whether that purchase is still between the store's sheet and its result.
-    static inline std::function<bool()> noAdsPurchaseInProgress;
+    /// Scene data: starts the dialog's remove-ads purchase through the
+    /// in-level shop (false when there is none to buy from), and tells
+    /// whether it is still between the store's sheet and its result.
+    std::function<bool(std::string_view place)> startNoAdsPurchase;
+    std::function<bool()> noAdsPurchaseInProgress;
 
     /// The level's handler while its scene is loaded (the bot looks at its dialog).
     static inline engine::SingleInstance<AdBreakHandler> current;

@@ -1,6 +1,8 @@
 /// @file AdBreakPanels.cpp
 #include "scenes/AdBreakPanels.h"
 
+#include "frontend/InAppPurchaser.h"
+#include "frontend/ShopMainMenu.h"
 #include "level/AdBreakHandler.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "scenes/UiBuild.h"
@@ -54,6 +56,14 @@ AdBreakHandler* BuildAdBreak(GameObject* canvas) {
     auto* handler = GameObject::Create("AdBreakHandler")->AddComponent<AdBreakHandler>();
     handler->adBreakPanel = BuildCountdownCard(canvas, *handler);
     handler->adBreakPanel_With_Inapps = BuildRemoveAdsDialog(canvas, *handler);
+    // The offer buys remove-ads through the level's shop.
+    handler->startNoAdsPurchase = [](std::string_view place) {
+        ShopMainMenu* shop = ShopMainMenu::instance.get();
+        if (!shop) return false;
+        shop->NoAdsButton(place);
+        return true;
+    };
+    handler->noAdsPurchaseInProgress = [] { return InAppPurchaser::PurchaseInProgress(); };
     return handler;
 }
 

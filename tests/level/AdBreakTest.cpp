@@ -24,12 +24,6 @@ namespace {
 
 class AdBreaks : public GameFixture {
 protected:
-    void TearDown() override {
-        AdBreakHandler::startNoAdsPurchase = nullptr;
-        AdBreakHandler::noAdsPurchaseInProgress = nullptr;
-        GameFixture::TearDown();
-    }
-
     /// Level `level` with a timer strategy of `gap` seconds, the player past
     /// the ad-break start level, and the last ad long ago. The handler
     /// starts on the first frame.
@@ -292,14 +286,17 @@ TEST_F(AdBreakDialog, CloseControlClosesTheDialogAndTheLoopWaitsAgain) {
 TEST_F(AdBreakDialog, RemoveAdsBuysThroughTheShopAndClosesWhenThePurchaseEnds) {
     std::vector<std::string> places;
     bool inProgress = false;
-    AdBreakHandler::startNoAdsPurchase = [&](std::string_view place) {
-        places.emplace_back(place);
-        inProgress = true;
-        return true;
+    const auto shop = [&](AdBreakHandler& handler) {
+        handler.startNoAdsPurchase = [&](std::string_view place) {
+            places.emplace_back(place);
+            inProgress = true;
+            return true;
+        };
+        handler.noAdsPurchaseInProgress = [&] { return inProgress; };
     };
-    AdBreakHandler::noAdsPurchaseInProgress = [&] { return inProgress; };
     // Cancelled or failed: the dialog goes and the breaks go on.
     ToDialog();
+    shop(Handler());
     engine::ui::ClickButton(scenes::kAdBreakRemoveAdsButtonName);
     EXPECT_EQ(places, (std::vector<std::string>{"AdsBreak"}));
     Frames(3);
@@ -313,6 +310,7 @@ TEST_F(AdBreakDialog, RemoveAdsBuysThroughTheShopAndClosesWhenThePurchaseEnds) {
 
     // Bought: the dialog goes and there are no more breaks.
     ToDialog();
+    shop(Handler());
     engine::ui::ClickButton(scenes::kAdBreakRemoveAdsButtonName);
     Frames(2);
     Corvanta::Instance()->removeAds();
@@ -324,8 +322,8 @@ TEST_F(AdBreakDialog, RemoveAdsBuysThroughTheShopAndClosesWhenThePurchaseEnds) {
 
     // No shop to buy from: the dialog does not stay up for good.
     Preferences::Set(Preferences::kRemoveAds, 0);
-    AdBreakHandler::startNoAdsPurchase = nullptr;
     ToDialog();
+    Handler().startNoAdsPurchase = nullptr;
     engine::ui::ClickButton(scenes::kAdBreakRemoveAdsButtonName);
     EXPECT_FALSE(DialogUp());
     EXPECT_TRUE(Handler().loopRunning());
