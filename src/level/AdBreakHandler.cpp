@@ -226,6 +226,8 @@ void AdBreakHandler::PurchaseEnded() {
     const Corvanta* facade = Corvanta::Instance();
     // A bought removal takes effect on the facade's next frame.
     if (facade && (facade->areAdsRemoved() || facade->pleaseRemoveAds)) {
+        if (AdbreakCo) StopSequence(AdbreakCo);
+        AdbreakCo = {};
         Say(kAdsRemovedEnd);
         return;
     }

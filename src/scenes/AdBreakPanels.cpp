@@ -4,6 +4,7 @@
 #include "frontend/InAppPurchaser.h"
 #include "frontend/ShopMainMenu.h"
 #include "level/AdBreakHandler.h"
+#include "level/GameManager.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "scenes/UiBuild.h"
 
@@ -56,9 +57,11 @@ AdBreakHandler* BuildAdBreak(GameObject* canvas) {
     auto* handler = GameObject::Create("AdBreakHandler")->AddComponent<AdBreakHandler>();
     handler->adBreakPanel = BuildCountdownCard(canvas, *handler);
     handler->adBreakPanel_With_Inapps = BuildRemoveAdsDialog(canvas, *handler);
-    // The offer buys remove-ads through the level's shop.
+    // The offer buys remove-ads through the level's shop, opened or not.
     handler->startNoAdsPurchase = [](std::string_view place) {
-        ShopMainMenu* shop = ShopMainMenu::instance.get();
+        GameManager* gm = GameManager::instance.get();
+        ShopMainMenu* shop =
+            gm && gm->shopMainMenu ? gm->shopMainMenu.get() : ShopMainMenu::instance.get();
         if (!shop) return false;
         shop->NoAdsButton(place);
         return true;
