@@ -2,6 +2,7 @@
 #include "analytics/FirebaseManager.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "analytics/ByteBrewHelper.h"
 #include "analytics/Corvanta_AppsFlyer.h"
@@ -64,9 +65,25 @@ const std::string& FirebaseManager::DefaultLTVjson() {
 // Initialisation ------------------------------------------------------------------------
 
 void FirebaseManager::ReadThresholds(std::string_view text) {
-    engine::JsonResult<RootObject> read = engine::ParseJson<RootObject>(text);
-    if (!read.ok()) return;
-    ltvData = read.value;
+    // Read over the thresholds in force: a member the document leaves out or
+    // gives as something other than a number keeps its value, and so does
+    // one that is not above 0 (it would fire on the first impression).
+    RootObject read = ltvData;
+    if (!engine::ReadJson(text, read).ok()) {
+        log("Revenue thresholds unreadable; keeping the thresholds in force.");
+        return;
+    }
+    const auto keepPositive = [](float& value, float previous) {
+        if (!(value > 0) || !std::isfinite(value)) value = previous;
+    };
+    LTVData& next = read.ltvjson;
+    const LTVData& now = ltvData.ltvjson;
+    keepPositive(next.AdLTV_OneDay_Top10Percent, now.AdLTV_OneDay_Top10Percent);
+    keepPositive(next.AdLTV_OneDay_Top20Percent, now.AdLTV_OneDay_Top20Percent);
+    keepPositive(next.AdLTV_OneDay_Top30Percent, now.AdLTV_OneDay_Top30Percent);
+    keepPositive(next.AdLTV_OneDay_Top40Percent, now.AdLTV_OneDay_Top40Percent);
+    keepPositive(next.AdLTV_OneDay_Top50Percent, now.AdLTV_OneDay_Top50Percent);
+    ltvData = read;
     LtvDay1Top10 = ltvData.ltvjson.AdLTV_OneDay_Top10Percent;
     LtvDay1Top20 = ltvData.ltvjson.AdLTV_OneDay_Top20Percent;
     LtvDay1Top30 = ltvData.ltvjson.AdLTV_OneDay_Top30Percent;
@@ -281,6 +298,14 @@ void FirebaseManager::SendWhenReady(std::string name, sdk::AnalyticsParams param
     PendingReports::Firebase().Keep([name = std::move(name), params = std::move(params)] {
         sdk::FirebaseAnalytics::LogEvent(name, params);
     });
+}
+
+bool FirebaseManager::logRevenueThresholdEvent(std::string_view eventName, double value,
+                                               std::string_view format) {
+    if (!_FirebaseOkToUse && PendingReports::Firebase().closed()) return false;
+    const bool now = _FirebaseOkToUse;
+    SendWhenReady(std::string(eventName), {{"value", value}, {"Format", Text(format)}});
+    return now;
 }
 
 void FirebaseManager::FirebaseBecameReady() {

@@ -162,6 +162,11 @@ public:
     void logEventWithIntValueParameter(std::string_view eventName, std::string_view parameterName,
                                        int parameterValue);
     bool isFirebaseOkToUse() const { return _FirebaseOkToUse; }
+    /// A revenue-threshold event with "value" (the total) and "Format". Sent
+    /// now when Firebase is ready (true), else kept until it is; dropped when
+    /// Firebase will never be ready.
+    bool logRevenueThresholdEvent(std::string_view eventName, double value,
+                                  std::string_view format);
     void log(std::string_view msg);
 
     /// Firebase has become ready: what was reported before goes out now.
@@ -176,8 +181,8 @@ public:
         "Firebase is not Ready to use for Analytics.";
 
 private:
-    /// Parses `text` as the threshold document into the five thresholds;
-    /// text that does not parse leaves them as they are.
+    /// Reads the threshold document over the five thresholds in force; a
+    /// threshold it does not give as a positive number keeps its value.
     void ReadThresholds(std::string_view text);
     void StartFetch();
     /// Sends to Firebase now when it is ready, else keeps it for then.

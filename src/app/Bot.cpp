@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/BotPlanner.h"
+#include "app/BotServices.h"
 #include "board/AlreadyTilesSpawner.h"
 #include "board/BoardTags.h"
 #include "board/GroundTile.h"
@@ -137,6 +138,10 @@ bool Bot::AnswerSystem() {
         return widget && widget->activeInHierarchy();
     };
     if (visible(sdk::kConsentButtonName)) return Tap(sdk::kConsentButtonName);
+    if (const app::ServicesAnswer answer = app::AnswerServicesDialogs(); answer.busy) {
+        if (!answer.tap.empty()) Tap(answer.tap);
+        return true;
+    }
     // A format ad on the ad screen shares the close button's name; WatchAd
     // decides when that one goes.
     if (!sdk::AdScreen::Current() && visible(sdk::kTestAdCloseButtonName))

@@ -26,9 +26,11 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/WorldAnchor.h"
+#include "scenes/AdBreakPanels.h"
 #include "scenes/BoardLayouts.h"
 #include "scenes/GameMaterials.h"
 #include "scenes/GameTemplates.h"
+#include "scenes/InternetNotice.h"
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelPanels.h"
 #include "scenes/LevelScreen.h"
@@ -282,6 +284,8 @@ void BuildGameScene() {
     BuildTutorial(ui, *gm);
     BuildMonumentPanel(ui.canvas);
     BuildLevelPanels(ui, *gm);
+    BuildAdBreak(ui.canvas);
+    BuildInternetNotice();
 }
 
 }  // namespace scenes

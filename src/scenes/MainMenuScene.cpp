@@ -15,6 +15,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "scenes/ColourBlindSwitchUi.h"
 #include "scenes/DailyBonusPanel.h"
+#include "scenes/InternetNotice.h"
 #include "scenes/IslandsPanel.h"
 #include "scenes/MenuEffects.h"
 #include "scenes/MonumentPictures.h"
@@ -324,6 +325,7 @@ void BuildMainMenuScene() {
     BuildSettingsPanel(*menu, *sounds, canvas);
     BuildNoAdsPanel(*menu, canvas);
     BuildTreasurePanel(*menu, canvas, icons);
+    BuildInternetNotice();
 
     GameObject* notice = Widget("RewardedVideoTextPanel", canvas, {0, 0}, {900, 200});
     AddImage(*notice, {0, 0, 0, 0.85f});

@@ -9,9 +9,11 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/Text.h"
+#include "scenes/RateUsDialog.h"
 #include "scenes/UiBuild.h"
 #include "services/AdsDevPanel.h"
 #include "services/Corvanta.h"
+#include "services/NoInternetDialog.h"
 
 namespace scenes {
 namespace {
@@ -22,22 +24,40 @@ using engine::GameObject;
 /// Above the level's panels, below the toast.
 constexpr int kDialogSortingOrder = 900;
 
+/// One layout of the no-connection dialog: a card with the message, quit and retry.
+GameObject* BuildNoInternetLayout(std::string name, GameObject* backdrop, engine::Vector2 size,
+                                  NoInternetDialog& dialog) {
+    GameObject* panel = Widget(std::move(name), backdrop, {0, 0}, size);
+    AddImage(*panel, Color{0.16f, 0.19f, 0.32f, 1});
+    const float top = size.y / 2;
+    Label("NoInternetTitle", panel, {0, top - 110}, {size.x - 80, 110}, "No Internet Connection",
+          64, Color::white(), true);
+    Label("NoInternetText", panel, {0, top - 250}, {size.x - 80, 160},
+          "Please check your connection and try again.", 40);
+    MakeButton(kNoInternetRetryName, panel, {170, -top + 110}, {300, 120},
+               Color{0.25f, 0.74f, 0.36f, 1}, {}, "Retry")
+        ->onClick.AddListener([&dialog] { dialog.retry(); });
+    MakeButton(kNoInternetQuitName, panel, {-170, -top + 110}, {300, 120},
+               Color{0.55f, 0.56f, 0.62f, 1}, {}, "Quit")
+        ->onClick.AddListener([&dialog] { dialog.quite(); });
+    panel->SetActive(false);
+    return panel;
+}
+
 /// The dialog covers the whole screen while the game runs at a tenth of its
-/// speed behind it; its buttons (retry, settings) come with the connectivity work.
+/// speed behind it.
 GameObject* BuildNoInternetDialog() {
     GameObject* root = GameObject::Create(kNoInternetDialogName);
     engine::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->sortingOrder = kDialogSortingOrder;
     canvas->overrideSorting = true;
+    auto* dialog = root->AddComponent<NoInternetDialog>();
     GameObject* backdrop = FullScreen("NoInternetBackdrop", root);
     AddImage(*backdrop, Color{0, 0, 0, 0.8f});
-    GameObject* panel = Widget("NoInternetPanel", backdrop, {0, 0}, {860, 520});
-    AddImage(*panel, Color{0.16f, 0.19f, 0.32f, 1});
-    Label("NoInternetTitle", panel, {0, 120}, {780, 120}, "No Internet Connection", 64,
-          Color::white(), true);
-    Label("NoInternetText", panel, {0, -60}, {780, 200},
-          "Please check your connection and try again.", 40);
+    dialog->portrait = BuildNoInternetLayout("NoInternetPanel", backdrop, {860, 620}, *dialog);
+    dialog->landscape =
+        BuildNoInternetLayout("NoInternetPanelLandscape", backdrop, {1000, 520}, *dialog);
     root->SetActive(false);
     return root;
 }
@@ -118,6 +138,7 @@ Corvanta* BuildServicesObjects(bool active) {
     rvInter->SetActive(false);
     facade->RVInterObj = rvInter;
     facade->NoInternetDialog = BuildNoInternetDialog();
+    facade->RateUsDialog = BuildRateUsDialog();
     facade->OpenAdBG = BuildOpenAdBackdrop();
     BuildAdsDevPanel();
     return facade;

@@ -1,6 +1,7 @@
 /// @file ServicesScene.h
 /// The services layer's scene objects: the facade's object (with its format
-/// managers) and the blocking no-connection dialog it raises.
+/// managers), the blocking no-connection dialog it raises and the game's
+/// rating dialog.
 #pragma once
 
 class Corvanta;
@@ -9,6 +10,8 @@ namespace scenes {
 
 /// Name of the no-connection dialog's object.
 inline constexpr const char* kNoInternetDialogName = "NoInternetDialog";
+inline constexpr const char* kNoInternetRetryName = "NoInternetRetryButton";
+inline constexpr const char* kNoInternetQuitName = "NoInternetQuitButton";
 /// Name of the developer's ads panel's object.
 inline constexpr const char* kAdsDevPanelName = "AdsDevPanel";
 

@@ -15,6 +15,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/time/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/AppUpdate.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/Reachability.h"
 #include "platform/sdk/StandInPump.h"
@@ -127,10 +128,18 @@ void Corvanta::OpenGatesForDirectStart() {
     StartFirebaseInitializations();
     SDKInitCallSent = true;
     AdsSDKInitialized = true;
+    StartSequence(PrepareReviewForDirectStart());
     ReadInternetCheck();
     // On the splash path the app-open managers make these loads once the
     // networks are ready; here nothing else would.
     StartFirstAdLoads();
+}
+
+engine::Sequence Corvanta::PrepareReviewForDirectStart() {
+    // The menu's init prepares the review once the menu may appear, that is
+    // with the fetched configuration applied (or the back-up timer run out).
+    while (FirebaseManager::Instance().canCallStartUpScene) co_await engine::NextFrame();
+    if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance()) review->loadData();
 }
 
 void Corvanta::ReadInternetCheck() {
@@ -321,6 +330,7 @@ void Corvanta::OnDisable() {
 }
 
 void Corvanta::OnDestroy() {
+    updatePause_ = {};
     instance_.Release(this);
 }
 
@@ -339,9 +349,10 @@ void Corvanta::Update() {
         if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance())
             review->ShowRateUsDialog();
     }
+    logLTV = !pendingRevenue_.Empty();
     if (logLTV) {
         logLTV = false;
-        updateUserLevelLTVOnMainThread();
+        DrainRevenueReports();
     }
     if (DevMode::enabled() && engine::Engine::Current().input().GetKeyDown(engine::Key::N))
         sdk::Reachability::Toggle();
@@ -745,20 +756,48 @@ void Corvanta::logPowerUpUsage(FirebaseManager::PowerUpNames PowerUpNameStanderd
 }
 
 void Corvanta::updateUserLevelLTV(double value, std::string_view format) {
-    // Two reports in one frame: the later one replaces the pending value.
-    AdRevenueByFormat = value;
-    AdFormat = std::string(format);
-    logLTV = true;
+    // Paid reports may come from the networks' threads, several in a frame:
+    // each is queued and counted on the next frame, in the order they came.
+    // The loop raises logLTV when it finds the queue filled.
+    pendingRevenue_.Push({value, std::string(format)});
+}
+
+void Corvanta::DrainRevenueReports() {
+    for (PaidReport& report : pendingRevenue_.TakeAll()) {
+        AdRevenueByFormat = report.value;
+        AdFormat = std::move(report.format);
+        updateUserLevelLTVOnMainThread();
+    }
 }
 
 void Corvanta::updateUserLevelLTVOnMainThread() {
-    // The threshold events come with the revenue-threshold work; the total
-    // grows and is stored from now on.
     userLevelLTV = previousOnedayAdRevenueCache + AdRevenueByFormat;
     Preferences::Set(Preferences::kUserLevelLTV, static_cast<float>(userLevelLTV));
+    LogTcpaFirebaseAdRevenueEvent(previousOnedayAdRevenueCache, userLevelLTV, AdFormat);
     log("*** " + std::to_string(previousOnedayAdRevenueCache) + " : " +
         std::to_string(AdRevenueByFormat) + " : " + std::to_string(userLevelLTV));
     previousOnedayAdRevenueCache = userLevelLTV;
+}
+
+void Corvanta::LogTcpaFirebaseAdRevenueEvent(double previousAdsLTV, double currentAdsLTV,
+                                             std::string_view format) {
+    FirebaseManager& firebase = FirebaseManager::Instance();
+    // Lowest threshold first, so one big impression reports in rising order.
+    const std::pair<double, std::string_view> thresholds[] = {{firebase.LtvDay1Top50, kLtvTop50},
+                                                              {firebase.LtvDay1Top40, kLtvTop40},
+                                                              {firebase.LtvDay1Top30, kLtvTop30},
+                                                              {firebase.LtvDay1Top20, kLtvTop20},
+                                                              {firebase.LtvDay1Top10, kLtvTop10}};
+    for (const auto& [threshold, name] : thresholds) {
+        if (!(previousAdsLTV < threshold && currentAdsLTV >= threshold)) continue;
+        thresholdEventName = std::string(name);
+        // Before Firebase is ready the event waits in its queue rather than being lost.
+        if (firebase.logRevenueThresholdEvent(name, currentAdsLTV, format))
+            log("LTV Logged: " + std::to_string(currentAdsLTV) +
+                ": With Event: : " + thresholdEventName);
+        else
+            log("Firebase not Working.");
+    }
 }
 
 long long Corvanta::getRemoteLong(std::string_view key, long long DefaultValue) {
@@ -791,7 +830,7 @@ bool Corvanta::ShowRateUsDialog(int currentGameLevel) {
     if (currentGameLevel == UserReviewLevelNo) {
         log("Level Matched.Trying to Show Rating Dialog");
         if (byPassCutomRateUsDialog)
-            review->ShowRateUsDialog();
+            review->ShowRateUsDialog();  // the store's own review, whatever it answers
         else if (RateUsDialog)
             RateUsDialog->SetActive(true);
         return true;
@@ -810,7 +849,52 @@ int Corvanta::getUserReviewValue() const {
 }
 
 void Corvanta::startCheckingForAnUpdate() {
-    // The store's update flow comes with the update and review work.
+    appUpdateManager = true;
+    StartSequence(CheckForUpdate());
+}
+
+engine::Sequence Corvanta::CheckForUpdate() {
+    struct Answer {
+        bool done = false;
+        sdk::Outcome outcome;
+        sdk::AppUpdateInfo info;
+    };
+    auto answer = std::make_shared<Answer>();
+    sdk::AppUpdate::RequestAppUpdateInfo([answer](const sdk::Outcome& o, sdk::AppUpdateInfo i) {
+        *answer = {true, o, i};
+    });
+    while (!answer->done) co_await engine::NextFrame();
+    if (!answer->outcome.ok) {
+        log("App Update Check Failed with Error: " + answer->outcome.message);
+        co_return;
+    }
+    appUpdateInfoResult = answer->info;
+    appUpdateOptions = sdk::AppUpdateOptions{true, false};
+    log("App Update Check is Successful.Starting Update Logic with Staneless Days: " +
+        std::to_string(answer->info.clientVersionStalenessDays) +
+        " and Priroty: " + std::to_string(answer->info.updatePriority));
+    // Whether an update is available is the store's to answer when asked to start.
+    StartSequence(StartFlexibleUpdate());
+}
+
+engine::Sequence Corvanta::StartFlexibleUpdate() {
+    auto request = std::make_shared<sdk::AppUpdateRequest>();
+    sdk::AppUpdate::StartUpdate(appUpdateInfoResult.value_or(sdk::AppUpdateInfo{}),
+                                appUpdateOptions, request);
+    log("App Update Started.");
+    updatePause_ = PauseOpenAds();
+    while (!request->isDone) co_await engine::NextFrame();
+    log("App Update Finished.");
+    StartSequence(CompleteFlexibleUpdate());
+}
+
+engine::Sequence Corvanta::CompleteFlexibleUpdate() {
+    updatePause_.End();
+    auto failure = std::make_shared<std::optional<sdk::Outcome>>();
+    sdk::AppUpdate::CompleteUpdate([failure](const sdk::Outcome& o) { *failure = o; });
+    // A completed install restarts the application; only a failure comes back.
+    while (!failure->has_value()) co_await engine::NextFrame();
+    log("Update Failed with Error: " + (*failure)->message);
 }
 
 bool Corvanta::isInternetAvailable() {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,9 @@
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/core/SingleInstance.h"
 #include "platform/engine/time/Clock.h"
+#include "platform/engine/time/HandOffQueue.h"
 #include "platform/sdk/AdTypes.h"
+#include "platform/sdk/AppUpdate.h"
 #include "platform/sdk/FirebaseRemoteConfig.h"
 #include "services/AdPlaceholders.h"
 
@@ -281,8 +284,16 @@ public:
                              FirebaseManager::LevelFailReason levelFailReason);
     void logPowerUpUsage(FirebaseManager::PowerUpNames PowerUpNameStanderdized,
                          std::string_view powerUpNameAsPerGame);
-    /// Recorded; the total is updated on the next frame.
+    /// Queued (from any thread); the total is updated on the next frame.
     void updateUserLevelLTV(double value, std::string_view format);
+    /// The threshold events between the two totals, lowest threshold first.
+    void LogTcpaFirebaseAdRevenueEvent(double previousAdsLTV, double currentAdsLTV,
+                                       std::string_view format);
+    static constexpr std::string_view kLtvTop10 = "AdLTV_OneDay_Top10Percent";
+    static constexpr std::string_view kLtvTop20 = "AdLTV_OneDay_Top20Percent";
+    static constexpr std::string_view kLtvTop30 = "AdLTV_OneDay_Top30Percent";
+    static constexpr std::string_view kLtvTop40 = "AdLTV_OneDay_Top40Percent";
+    static constexpr std::string_view kLtvTop50 = "AdLTV_OneDay_Top50Percent";
     long long getRemoteLong(std::string_view key, long long DefaultValue);
     bool getRemoteValuebool(std::string_view key, bool DefaultValue);
     double getValueDouble(std::string_view key, double DefaultValue);
@@ -291,7 +302,16 @@ public:
     void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
     void setUserReviewValue(int value);
     int getUserReviewValue() const;
+    /// The flexible update: the store's information, then the update
+    /// started, then completed; app-open ads are paused while it downloads.
     void startCheckingForAnUpdate();
+    engine::Sequence CheckForUpdate();
+    engine::Sequence StartFlexibleUpdate();
+    engine::Sequence CompleteFlexibleUpdate();
+    /// The store's update client was created; its information; the options.
+    bool appUpdateManager = false;
+    std::optional<sdk::AppUpdateInfo> appUpdateInfoResult;
+    sdk::AppUpdateOptions appUpdateOptions;
     bool isInternetAvailable();
     void disableNoInternetDialog();
     static void _ShowAndroidToastMessage(std::string_view message);
@@ -350,16 +370,24 @@ private:
     void OpenGatesForDirectStart();
     void initAdsSDKs();
     void ReadInternetCheck();
+    engine::Sequence PrepareReviewForDirectStart();
     void StartConsent();
     void ConsentDone(bool canRequestAds);
     engine::Sequence MenuBackUp();
     void StartFirstAdLoads();
     void CarryOutAdsRemoval();
     void updateUserLevelLTVOnMainThread();
+    void DrainRevenueReports();
     engine::Sequence ReenableOpenAdsAfterDelay();
     engine::Sequence AdBreakTimerLoop(bool runOnlyOnce);
 
     static inline engine::SingleInstance<Corvanta> instance_;
+    struct PaidReport {
+        double value = 0;
+        std::string format;
+    };
+    engine::HandOffQueue<PaidReport> pendingRevenue_;
+    ScopedOpenAdsPause updatePause_;
     engine::SequenceHandle reenableWait_;
     engine::SequenceHandle adBreakWait_;
     int sceneLoadedListener_ = -1;

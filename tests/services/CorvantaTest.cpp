@@ -407,13 +407,13 @@ TEST_F(CorvantaTest, TheSmallerOperationsKeepTheirRules) {
     EXPECT_FALSE(facade.getShowMultipleOpenAds());
     EXPECT_EQ(LastLayerLine(), "OpenAds are Disabled on Resume from Json");
 
-    // Revenue is added up on the next frame; the later of two reports wins.
+    // Revenue is added up on the next frame; two reports in a frame both count.
     facade.updateUserLevelLTV(0.5, "Interestitial");
     facade.updateUserLevelLTV(0.25, "RewardedVideo");
     EXPECT_EQ(engine::PlayerPrefs::GetFloat("userLevelLTV"), 0.f);
     Frames(1);
-    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("userLevelLTV"), 0.25f);
-    EXPECT_DOUBLE_EQ(facade.previousOnedayAdRevenueCache, 0.25);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("userLevelLTV"), 0.75f);
+    EXPECT_DOUBLE_EQ(facade.previousOnedayAdRevenueCache, 0.75);
 
     const std::runtime_error failure("disk full");
     log.Clear();

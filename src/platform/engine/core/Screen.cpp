@@ -29,4 +29,8 @@ void Screen::SetSize(int width, int height) {
     g_height = height;
 }
 
+ScreenOrientation Screen::orientation() {
+    return g_width > g_height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
 }  // namespace engine

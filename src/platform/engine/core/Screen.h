@@ -1,8 +1,12 @@
 /// @file Screen.h
-/// The size of the screen the game draws to, in pixels.
+/// The size of the screen the game draws to, in pixels, and its orientation.
 #pragma once
 
 namespace engine {
+
+/// Which way up the device is held; the desktop has no sensor, so a window
+/// wider than tall counts as held landscape with its left side down.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 /// Portrait 1080 x 1920 until the desktop layer reports its window size.
 /// Pixels have their origin at the bottom left, y up.
@@ -15,6 +19,7 @@ public:
     static int height();
     /// Sets the size; a non-positive size is refused and logged.
     static void SetSize(int width, int height);
+    static ScreenOrientation orientation();
 };
 
 }  // namespace engine

@@ -1,0 +1,54 @@
+/// @file BotServices.cpp
+#include "app/BotServices.h"
+
+#include "level/AdBreakHandler.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiQueries.h"
+#include "platform/sdk/AppUpdate.h"
+#include "platform/sdk/Reachability.h"
+#include "platform/sdk/StoreReview.h"
+#include "scenes/AdBreakPanels.h"
+#include "scenes/RateUsDialog.h"
+#include "scenes/ServicesScene.h"
+#include "services/Corvanta.h"
+#include "services/RateUSManager.h"
+
+namespace app {
+namespace {
+
+bool Visible(std::string_view name) {
+    const engine::GameObject* widget = engine::ui::FindWidget(name);
+    return widget && widget->activeInHierarchy();
+}
+
+}  // namespace
+
+ServicesAnswer AnswerServicesDialogs() {
+    // Asked every frame: the cheap checks of whether a dialog is up come
+    // first, and widgets are looked up by name only when one is.
+    const Corvanta* facade = Corvanta::Instance();
+    const auto up = [](const engine::Ref<engine::GameObject>& dialog) {
+        return dialog && dialog->activeInHierarchy();
+    };
+    if (facade && up(facade->NoInternetDialog))
+        return {true, sdk::Reachability::IsReachable() ? scenes::kNoInternetRetryName : ""};
+    if (sdk::StoreReview::DialogShowing()) return {true, sdk::kStoreReviewSubmitName};
+    // While an accepted update downloads, play goes on.
+    if (sdk::AppUpdate::DialogShowing() && Visible(sdk::kAppUpdateAcceptName))
+        return {true, sdk::kAppUpdateAcceptName};
+    const AdBreakHandler* breaks = AdBreakHandler::current.get();
+    if (breaks && up(breaks->adBreakPanel_With_Inapps)) return {true, scenes::kILikeAdsButtonName};
+    if (facade && up(facade->RateUsDialog)) {
+        const engine::GameObject* button = engine::ui::FindWidget(scenes::kRateUsNotNowName);
+        const engine::GameObject* caption = button ? button->GetChild(0) : nullptr;
+        const engine::Text* label = caption ? caption->GetComponent<engine::Text>() : nullptr;
+        // Five stars first; the button then reads "Submit".
+        if (label && label->text == RateUSManager::kSubmit)
+            return {true, scenes::kRateUsNotNowName};
+        return {true, scenes::kRateUsFiveStarsName};
+    }
+    return {};
+}
+
+}  // namespace app
