@@ -23,6 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AdNetworks.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/ServicesClock.h"
@@ -385,6 +386,30 @@ TEST_F(Resume, RefusedBelowTheResumeSessionAndWhileAnAdIsShowing) {
     EXPECT_FALSE(Resumed());
     facade().SDKsessionNumber = 2;
     EXPECT_TRUE(Resumed());
+}
+
+TEST_F(Resume, ABannerTakenDownForTheResumeAdComesBackWithItsSizeAndPosition) {
+    Launched();
+    Run(31);
+    facade().ShowBanner(CorvantaPlaceholders::Menu, sdk::AdmobAdSize::Banner(),
+                        sdk::AdmobAdPosition::Top, sdk::MaxBannerPosition::TopCenter);
+    Run(1.5);  // the network fills it
+    const auto before = sdk::AdScreen::Banners();
+    ASSERT_EQ(before.size(), 1u);
+    Focus(false);
+    Focus(true);
+    Run(0.3);
+    ASSERT_TRUE(sdk::TestAd::Showing());
+    EXPECT_TRUE(sdk::AdScreen::Banners().empty()) << "no banner over the app-open ad";
+    CloseTestAd();
+    Run(1.5);
+    const auto& after = sdk::AdScreen::Banners();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].network, before[0].network);
+    EXPECT_EQ(after[0].width, before[0].width);
+    EXPECT_EQ(after[0].height, before[0].height);
+    EXPECT_EQ(after[0].position, before[0].position);
+    EXPECT_TRUE(facade().bannerBeingShown);
 }
 
 TEST_F(Resume, AnAdOlderThanFourHoursReloadsInsteadOfShowing) {
