@@ -1,8 +1,8 @@
 /// @file StartUpTest.cpp
 /// The services' start-up from the real splash: every path to the main
 /// menu with scripted stand-ins (the menu released exactly once, on the
-/// timers start-up promises), the launch app-open ad, and the resume rules
-/// driven by focus changes.
+/// timers start-up promises), the launch app-open ad and what its paid
+/// impression reports, and the resume rules driven by focus changes.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -327,6 +327,58 @@ TEST_F(StartUp, SDKStartTimeReportsWholeSecondsNeverBelowZero) {
     ASSERT_EQ(params.size(), 1u);
     EXPECT_EQ(params[0].first, "Seconds");
     EXPECT_EQ(params[0].second, "1");
+}
+
+/// The launch ad of `network` (1 MAX, 2 AdMob) shown and closed; the ad lines
+/// the analytics services received, as "service kind name params".
+class LaunchAdRevenue : public StartUp {
+protected:
+    std::vector<std::string> PaidLines(int network) {
+        support::UseAdsConfig(
+            [=](nlohmann::json& doc) { doc["OpenAds"]["OpenAd"]["Network"] = network; });
+        PlayedSessions(1);
+        Launch();
+        RunToMenu();
+        Run(0.3);
+        EXPECT_TRUE(sdk::TestAd::Showing());
+        CloseTestAd();
+        std::vector<std::string> lines;
+        for (const sdk::AnalyticsLine& line : sdk::AnalyticsLog::Recorded()) {
+            if (line.name != "AdPaid" && line.name != "ad_impression" && line.kind != "adrevenue")
+                continue;
+            std::string row = line.service + " " + line.kind + " " + line.name;
+            for (const auto& [key, value] : line.TextParams()) row += " " + key + "=" + value;
+            lines.push_back(row);
+        }
+        return lines;
+    }
+};
+
+TEST_F(LaunchAdRevenue, AnAdmobAppOpenAdsPaidValueReachesAttributionAndAnalytics) {
+    EXPECT_EQ(PaidLines(2),
+              (std::vector<std::string>{
+                  "appsflyer adrevenue Admob mediation_network=GoogleAdmob revenue=0.004 "
+                  "currency=USD ad_type=OpenAd",
+                  "bytebrew custom AdPaid Placeholder=Default LevelNo=-1 AdPlatform=Admob "
+                  "Currency=USD Revenue=0.004 LevelType=Default AdFormat=OpenAd",
+                  "firebase event AdPaid Placeholder=Default LevelNo=-1 AdSource=N.A "
+                  "AdPlatform=Admob AdUnitName=N.A Currency=USD value=0.004000000189989805 "
+                  "LevelNo=-1 LevelType=Default AdFormat=OpenAd"}));
+}
+
+TEST_F(LaunchAdRevenue, AMaxAppOpenAdsRevenueSendsTheImpressionEventAndTheReports) {
+    EXPECT_EQ(PaidLines(1),
+              (std::vector<std::string>{
+                  "firebase event ad_impression ad_platform=AppLovin ad_source=AppLovin "
+                  "ad_unit_name=tilecairn-max-app-open ad_format=APPOPEN value=0.004 currency=USD",
+                  "appsflyer adrevenue AppLovin mediation_network=ApplovinMax revenue=0.004 "
+                  "currency=USD ad_unit=tilecairn-max-app-open ad_type=APPOPEN",
+                  "bytebrew custom AdPaid Placeholder=Default LevelNo=-1 AdSource=AppLovin "
+                  "AdPlatform=Max AdUnitName=tilecairn-max-app-open Currency=USD Revenue=0.004 "
+                  "LevelType=Default AdFormat=OpenAd",
+                  "firebase event AdPaid Placeholder=Default LevelNo=-1 AdSource=AppLovin "
+                  "AdPlatform=Max AdUnitName=tilecairn-max-app-open Currency=USD value=0.004 "
+                  "LevelNo=-1 LevelType=Default AdFormat=OpenAd"}));
 }
 
 // Resume ------------------------------------------------------------------------------
