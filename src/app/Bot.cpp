@@ -486,7 +486,9 @@ void Bot::TryDrop(GameManager& gm) {
     // one that brings the fail panel soonest when asked to lose).
     std::vector<std::vector<int>> offered;
     for (const Pickable& p : pickable) offered.push_back(p.colours);
-    const BotPlanner::Drop drop = BotPlanner::BestDrop(board_, near_, offered, settings_.lose);
+    const BotPlanner::Drop drop =
+        settings_.lose ? BotPlanner::BestDrop(board_, near_, offered, true)
+                       : ChooseDrop(settings_.skill, board_, near_, offered, settings_.skillRandom);
     const int bestStack = drop.stack;
     const int bestCell = drop.cell;
     if (bestStack < 0) return;
