@@ -69,7 +69,8 @@ TYPED_TEST(PrefsBatchTest, ChangesAreReadBackAtOnceAndStoredTogetherOnCommit) {
         PlayerPrefs::DeleteKey("StartTime");
         EXPECT_TRUE(PrefsBatch::Open());
         EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 100) << "the batch answers reads";
-        EXPECT_EQ(this->store_->GetInt("Cash"), 300) << "nothing reaches the store before the commit";
+        EXPECT_EQ(this->store_->GetInt("Cash"), 300)
+            << "nothing reaches the store before the commit";
         EXPECT_TRUE(PlayerPrefs::HasKey("Reset"));
         EXPECT_EQ(PlayerPrefs::GetFloat("Reset", 7.f), 7.f) << "another type reads the default";
         EXPECT_TRUE(batch.Commit());
