@@ -7,6 +7,7 @@
 
 #include "analytics/ByteBrewController.h"
 #include "board/BoardContext.h"
+#include "board/ColourBlindMode.h"
 #include "frontend/SoundController.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/Transform.h"
@@ -61,6 +62,7 @@ void MovingTileAnimation::Start() {
 }
 
 void MovingTileAnimation::DecideTilePrefab(int id) {
+    tileColorId = id;
     switch (id) {
         case 0:
             tileColor = yellow;
@@ -145,6 +147,18 @@ engine::GameObject* MovingTileAnimation::MakeImage(Vector3 at) {
     image->transform().SetPosition(at);
     image->transform().SetLocalScale(Vector3::one());
     if (auto* look = image->GetComponent<engine::Image>()) look->color = tileColor;
+    // With the colour-blind switch on, a flying tile shows its symbol too.
+    if (const std::string_view symbol = ColourBlindMode::SymbolSprite(tileColorId);
+        !symbol.empty()) {
+        engine::GameObject* mark = engine::GameObject::Create("Symbol", image);
+        engine::RectTransform& rect = engine::RectTransform::Of(*mark);
+        rect.SetAnchors({0, 0}, {1, 1});
+        rect.SetSizeDelta({0, 0});
+        auto* look = mark->AddComponent<engine::Image>();
+        look->sprite = std::string(symbol);
+        look->color = ColourBlindMode::InkOn(tileColor);
+        look->raycastTarget = false;
+    }
     return image;
 }
 

@@ -36,6 +36,8 @@ public:
     engine::Color blue, yellow, green, white, red, purple;
     /// The template's tint, chosen by DecideTilePrefab.
     engine::Color tileColor = engine::Color::white();
+    /// The colour id DecideTilePrefab was given (−1 before).
+    int tileColorId = -1;
     /// The goal bar's icon, end of every path.
     engine::Ref<engine::GameObject> destination;
     /// Duration of each flight, seconds (despite the name).

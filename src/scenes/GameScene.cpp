@@ -1,5 +1,6 @@
 /// @file GameScene.cpp
 #include "scenes/GameScene.h"
+#include "board/ColourBlindMode.h"
 
 #include <string>
 
@@ -157,6 +158,7 @@ AlreadyTilesSpawner::LevelsShape ShapeOf(const BoardLayout& layout, const BuiltL
 }  // namespace
 
 void BuildGameScene() {
+    ColourBlindMode::ReadAtSceneStart();
     RegisterGameMaterials();
     EnsurePersistentServices();  // a direct start runs as after the splash
     BuildCamera();

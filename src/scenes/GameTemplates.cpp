@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardTags.h"
+#include "board/ColourBlindMode.h"
 #include "board/Tile.h"
 #include "board/TilesHolder.h"
 #include "platform/engine/core/GameObject.h"
@@ -41,6 +42,7 @@ engine::Prefab TileTemplate(int colorId) {
                 auto* renderer = mesh->AddComponent<engine::MeshRenderer>();
                 renderer->mesh = engine::meshes::kHexPrism;
                 renderer->material = tile->simpleMaterial;
+                renderer->topSymbol = ColourBlindMode::SymbolFor(colorId);
                 tile->meshRenderer = renderer;
             }};
 }

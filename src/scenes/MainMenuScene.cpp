@@ -1,5 +1,7 @@
 /// @file MainMenuScene.cpp
 #include "scenes/MainMenuScene.h"
+#include "board/ColourBlindMode.h"
+#include "scenes/ColourBlindSwitchUi.h"
 
 #include <string>
 
@@ -168,6 +170,7 @@ void BuildSettingsPanel(MainMenuController& menu, SoundController& sound, GameOb
               Color::white());
         x += 220;
     }
+    BuildColourBlindSwitch(inside, {0, -250});
 }
 
 GameObject* BuildShopPanel(MainMenuController& menu, GameObject* canvas) {
@@ -273,6 +276,7 @@ void FillPlaces(MainMenuScreen& screen) {
 }  // namespace
 
 void BuildMainMenuScene() {
+    ColourBlindMode::ReadAtSceneStart();
     EnsurePersistentServices();  // a direct start runs as after the splash
     MainMenuScreen screen;
     GameObject* canvas = GameObject::Create("MainMenu Canvas");

@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "platform/desktop/CanvasPainter.h"
+#include "platform/desktop/TileSymbols.h"
 
 namespace desktop {
 namespace {
@@ -53,43 +55,81 @@ struct WordKind {
 
 // Icon words win over panel words: "CoinButton" is a coin.
 constexpr WordKind kIconWords[] = {
-    {"coin", SpriteKind::Coin},         {"coins", SpriteKind::Coin},
-    {"cash", SpriteKind::Coin},         {"money", SpriteKind::Coin},
-    {"gold", SpriteKind::Coin},         {"hexagon", SpriteKind::Hexagon},
-    {"hex", SpriteKind::Hexagon},       {"tile", SpriteKind::Hexagon},
-    {"star", SpriteKind::Star},         {"stars", SpriteKind::Star},
-    {"lock", SpriteKind::Lock},         {"locked", SpriteKind::Lock},
-    {"padlock", SpriteKind::Lock},      {"hammer", SpriteKind::Hammer},
-    {"swipe", SpriteKind::Swipe},       {"reset", SpriteKind::Reset},
-    {"refresh", SpriteKind::Reset},     {"restart", SpriteKind::Reset},
-    {"retry", SpriteKind::Reset},       {"replay", SpriteKind::Reset},
-    {"shuffle", SpriteKind::Reset},     {"gear", SpriteKind::Gear},
-    {"settings", SpriteKind::Gear},     {"setting", SpriteKind::Gear},
-    {"cog", SpriteKind::Gear},          {"ad", SpriteKind::AdSign},
-    {"ads", SpriteKind::AdSign},        {"video", SpriteKind::AdSign},
-    {"advert", SpriteKind::AdSign},     {"arrow", SpriteKind::Arrow},
-    {"next", SpriteKind::Arrow},        {"back", SpriteKind::Arrow},
-    {"hand", SpriteKind::Hand},         {"finger", SpriteKind::Hand},
-    {"pointer", SpriteKind::Hand},      {"tap", SpriteKind::Hand},
-    {"close", SpriteKind::Close},       {"cross", SpriteKind::Close},
-    {"exit", SpriteKind::Close},        {"check", SpriteKind::Check},
-    {"tick", SpriteKind::Check},        {"ok", SpriteKind::Check},
-    {"plus", SpriteKind::Plus},         {"add", SpriteKind::Plus},
-    {"play", SpriteKind::Play},         {"pause", SpriteKind::Pause},
-    {"heart", SpriteKind::Heart},       {"life", SpriteKind::Heart},
-    {"clock", SpriteKind::Clock},       {"timer", SpriteKind::Clock},
-    {"time", SpriteKind::Clock},        {"music", SpriteKind::Music},
-    {"note", SpriteKind::Music},        {"sound", SpriteKind::Sound},
-    {"speaker", SpriteKind::Sound},     {"audio", SpriteKind::Sound},
-    {"volume", SpriteKind::Sound},      {"vibration", SpriteKind::Vibration},
-    {"vibrate", SpriteKind::Vibration}, {"haptic", SpriteKind::Vibration},
-    {"home", SpriteKind::Home},         {"house", SpriteKind::Home},
-    {"gift", SpriteKind::Gift},         {"chest", SpriteKind::Gift},
-    {"treasure", SpriteKind::Gift},     {"reward", SpriteKind::Gift},
-    {"trophy", SpriteKind::Trophy},     {"cup", SpriteKind::Trophy},
-    {"crown", SpriteKind::Trophy},      {"shop", SpriteKind::Shop},
-    {"store", SpriteKind::Shop},        {"cart", SpriteKind::Shop},
-    {"glow", SpriteKind::Glow},         {"flare", SpriteKind::Glow},
+    {"symbol", SpriteKind::TileSymbol},
+    {"coin", SpriteKind::Coin},
+    {"coins", SpriteKind::Coin},
+    {"cash", SpriteKind::Coin},
+    {"money", SpriteKind::Coin},
+    {"gold", SpriteKind::Coin},
+    {"hexagon", SpriteKind::Hexagon},
+    {"hex", SpriteKind::Hexagon},
+    {"tile", SpriteKind::Hexagon},
+    {"star", SpriteKind::Star},
+    {"stars", SpriteKind::Star},
+    {"lock", SpriteKind::Lock},
+    {"locked", SpriteKind::Lock},
+    {"padlock", SpriteKind::Lock},
+    {"hammer", SpriteKind::Hammer},
+    {"swipe", SpriteKind::Swipe},
+    {"reset", SpriteKind::Reset},
+    {"refresh", SpriteKind::Reset},
+    {"restart", SpriteKind::Reset},
+    {"retry", SpriteKind::Reset},
+    {"replay", SpriteKind::Reset},
+    {"shuffle", SpriteKind::Reset},
+    {"gear", SpriteKind::Gear},
+    {"settings", SpriteKind::Gear},
+    {"setting", SpriteKind::Gear},
+    {"cog", SpriteKind::Gear},
+    {"ad", SpriteKind::AdSign},
+    {"ads", SpriteKind::AdSign},
+    {"video", SpriteKind::AdSign},
+    {"advert", SpriteKind::AdSign},
+    {"arrow", SpriteKind::Arrow},
+    {"next", SpriteKind::Arrow},
+    {"back", SpriteKind::Arrow},
+    {"hand", SpriteKind::Hand},
+    {"finger", SpriteKind::Hand},
+    {"pointer", SpriteKind::Hand},
+    {"tap", SpriteKind::Hand},
+    {"close", SpriteKind::Close},
+    {"cross", SpriteKind::Close},
+    {"exit", SpriteKind::Close},
+    {"check", SpriteKind::Check},
+    {"tick", SpriteKind::Check},
+    {"ok", SpriteKind::Check},
+    {"plus", SpriteKind::Plus},
+    {"add", SpriteKind::Plus},
+    {"play", SpriteKind::Play},
+    {"pause", SpriteKind::Pause},
+    {"heart", SpriteKind::Heart},
+    {"life", SpriteKind::Heart},
+    {"clock", SpriteKind::Clock},
+    {"timer", SpriteKind::Clock},
+    {"time", SpriteKind::Clock},
+    {"music", SpriteKind::Music},
+    {"note", SpriteKind::Music},
+    {"sound", SpriteKind::Sound},
+    {"speaker", SpriteKind::Sound},
+    {"audio", SpriteKind::Sound},
+    {"volume", SpriteKind::Sound},
+    {"vibration", SpriteKind::Vibration},
+    {"vibrate", SpriteKind::Vibration},
+    {"haptic", SpriteKind::Vibration},
+    {"home", SpriteKind::Home},
+    {"house", SpriteKind::Home},
+    {"gift", SpriteKind::Gift},
+    {"chest", SpriteKind::Gift},
+    {"treasure", SpriteKind::Gift},
+    {"reward", SpriteKind::Gift},
+    {"trophy", SpriteKind::Trophy},
+    {"cup", SpriteKind::Trophy},
+    {"crown", SpriteKind::Trophy},
+    {"shop", SpriteKind::Shop},
+    {"store", SpriteKind::Shop},
+    {"cart", SpriteKind::Shop},
+    {"glow", SpriteKind::Glow},
+    {"flare", SpriteKind::Glow},
 };
 
 constexpr WordKind kShapeWords[] = {
@@ -179,6 +219,25 @@ void StarIcon(CanvasPainter& p, const Frame& f, const Color& tint) {
     p.FillStarShaped(f(0, 0), star, Mul(Rgb(0xFFC531), tint));
     StarPoints(f(0, 0.02f), 0.28f * f.s, 0.13f * f.s, star);
     p.FillStarShaped(f(0, 0.02f), star, Mul(Rgb(0xFFE27A), tint));
+}
+
+/// "symbolStar": the symbol the second word names, in `tint`.
+void TileSymbolIcon(CanvasPainter& p, const Frame& f, std::string_view sprite, const Color& tint) {
+    static constexpr std::string_view kShapes[] = {"circle",  "triangle", "square",
+                                                   "diamond", "star",     "cross"};
+    std::array<std::string_view, kMaxWords> words;
+    const std::size_t count = SplitWords(sprite, words);
+    for (int symbol = 0; symbol < static_cast<int>(std::size(kShapes)); ++symbol) {
+        if (count < 2 || !SameWord(words[1], kShapes[symbol])) continue;
+        std::vector<Vector2> corners;
+        for (const TileSymbolPiece& piece : TileSymbolPieces(symbol)) {
+            corners.clear();
+            // The sprite's frame is the whole tile the symbol sits on.
+            for (const Vector2& c : piece) corners.push_back(f(c.x, c.y));
+            p.FillPolygon(corners, tint);
+        }
+        return;
+    }
 }
 
 void LockIcon(CanvasPainter& p, const Frame& f, const Color& tint) {
@@ -480,6 +539,9 @@ void DrawSprite(CanvasPainter& p, std::string_view sprite, const Rect& rect, con
             return;
         case SpriteKind::Star:
             StarIcon(p, f, color);
+            return;
+        case SpriteKind::TileSymbol:
+            TileSymbolIcon(p, f, sprite, color);
             return;
         case SpriteKind::Lock:
             LockIcon(p, f, color);

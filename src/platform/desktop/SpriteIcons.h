@@ -45,6 +45,7 @@ enum class SpriteKind {
     Gift,
     Trophy,
     Shop,
+    TileSymbol,  ///< "symbolCircle" … "symbolCross": a tile colour's symbol
 };
 
 /// The kind a sprite name asks for, from the words in it ("Icon_Hammer",

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/desktop/Fingerprint.h"
+#include "platform/desktop/TileSymbols.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/media/MeshRenderer.h"
@@ -189,6 +190,7 @@ std::uint64_t WorldRenderer::Gather(const engine::World& world, const engine::Ca
             print.Add(shape);
             print.Add(m);
             print.Add(mesh->ResolvedColor());
+            print.Add(mesh->topSymbol);
         }
     }
     print.Add(camera.transform().localToWorldMatrix());
@@ -436,6 +438,25 @@ bool WorldRenderer::Covered(std::span<const PixelVertex> points, std::size_t pos
     return false;
 }
 
+void WorldRenderer::DrawTopSymbol(int symbol, const Color& top, const engine::Matrix4& m,
+                                  const engine::Camera& camera, const SDL_Rect& viewport,
+                                  GeometryBatch& batch) {
+    const Color ink = TileSymbolInk(top);
+    for (const TileSymbolPiece& piece : TileSymbolPieces(symbol)) {
+        symbol_.clear();
+        for (const engine::Vector2& corner : piece) {
+            const float x = corner.x, z = corner.y;
+            // The pieces lie on the symbol's xy plane; +y runs away from the viewer.
+            const Vector3 s =
+                camera.CameraToScreenPoint(camera.WorldToCameraPoint(m.MultiplyPoint({x, 1, z})));
+            if (!(s.z > camera.nearClipPlane) || !std::isfinite(s.x) || !std::isfinite(s.y)) return;
+            symbol_.push_back({static_cast<float>(viewport.x) + s.x,
+                               static_cast<float>(viewport.y + viewport.h) - s.y, ink});
+        }
+        batch.FillConvex(symbol_, false);
+    }
+}
+
 void WorldRenderer::DrawMesh(const Item& item, std::size_t position, const engine::Camera& camera,
                              const SDL_Rect& viewport, GeometryBatch& batch) {
     const engine::MeshRenderer& mesh = *item.renderer;
@@ -523,6 +544,8 @@ void WorldRenderer::DrawMesh(const Item& item, std::size_t position, const engin
                 v.color = inner;
             }
             batch.FillConvex(face_, false);
+            if (mesh.topSymbol >= 0)
+                DrawTopSymbol(mesh.topSymbol, base, m, camera, viewport, batch);
         }
     }
     ++drawn_;

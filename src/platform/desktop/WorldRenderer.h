@@ -113,6 +113,11 @@ private:
 
     void AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
                        const engine::Camera& camera);
+    /// Prints symbol `symbol` on the top face of the hex prism placed by `m`,
+    /// in an ink that stands out from the face's colour `top`.
+    void DrawTopSymbol(int symbol, const engine::Color& top, const engine::Matrix4& m,
+                       const engine::Camera& camera, const SDL_Rect& viewport,
+                       GeometryBatch& batch);
     void DrawMesh(const Item& item, std::size_t position, const engine::Camera& camera,
                   const SDL_Rect& viewport, GeometryBatch& batch);
     /// Finds prisms stacked squarely on each other: their hidden tops are
@@ -138,6 +143,7 @@ private:
     int gridColumns_ = 0, gridRows_ = 0;
     float gridX_ = 0, gridY_ = 0;
     std::vector<PixelVertex> face_;
+    std::vector<PixelVertex> symbol_;
     std::vector<PixelVertex> hull_;
     std::vector<int> hullIndex_;
     std::vector<std::uint8_t> rimEdges_;

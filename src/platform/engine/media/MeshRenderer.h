@@ -32,6 +32,10 @@ public:
     float alpha = 1.f;
     /// Switch the visual off without touching the object.
     bool visible = true;
+    /// A flat symbol printed on the top face of a hex prism, so a colour
+    /// also reads by its shape: 0 circle, 1 triangle, 2 square, 3 diamond,
+    /// 4 star, 5 cross; −1 (or any other value) prints none.
+    int topSymbol = -1;
 
     /// Materials of the mesh's parts, slot i for part i; a part without a
     /// slot here is drawn with `material`.
