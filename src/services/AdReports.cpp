@@ -6,6 +6,7 @@
 
 #include "analytics/Corvanta_AppsFlyer.h"
 #include "platform/engine/core/ProcessState.h"
+#include "platform/sdk/AnalyticsStandIns.h"
 
 namespace {
 
@@ -64,6 +65,13 @@ void AdReports::MaxImpressionRevenue(const sdk::MaxAdInfo& info) {
                        {"ad_format", info.AdFormat},
                        {"value", Number(info.Revenue)},
                        {"currency", "USD"}}});
+    sdk::FirebaseAnalytics::LogEvent(kImpressionEvent,
+                                     {{"ad_platform", std::string(kImpressionPlatform)},
+                                      {"ad_source", info.NetworkName},
+                                      {"ad_unit_name", info.AdUnitIdentifier},
+                                      {"ad_format", info.AdFormat},
+                                      {"value", info.Revenue},
+                                      {"currency", std::string("USD")}});
 }
 
 void AdReports::trackAdmobRevenue(const sdk::AdValue& value, AdFormats format) {

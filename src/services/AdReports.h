@@ -1,8 +1,9 @@
 /// @file AdReports.h
 /// Where the ad-format managers report: ad requests, clicks, revenue and
 /// failed shows to analytics, the MAX impression-revenue event, and the
-/// revenue reports to attribution. Every report is kept here in call order
-/// until the analytics services take them over.
+/// revenue reports to attribution. Each goes on to FirebaseManager,
+/// Firebase Analytics or Corvanta_AppsFlyer, and a copy is kept here in call
+/// order for the developer's checks.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 #include "services/AdmobOpenAds.h"
 
 #include "platform/engine/core/Log.h"
+#include "services/AdReports.h"
 #include "services/AdmobRVInter.h"
 #include "services/Corvanta.h"
 #include "services/InterestitialsManager.h"
@@ -85,7 +86,9 @@ void AdmobOpenAds::LoadAnswered(const sdk::Outcome& outcome) {
     Loaded();
 }
 
-void AdmobOpenAds::Paid(double value) {
-    // Attribution's revenue report (trackAdmobRevenue) comes with the analytics work.
-    Report(sdk::AdNetworkKind::AdMob, "OpenAd", "AdPaid", value);
+void AdmobOpenAds::AdmobPaid(const sdk::AdValue& value) {
+    AdReports::trackAdmobRevenue(value, FirebaseManager::AdFormats::OpenAd);
+    AdReports::logAdmobData(FirebaseManager::AdStatus::AdPaid, FirebaseManager::AdFormats::OpenAd,
+                            Corvanta::Instance()->Placeholder_OpenAd, &value);
+    Report(sdk::AdNetworkKind::AdMob, "OpenAd", "AdPaid", static_cast<double>(value.Value) / 1e6);
 }

@@ -28,7 +28,7 @@ protected:
     void LoadAnswered(const sdk::Outcome& outcome) override;
     std::string_view notReadyLog() const override { return "App open ad is not ready yet."; }
     bool closeEndsLaunchWait() const override { return true; }
-    void Paid(double value) override;
+    void AdmobPaid(const sdk::AdValue& value) override;
 
 private:
     static inline engine::SingleInstance<AdmobOpenAds> slot_;

@@ -1,6 +1,7 @@
 /// @file MaxOpenAds.cpp
 #include "services/MaxOpenAds.h"
 
+#include "services/AdReports.h"
 #include "services/AdmobRVInter.h"
 #include "services/Corvanta.h"
 #include "services/InterestitialsManager.h"
@@ -101,8 +102,10 @@ void MaxOpenAds::LogLastAdShownMove(bool launchAd) {
                  : "Setting LAST at HandleAdDidDismissFullScreenContent else ");
 }
 
-void MaxOpenAds::Paid(double value) {
-    // The impression-revenue event and attribution's report (trackMaxRevenue)
-    // come with the analytics work.
-    Report(sdk::AdNetworkKind::Max, "OpenAd", "AdPaid", value);
+void MaxOpenAds::MaxPaid(const sdk::MaxAdInfo& info) {
+    AdReports::MaxImpressionRevenue(info);
+    AdReports::trackMaxRevenue(info, FirebaseManager::AdFormats::OpenAd);
+    AdReports::logMaxAdData(FirebaseManager::AdStatus::AdPaid, FirebaseManager::AdFormats::OpenAd,
+                            Corvanta::Instance()->Placeholder_OpenAd, &info);
+    Report(sdk::AdNetworkKind::Max, "OpenAd", "AdPaid", info.Revenue);
 }

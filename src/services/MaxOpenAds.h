@@ -31,7 +31,7 @@ protected:
     }
     bool closeEndsLaunchWait() const override { return false; }
     void LogLastAdShownMove(bool launchAd) override;
-    void Paid(double value) override;
+    void MaxPaid(const sdk::MaxAdInfo& info) override;
 
 private:
     /// A format other than app-open is served by AdMob.

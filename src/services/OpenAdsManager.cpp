@@ -260,8 +260,11 @@ void OpenAdsManager::ShowUnit() {
     events.failedToPresent = [self](const sdk::Outcome& outcome) {
         if (self) self->FailedToPresent(outcome);
     };
-    events.paid = [self](double value) {
-        if (self) self->Paid(value);
+    events.admobPaid = [self](const sdk::AdValue& value) {
+        if (self) self->AdmobPaid(value);
+    };
+    events.maxPaid = [self](const sdk::MaxAdInfo& info) {
+        if (self) self->MaxPaid(info);
     };
     sdk::AdNetwork::Of(network()).ShowAppOpen(unitId(), std::move(events));
 }

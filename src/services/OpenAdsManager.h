@@ -107,7 +107,9 @@ protected:
     /// The close: AdMob ends the launch wait, MAX does not.
     virtual bool closeEndsLaunchWait() const = 0;
     virtual void LogLastAdShownMove(bool launchAd) { (void)launchAd; }
-    virtual void Paid(double value) = 0;
+    /// The paid event of the ad on screen, from the manager's own network.
+    virtual void AdmobPaid(const sdk::AdValue&) {}
+    virtual void MaxPaid(const sdk::MaxAdInfo&) {}
 
     /// The game is still on the splash and the launch wait has not ended.
     bool onSplash() const;

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/sdk/AdNetworks.h"
 #include "platform/sdk/AdScreen.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "services/AdReports.h"
 #include "services/AdmobBanners.h"
 #include "services/AdmobRVInter.h"
@@ -242,6 +243,15 @@ TEST_F(AdFormats, TheImpressionRevenueEventHasSixParametersOnceFirebaseIsReady) 
         {"value", "0.0085"},
         {"currency", "USD"}};
     EXPECT_EQ(it->parameters, expected);
+    // Firebase Analytics receives it with the revenue as a double.
+    const auto& lines = sdk::AnalyticsLog::Recorded();
+    auto line = std::find_if(lines.begin(), lines.end(), [](const sdk::AnalyticsLine& l) {
+        return l.service == "firebase" && l.name == AdReports::kImpressionEvent;
+    });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(line->TextParams(), expected);
+    ASSERT_EQ(line->params.size(), 6u);
+    EXPECT_EQ(line->params[4].value, sdk::AnalyticsValue(0.0085));
 }
 
 // Rewarded -------------------------------------------------------------------------------
@@ -491,13 +501,29 @@ TEST_F(AdFormats, ABannerTapKeepsOpenAdsOffAndIsReportedAsAClick) {
     EXPECT_FALSE(facade.isOpenAdsPaused());
 }
 
-TEST_F(AdFormats, AMaxBannerAskedForBeforeInitIsRememberedAndNotShown) {
+TEST_F(AdFormats, AMaxBannerAskedForBeforeInitWaitsAndTheInitShowsIt) {
+    support::UseAdsConfig([](nlohmann::json& doc) {
+        doc["BannerAds"]["SimpleBanner"]["Network"] = 1;
+        doc["BannerAds"]["SimpleBanner"]["StartFromSession"] = 1;
+    });
     Corvanta& facade = Ready();
+    ASSERT_FALSE(facade.runOnce) << "the menu has not started the layer yet";
     facade.AdsSDKInitialized = false;
-    MaxBanners::Instance()->ShowBanner(sdk::MaxBannerPosition::BottomCenter, false);
+    MaxBanners::Instance()->ShowBanner(sdk::MaxBannerPosition::TopCenter, false);
     EXPECT_TRUE(facade.bannerCalledBeforeInit);
     Frames(2);
     EXPECT_TRUE(AdScreen::Banners().empty());
+
+    // The menu starts the layer: the banner goes up where the menu puts it.
+    facade.initCorvanta(sdk::AdmobAdPosition::Bottom, sdk::MaxBannerPosition::BottomCenter, false);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Corvanta: Show Banner Called Before Init."));
+    EXPECT_FALSE(facade.bannerCalledBeforeInit);
+    const auto& banners = AdScreen::Banners();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].network, sdk::AdNetworkName::Max);
+    EXPECT_EQ(banners[0].position, static_cast<int>(sdk::MaxBannerPosition::BottomCenter));
+    EXPECT_TRUE(facade.bannerBeingShown);
 }
 
 TEST_F(AdFormats, TheDevelopersPanelShowsAndHidesEveryFormatAndLogsTheCallbacks) {

@@ -1,8 +1,8 @@
 /// @file StartUpTest.cpp
 /// The services' start-up from the real splash: every path to the main
 /// menu with scripted stand-ins (the menu released exactly once, on the
-/// timers start-up promises), the launch app-open ad, and the resume rules
-/// driven by focus changes.
+/// timers start-up promises), the launch app-open ad and what its paid
+/// impression reports, and the resume rules driven by focus changes.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AdNetworks.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/ServicesClock.h"
@@ -328,6 +329,58 @@ TEST_F(StartUp, SDKStartTimeReportsWholeSecondsNeverBelowZero) {
     EXPECT_EQ(params[0].second, "1");
 }
 
+/// The launch ad of `network` (1 MAX, 2 AdMob) shown and closed; the ad lines
+/// the analytics services received, as "service kind name params".
+class LaunchAdRevenue : public StartUp {
+protected:
+    std::vector<std::string> PaidLines(int network) {
+        support::UseAdsConfig(
+            [=](nlohmann::json& doc) { doc["OpenAds"]["OpenAd"]["Network"] = network; });
+        PlayedSessions(1);
+        Launch();
+        RunToMenu();
+        Run(0.3);
+        EXPECT_TRUE(sdk::TestAd::Showing());
+        CloseTestAd();
+        std::vector<std::string> lines;
+        for (const sdk::AnalyticsLine& line : sdk::AnalyticsLog::Recorded()) {
+            if (line.name != "AdPaid" && line.name != "ad_impression" && line.kind != "adrevenue")
+                continue;
+            std::string row = line.service + " " + line.kind + " " + line.name;
+            for (const auto& [key, value] : line.TextParams()) row += " " + key + "=" + value;
+            lines.push_back(row);
+        }
+        return lines;
+    }
+};
+
+TEST_F(LaunchAdRevenue, AnAdmobAppOpenAdsPaidValueReachesAttributionAndAnalytics) {
+    EXPECT_EQ(PaidLines(2),
+              (std::vector<std::string>{
+                  "appsflyer adrevenue Admob mediation_network=GoogleAdmob revenue=0.004 "
+                  "currency=USD ad_type=OpenAd",
+                  "bytebrew custom AdPaid Placeholder=Default LevelNo=-1 AdPlatform=Admob "
+                  "Currency=USD Revenue=0.004 LevelType=Default AdFormat=OpenAd",
+                  "firebase event AdPaid Placeholder=Default LevelNo=-1 AdSource=N.A "
+                  "AdPlatform=Admob AdUnitName=N.A Currency=USD value=0.004000000189989805 "
+                  "LevelNo=-1 LevelType=Default AdFormat=OpenAd"}));
+}
+
+TEST_F(LaunchAdRevenue, AMaxAppOpenAdsRevenueSendsTheImpressionEventAndTheReports) {
+    EXPECT_EQ(PaidLines(1),
+              (std::vector<std::string>{
+                  "firebase event ad_impression ad_platform=AppLovin ad_source=AppLovin "
+                  "ad_unit_name=tilecairn-max-app-open ad_format=APPOPEN value=0.004 currency=USD",
+                  "appsflyer adrevenue AppLovin mediation_network=ApplovinMax revenue=0.004 "
+                  "currency=USD ad_unit=tilecairn-max-app-open ad_type=APPOPEN",
+                  "bytebrew custom AdPaid Placeholder=Default LevelNo=-1 AdSource=AppLovin "
+                  "AdPlatform=Max AdUnitName=tilecairn-max-app-open Currency=USD Revenue=0.004 "
+                  "LevelType=Default AdFormat=OpenAd",
+                  "firebase event AdPaid Placeholder=Default LevelNo=-1 AdSource=AppLovin "
+                  "AdPlatform=Max AdUnitName=tilecairn-max-app-open Currency=USD value=0.004 "
+                  "LevelNo=-1 LevelType=Default AdFormat=OpenAd"}));
+}
+
 // Resume ------------------------------------------------------------------------------
 
 class Resume : public StartUp {
@@ -385,6 +438,30 @@ TEST_F(Resume, RefusedBelowTheResumeSessionAndWhileAnAdIsShowing) {
     EXPECT_FALSE(Resumed());
     facade().SDKsessionNumber = 2;
     EXPECT_TRUE(Resumed());
+}
+
+TEST_F(Resume, ABannerTakenDownForTheResumeAdComesBackWithItsSizeAndPosition) {
+    Launched();
+    Run(31);
+    facade().ShowBanner(CorvantaPlaceholders::Menu, sdk::AdmobAdSize::Banner(),
+                        sdk::AdmobAdPosition::Top, sdk::MaxBannerPosition::TopCenter);
+    Run(1.5);  // the network fills it
+    const auto before = sdk::AdScreen::Banners();
+    ASSERT_EQ(before.size(), 1u);
+    Focus(false);
+    Focus(true);
+    Run(0.3);
+    ASSERT_TRUE(sdk::TestAd::Showing());
+    EXPECT_TRUE(sdk::AdScreen::Banners().empty()) << "no banner over the app-open ad";
+    CloseTestAd();
+    Run(1.5);
+    const auto& after = sdk::AdScreen::Banners();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].network, before[0].network);
+    EXPECT_EQ(after[0].width, before[0].width);
+    EXPECT_EQ(after[0].height, before[0].height);
+    EXPECT_EQ(after[0].position, before[0].position);
+    EXPECT_TRUE(facade().bannerBeingShown);
 }
 
 TEST_F(Resume, AnAdOlderThanFourHoursReloadsInsteadOfShowing) {

@@ -3,12 +3,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "platform/engine/core/Log.h"
 #include "platform/sdk/ServerFolder.h"
 #include "platform/sdk/TestAd.h"
 
 namespace sdk {
 namespace {
+
+/// MAX's format label of an app-open ad.
+constexpr std::string_view kMaxAppOpenFormat = "APPOPEN";
 
 Attempt Answer(double latency, Delivery delivery) {
     Attempt a;
@@ -101,11 +106,14 @@ void AdNetwork::ShowAppOpen(const std::string& unit, FullScreenAdEvents events) 
         }
         if (events.opened) events.opened();
         const double revenue = revenue_;
-        auto paid = events.paid;
-        auto closed = events.closed;
-        TestAd::Present(NetworkName(kind_), "app-open", unit, [paid, closed, revenue] {
-            if (paid) paid(revenue);
-            if (closed) closed();
+        const AdNetworkKind kind = kind_;
+        TestAd::Present(NetworkName(kind_), "app-open", unit, [events, unit, kind, revenue] {
+            if (kind == AdNetworkKind::AdMob && events.admobPaid)
+                events.admobPaid(AdValue{std::llround(revenue * 1'000'000), "USD"});
+            if (kind == AdNetworkKind::Max && events.maxPaid)
+                events.maxPaid(
+                    MaxAdInfo{"AppLovin", unit, std::string(kMaxAppOpenFormat), revenue});
+            if (events.closed) events.closed();
         });
     });
 }

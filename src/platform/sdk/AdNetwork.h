@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdk/AdRevenue.h"
 #include "platform/sdk/StandIn.h"
 
 namespace sdk {
@@ -37,7 +38,10 @@ struct FullScreenAdEvents {
     std::function<void()> opened;
     std::function<void()> closed;
     std::function<void(const Outcome&)> failedToPresent;
-    std::function<void(double)> paid;
+    /// The paid impression, as the ad's own network reports it: AdMob's
+    /// value in micros, or MAX's ad information.
+    std::function<void(const AdValue&)> admobPaid;
+    std::function<void(const MaxAdInfo&)> maxPaid;
 };
 
 class AdNetwork {
