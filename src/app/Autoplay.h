@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AutoplayReport.h"
+#include "app/BotSkill.h"
 #include "app/Options.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ struct AutoplaySettings {
     /// Plays the worst drop it sees instead of the best, so levels end on
     /// the fail panel (the bot then restarts them).
     bool lose = false;
+    /// The kind of player the bot stands for (without --lose).
+    BotSkill skill = BotSkill::Strong;
+    /// The random player's own generator state.
+    std::uint64_t skillRandom = 0;
     /// Called with each level as soon as the bot has left it.
     std::function<void(const AutoplayLevel&)> onLevel;
     /// When set, every pointer event the bot makes is also written here as

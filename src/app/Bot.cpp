@@ -16,7 +16,7 @@
 #include "board/TilesHolderChecker.h"
 #include "board/TilesHolderSpawner.h"
 #include "economy/CurrencyManager.h"
-#include "frontend/MainMenuLauncher.h"
+#include "frontend/MainMenuController.h"
 #include "level/BoardInput.h"
 #include "level/GameManager.h"
 #include "level/TargetPanelAnimation.h"
@@ -38,6 +38,7 @@
 #include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
+#include "scenes/MainMenuScene.h"
 
 namespace app {
 namespace {
@@ -138,11 +139,13 @@ bool Bot::AnswerSystem() {
     // decides when that one goes.
     if (!sdk::AdScreen::Current() && visible(sdk::kTestAdCloseButtonName))
         return Tap(sdk::kTestAdCloseButtonName);
-    if (engine_.scenes().activeScene().name != MainMenuLauncher::kMainMenuSceneName) {
+    if (engine_.scenes().activeScene().name != MainMenuController::kMainMenuSceneName) {
         menuSeen_ = -1;
         menuTapped_ = false;
         return false;
     }
+    // A pop-up the menu opened by itself is closed first, as a player would.
+    if (CloseMenuPopUp()) return true;
     // The menu may start the level by itself; a player who sees it stay
     // taps Play.
     if (menuSeen_ < 0) menuSeen_ = engine_.time().unscaledTime;
@@ -150,6 +153,22 @@ bool Bot::AnswerSystem() {
         !visible("LoadingScreen")) {
         menuTapped_ = true;
         return Tap("PlayButton");
+    }
+    return false;
+}
+
+bool Bot::CloseMenuPopUp() {
+    GameObject* popUps = engine::ui::FindWidget(scenes::kMenuPopUpsName);
+    if (!popUps || !popUps->activeInHierarchy()) return false;
+    for (int k = 0; k < popUps->childCount(); ++k) {
+        GameObject* popUp = popUps->GetChild(k);
+        if (!popUp->activeInHierarchy()) continue;
+        for (engine::Button* button : popUp->GetComponentsInChildren<engine::Button>()) {
+            GameObject& object = button->gameObject();
+            if (object.activeInHierarchy() && button->IsInteractable() &&
+                object.name().find("Close") != std::string::npos)
+                return Tap(object.name());
+        }
     }
     return false;
 }
@@ -477,7 +496,9 @@ void Bot::TryDrop(GameManager& gm) {
         offered.colours.push_back(p.colours);
         offered.born.push_back(p.stack->gameObject().InstanceId());
     }
-    const BotPlanner::Drop drop = BotPlanner::BestDrop(board_, near_, offered, settings_.lose);
+    const BotPlanner::Drop drop =
+        settings_.lose ? BotPlanner::BestDrop(board_, near_, offered, true)
+                       : ChooseDrop(settings_.skill, board_, near_, offered, settings_.skillRandom);
     const int bestStack = drop.stack;
     const int bestCell = drop.cell;
     if (bestStack < 0) return;

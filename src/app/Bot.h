@@ -68,6 +68,8 @@ private:
     /// Answers what stands before or over the game: the consent form, a
     /// test ad's close button, the menu's Play. True when it acted.
     bool AnswerSystem();
+    /// Taps the close button of a pop-up the menu opened by itself; true when it did.
+    bool CloseMenuPopUp();
 
     engine::Engine& engine_;
     AutoplaySettings settings_;

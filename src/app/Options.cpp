@@ -226,6 +226,11 @@ a folder to play on).
   --prefs-dump            print the preference store as JSON and exit
   --start-scene NAME      open the named scene directly (Splash, MainMenu, Game)
   --dev                   developer keys and panels
+  --balance --levels A-B --seeds N [--skill strong,greedy,random,weak]
+            [--jobs J] [--data-dir DIR] [--compare OLD.json] --out DIR
+                          measure the level curve with the bot (README.md,
+                          "Balancing a level curve"); --shard K/M and
+                          --merge DIR... spread a sweep over machines
   --help                  this text
 
 Options that a run would ignore, and options given twice, are refused.

@@ -5,11 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "app/Balance.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (app::IsBalanceCommand(args)) {
+        const app::BalanceParse balance = app::ParseBalanceOptions(args);
+        if (!balance.options) {
+            std::fprintf(stderr, "tilecairn: %s (see --help)\n", balance.error.c_str());
+            return 2;
+        }
+        // Workers are this same executable, started again for their shards.
+        return app::RunBalance(*balance.options, "/proc/self/exe");
+    }
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.options) {
         std::fprintf(stderr, "tilecairn: %s (see --help)\n", parsed.error.c_str());

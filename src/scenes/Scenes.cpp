@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frontend/MainMenuLauncher.h"
+#include "frontend/MainMenuController.h"
 #include "level/GameManager.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
@@ -13,9 +13,9 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     if (!scenes.Has(scenes::kSplashSceneName))
         scenes.Register(std::string(scenes::kSplashSceneName), scenes::kSplashSceneBuildIndex,
                         scenes::BuildSplashScene);
-    if (!scenes.Has(MainMenuLauncher::kMainMenuSceneName))
-        scenes.Register(std::string(MainMenuLauncher::kMainMenuSceneName),
-                        MainMenuLauncher::kMainMenuSceneBuildIndex, scenes::BuildMainMenuScene);
+    if (!scenes.Has(MainMenuController::kMainMenuSceneName))
+        scenes.Register(std::string(MainMenuController::kMainMenuSceneName),
+                        MainMenuController::kMainMenuSceneBuildIndex, scenes::BuildMainMenuScene);
     if (!scenes.Has(GameManager::kGameSceneName))
         scenes.Register(std::string(GameManager::kGameSceneName), GameManager::kGameSceneBuildIndex,
                         scenes::BuildGameScene);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -30,5 +31,15 @@ engine::Text* Label(std::string name, engine::GameObject* parent, engine::Vector
 engine::Button* MakeButton(std::string name, engine::GameObject* parent, engine::Vector2 offset,
                            engine::Vector2 size, engine::Color color, std::string_view sprite,
                            std::string caption = {}, int fontSize = 44);
+
+/// Binds a button to an operation of a component that may be gone by the
+/// time the button is pressed.
+template <class T, class Op>
+void BindClick(engine::Button* button, T& target, Op op) {
+    if (!button) return;
+    button->onClick.AddListener([owner = engine::Ref<T>(&target), op] {
+        if (owner) (owner.get()->*op)();
+    });
+}
 
 }  // namespace scenes

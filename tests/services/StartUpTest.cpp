@@ -13,7 +13,7 @@
 #include <string>
 
 #include "economy/Preferences.h"
-#include "frontend/MainMenuLauncher.h"
+#include "frontend/MainMenuController.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -78,7 +78,7 @@ protected:
         engine::PlayerPrefs::SetInt("_clevel", 3);
         scenes.Register("MainMenu", 1, [] {
             scenes::EnsurePersistentServices();
-            engine::GameObject::Create("MainMenuLauncher")->AddComponent<MainMenuLauncher>();
+            engine::GameObject::Create("MainMenuController")->AddComponent<MainMenuController>();
         });
         sink_ = engine::Log::AddSink([this](const engine::LogEntry& e) {
             if (e.text == "Scene loaded: MainMenu") menuAt_.push_back(engine_->time().unscaledTime);
