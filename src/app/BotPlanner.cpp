@@ -2,9 +2,9 @@
 #include "app/BotPlanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 namespace app {
@@ -35,10 +35,15 @@ int Top(const std::vector<int>& stack) {
 /// level fails when its last free cell is filled without a pass), the more
 /// so when every colour has such a cell (whatever comes next has a place).
 double LosingValue(const BotBoard& after, const BotNeighbours& near, int cleared) {
+    // Colour sets as bits: a level has a handful of colours.
+    const auto bit = [](int colour) {
+        return colour >= 0 && colour < 32 ? 1u << static_cast<unsigned>(colour) : 0u;
+    };
     double value = -100.0 * cleared;
-    std::set<int> colours;
-    for (const std::vector<int>& stack : after.stacks) colours.insert(stack.begin(), stack.end());
-    std::set<int> placed;
+    unsigned colours = 0;
+    for (const std::vector<int>& stack : after.stacks)
+        for (int colour : stack) colours |= bit(colour);
+    unsigned placed = 0;
     for (size_t c = 0; c < after.stacks.size(); ++c) {
         // A tall run is a clearing waiting for its next pass.
         value -= 1.0 * std::max(0, TopRun(after.stacks[c]) - 5);
@@ -46,12 +51,12 @@ double LosingValue(const BotBoard& after, const BotNeighbours& near, int cleared
         value -= 10.0;
         // The cells left must still take a stack without a pass: every
         // colour in play that no neighbour shows on top keeps a drop safe.
-        std::set<int> safe = colours;
-        for (int n : near[c]) safe.erase(Top(after.stacks[static_cast<size_t>(n)]));
-        value += 3.0 * static_cast<double>(safe.size());
-        placed.insert(safe.begin(), safe.end());
+        unsigned safe = colours;
+        for (int n : near[c]) safe &= ~bit(Top(after.stacks[static_cast<size_t>(n)]));
+        value += 3.0 * std::popcount(safe);
+        placed |= safe;
     }
-    value += 20.0 * static_cast<double>(placed.size());
+    value += 20.0 * std::popcount(placed);
     return value;
 }
 
