@@ -131,6 +131,10 @@ std::string Preferences::IslandObjUnlockedKey(int island, int n) {
     return "IslandObjUnlocked" + std::to_string(island) + "Obj" + std::to_string(n);
 }
 
+std::string Preferences::PurchaseTransactionKey(std::string_view transactionId) {
+    return "IAPTransaction" + std::string(transactionId);
+}
+
 bool Preferences::SeedFirstRunDefaults() {
     bool wrote = false;
     for (const IntPrefKey* key : {&kCash, &kHammer, &kSwipe, &kReset}) {

@@ -158,6 +158,8 @@ public:
     /// "IslandObjUnlocked" + island + "Obj" + n (int). Note the capital "Obj",
     /// unlike the lower-case "obj" of the progress key.
     static std::string IslandObjUnlockedKey(int island, int n);
+    /// "IAPTransaction" + the store's transaction id (int 1): the purchase was granted.
+    static std::string PurchaseTransactionKey(std::string_view transactionId);
 
     // --- First run ------------------------------------------------------------
     /// Writes the gameplay scene's starting values for the keys whose read

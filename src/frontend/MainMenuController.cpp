@@ -8,6 +8,8 @@
 #include "economy/CurrencyManager.h"
 #include "economy/MovingCashMainMenuController.h"
 #include "economy/Preferences.h"
+#include "frontend/InAppPurchaser.h"
+#include "frontend/Shop.h"
 #include "frontend/SoundController.h"
 #include "level/GameManager.h"
 #include "platform/engine/core/Engine.h"
@@ -170,6 +172,9 @@ void MainMenuController::SettingsPanelCloseButton() {
         else
             hide();
     };
+    // A close straight after the open takes over from the opening motion.
+    if (settingsBG) engine::DOKill(*settingsBG);
+    if (settingsInsidePanel) engine::DOKill(settingsInsidePanel->transform());
     if (settingsInsidePanel)
         engine::DOLocalMoveY(settingsInsidePanel->transform(), kSettingsClosedY, kPanelSlideSeconds)
             .SetEase(engine::Ease::InOutExpo)
@@ -219,6 +224,8 @@ void MainMenuController::ShopPanelCrossButton() {
         Show(shopPanel, false);
         if (shopInsidePanel) shopInsidePanel->transform().SetLocalPosition(engine::Vector3::zero());
     };
+    if (shopBG) engine::DOKill(*shopBG);
+    if (shopInsidePanel) engine::DOKill(shopInsidePanel->transform());
     if (shopInsidePanel)
         engine::DOLocalMoveY(shopInsidePanel->transform(), kShopClosedY, kPanelSlideSeconds)
             .SetEase(engine::Ease::InOutExpo)
@@ -245,15 +252,19 @@ void MainMenuController::NoAdsBtnMainClosed() {
 }
 
 void MainMenuController::InitializePrice() {
-    // The store's price of the remove-ads product joins here with the
-    // purchaser; until it answers the label keeps its scene text.
-    // Whoever has removed the ads never sees the offer again, store or not.
+    // Until the store answers (or where it lists no remove-ads product) the
+    // label keeps its scene text. Whoever has removed the ads never sees
+    // the offer again, store or not.
+    if (InAppPurchaser* purchaser = InAppPurchaser::instance.get();
+        purchaser && InAppPurchaser::IsInitialized() && No_Ads_Inapp_Price_Txt)
+        if (const std::string price = purchaser->GetNoAdPrice(); !price.empty())
+            No_Ads_Inapp_Price_Txt->text = price;
     const Corvanta* services = Corvanta::Instance();
     if (services && services->areAdsRemoved()) Show(No_Ads_Btn_On_mainmenu, false);
 }
 
 void MainMenuController::SetInAppPricesAfterDelay() {
-    // The shop's price labels are refreshed here once the shop is in the scene.
+    if (shop) shop->SetInAppPrices();
 }
 
 // Free cash ------------------------------------------------------------------------
@@ -278,6 +289,8 @@ void MainMenuController::FreeCoins() {
     // the reward, never a copy read when the menu opened.
     if (CurrencyManager* cash = CurrencyManager::Instance.get()) {
         cash->CreditCash(kFreeCoinsReward);
+        // Shown at once: a later count-up starts from here, not from before.
+        cash->currentValue = cash->endValue = cash->currentCash;
         cash->UpdateCashText();
         currentCash = cash->currentCash;
     } else {

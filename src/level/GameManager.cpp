@@ -18,6 +18,7 @@
 #include "economy/LevelCompleteAnimation.h"
 #include "economy/LevelCompleteGameplayAnimation.h"
 #include "economy/Preferences.h"
+#include "frontend/ShopMainMenu.h"
 #include "frontend/SoundController.h"
 #include "level/AddsCalling.h"
 #include "level/BoardInput.h"
@@ -579,7 +580,7 @@ void GameManager::FreeCoins() {
 void GameManager::ShopButton() {
     if (SoundController::instance) SoundController::instance->ClickSound();
     Show(shopPanel, true);
-    // The store's prices join here with the shop itself.
+    if (shopMainMenu) shopMainMenu->SetInAppPrices();
     Invoke(
         [] {
             if (SoundController::instance) SoundController::instance->NewTile2();

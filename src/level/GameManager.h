@@ -30,6 +30,7 @@ class LevelCompleteGameplayAnimation;
 class MovingCash;
 class MovingCashMainMenuController;
 class PowerUps;
+class ShopMainMenu;
 class TileBase;
 class TilesHolder;
 class TilesHolderChecker;
@@ -60,6 +61,8 @@ public:
     engine::Ref<BoardContext> boardContext;
     engine::Ref<engine::GameObject> timer, powerUps;
     engine::Ref<engine::GameObject> shopPanel, shopInsidePanel;
+    /// The level's shop in `shopPanel`.
+    engine::Ref<ShopMainMenu> shopMainMenu;
     /// The rotatable body of the chosen layout (its first child).
     engine::Ref<engine::GameObject> tileBase;
     engine::Ref<engine::GameObject> confetti;

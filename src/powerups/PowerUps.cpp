@@ -16,6 +16,7 @@
 #include "platform/engine/tween/Tween.h"
 #include "platform/engine/tween/UiTweens.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "powerups/SwipePowerUpScript.h"
 #include "services/Corvanta.h"
 
@@ -420,8 +421,13 @@ void PowerUps::PowerUpBuyButton() {
         if (GameManager* gm = Level()) Show(gm->shopPanel, true);
         return;
     }
-    if (!cash->SpendCash(price)) return;
-    SetCount(n, Count(n) + 1);
+    {
+        // The cash and the power-up are stored together or not at all.
+        engine::PrefsBatch batch;
+        if (!cash->SpendCash(price)) return;
+        SetCount(n, Count(n) + 1);
+        batch.Commit();
+    }
     CompletePurchaseInDialog(n);
 }
 
@@ -545,7 +551,11 @@ void PowerUps::ClosePowerUpBuyPanel() {
 void PowerUps::BuyPower(int powerUpNumber) {
     CurrencyManager* cash = Cash();
     if (!Valid(powerUpNumber) || !cash) return;
-    if (!cash->SpendCash(powerUpsData[static_cast<size_t>(powerUpNumber)].Price)) return;
-    SetCount(powerUpNumber, Count(powerUpNumber) + 1);
+    {
+        engine::PrefsBatch batch;
+        if (!cash->SpendCash(powerUpsData[static_cast<size_t>(powerUpNumber)].Price)) return;
+        SetCount(powerUpNumber, Count(powerUpNumber) + 1);
+        batch.Commit();
+    }
     UsePowerUp(powerUpNumber);
 }

@@ -15,6 +15,7 @@
 #include "board/TouchHandler.h"
 #include "economy/CurrencyManager.h"
 #include "economy/SaveProblemNotice.h"
+#include "frontend/ShopMainMenu.h"
 #include "frontend/SoundController.h"
 #include "level/CountDownTimer.h"
 #include "level/GameManager.h"
@@ -31,6 +32,7 @@
 #include "scenes/LevelEndScene.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/PowerUpsScene.h"
+#include "scenes/ShopPanel.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TutorialScene.h"
 #include "scenes/UiBuild.h"
@@ -239,6 +241,7 @@ void BuildGameScene() {
     gm->powerUps = ui.powerUps;
     gm->shopPanel = ui.shopPanel;
     gm->shopInsidePanel = ui.shopInsidePanel;
+    gm->shopMainMenu = BuildLevelShop(*ui.shopInsidePanel);
     gm->confetti = ui.confetti;
     gm->leaderBoardBg = ui.leaderBoardBg;
     gm->retryPanel = ui.retryPanel;

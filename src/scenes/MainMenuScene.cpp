@@ -7,10 +7,12 @@
 #include "economy/MovingCashMainMenuController.h"
 #include "frontend/LoadingText.h"
 #include "frontend/MainMenuController.h"
+#include "frontend/Shop.h"
 #include "frontend/SoundController.h"
 #include "platform/engine/core/Prefab.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "scenes/ShopPanel.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiBuild.h"
 
@@ -70,8 +72,11 @@ void BuildTopBar(MainMenuController& menu, GameObject* page, GameObject*& coinIc
     coinIcon = Widget("CoinIcon", coins, {-115, 0}, {72, 72});
     AddImage(*coinIcon, Color::white(), "coin");
     menu.cashText = Label("CashText", coins, {35, 0}, {220, 84}, "0", 48, kGold, true);
-    BindClick(MakeButton("FreeCoinsButton", bar, {60, 0}, {110, 110}, kGreen, "video"), menu,
-              &MainMenuController::WatchAdFreeCoins);
+    engine::Button* freeCoins =
+        MakeButton("FreeCoinsButton", bar, {60, 0}, {110, 110}, kGreen, "coin");
+    Label("FreeCoinsReward", &freeCoins->gameObject(), {0, -42}, {110, 36},
+          "+" + std::to_string(MainMenuController::kFreeCoinsReward), 30, Color::white(), true);
+    BindClick(freeCoins, menu, &MainMenuController::WatchAdFreeCoins);
     engine::Button* noAds =
         MakeButton("No_Ads_Btn_On_mainmenu", bar, {240, 0}, {110, 110}, kRed, "ads");
     menu.No_Ads_Btn_On_mainmenu = &noAds->gameObject();
@@ -193,6 +198,10 @@ void BuildNoAdsPanel(MainMenuController& menu, GameObject* canvas) {
     engine::Button* buy = MakeButton("NoAdsBuyButton", inside, {0, -220}, {420, 120}, kGreen, "");
     menu.No_Ads_Inapp_Price_Txt = Label("No_Ads_Inapp_Price_Txt", &buy->gameObject(), {0, 0},
                                         {420, 120}, kNoAdsPriceSceneText, 52, Color::white(), true);
+    // The offer buys remove-ads through the menu's shop.
+    buy->onClick.AddListener([shop = menu.shop] {
+        if (shop) shop->NoAdsButton();
+    });
     BindClick(MakeButton("Close_No_Ads_Btn", inside, {350, 300}, {90, 90}, kRed, "close"), menu,
               &MainMenuController::Close_No_Ads_Btn);
 }
@@ -236,8 +245,8 @@ void BuildTreasurePanel(MainMenuController& menu, GameObject* canvas,
     menu.Claim_btn_In_TreasureBox->raycastTarget = false;
     Label("ClaimCaption", &claim->gameObject(), {60, 24}, {300, 60}, "Claim x2", 42, Color::white(),
           true);
-    menu.coins_Amount_Txt =
-        Label("coins_Amount_Txt", &claim->gameObject(), {60, -32}, {300, 50}, "0", 36, kGold, true);
+    menu.coins_Amount_Txt = Label("coins_Amount_Txt", &claim->gameObject(), {60, -32}, {300, 50},
+                                  "0", 36, Color::white(), true);
     menu.coins_Amount_Txt->gameObject().SetActive(false);
     BindClick(claim, menu, &MainMenuController::Claim_Btn_Pressed);
 
@@ -291,13 +300,14 @@ void BuildMainMenuScene() {
     BindClick(MakeButton("TreasureButton", page, {400, -480}, {160, 160}, kPurple, "treasure"),
               *menu, &MainMenuController::trasure_Btn_Pressed);
     menu->levelNumberText =
-        Label("LevelNumberText", page, {0, -470}, {520, 90}, "LEVEL.1", 60, Color::white(), true);
-    BindClick(MakeButton("PlayButton", page, {0, -600}, {520, 150}, kGreen, "", "Play", 72), *menu,
+        Label("LevelNumberText", page, {0, -450}, {520, 90}, "LEVEL.1", 60, Color::white(), true);
+    BindClick(MakeButton("PlayButton", page, {0, -585}, {520, 150}, kGreen, "", "Play", 72), *menu,
               &MainMenuController::PlayButton);
 
     // The shop is a tab of the menu: it opens under the bottom bar, which
     // stays in reach to take the player home.
     screen.shopContent = BuildShopPanel(*menu, canvas);
+    menu->shop = BuildMenuShop(*screen.shopContent);
     BuildBottomBar(*menu, canvas);
     BuildSettingsPanel(*menu, *sounds, canvas);
     BuildNoAdsPanel(*menu, canvas);

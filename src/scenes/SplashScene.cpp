@@ -10,6 +10,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Canvas.h"
 #include "scenes/AnalyticsObjects.h"
+#include "scenes/PurchaseObjects.h"
 #include "scenes/ServicesScene.h"
 #include "scenes/UiBuild.h"
 #include "services/Corvanta.h"
@@ -38,6 +39,7 @@ void EnsurePersistentServices() {
     BuildAnalyticsObjects(*BuildServicesObjects(true));
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
+    BuildPurchaseObjects();
 }
 
 void BuildSplashScene() {
@@ -67,6 +69,7 @@ void BuildSplashScene() {
     GameObject* remote = BuildAnalyticsObjects(*facade, false);
     BuildPersistentAnalytics();
     BuildPersistentRemoteConfig();
+    BuildPurchaseObjects();
 
     auto* controller =
         GameObject::Create("SplashSceneController")->AddComponent<SplashSceneController>();

@@ -406,28 +406,58 @@ TEST_F(WindowLevelTest, F12PressedByAScriptSavesAPictureAsTheKeyDoes) {
 }
 
 TEST_F(WindowLevelTest, TheBotPlaysInTheWindowAsItDoesHeadlessAndScreenshotsShowIt) {
-    // The tutorial level of a new player, played by the bot in the window
-    // (fixed frames as fast as they draw) and headless: one game.
+    // A new player's first three levels, from the splash through the real
+    // menu (which starts the tutorial by itself), played by the bot in the
+    // window (fixed frames as fast as they draw) and headless: one game.
     auto display = desktop::VirtualDisplay::Start();
     ASSERT_TRUE(display) << "Xvfb did not start";
     const int code = testsupport::RunWindowProgram(
-        {TILECAIRN_EXE, "--autoplay", "--levels", "1", "--unpaced", "--seed", kSeed, "--data-dir",
+        {TILECAIRN_EXE, "--autoplay", "--levels", "3", "--unpaced", "--seed", kSeed, "--data-dir",
          (dir_ / "window").string(), "--report", (dir_ / "window.json").string(), "--screenshot",
          (dir_ / "playing.png").string(), "--after", "8"},
-        display->name(), 110, dir_ / "window.log");
+        display->name(), 400, dir_ / "window.log");
     ASSERT_EQ(code, 0) << ReadFile(dir_ / "window.log");
     const testsupport::RunResult headless = testsupport::RunTilecairn(
-        std::string("--headless --autoplay --levels 1 --seed ") + kSeed + " --data-dir " +
+        std::string("--headless --autoplay --levels 3 --seed ") + kSeed + " --data-dir " +
         (dir_ / "headless").string() + " --report " + (dir_ / "headless.json").string());
     ASSERT_EQ(headless.status, 0) << headless.out;
 
     const std::string report = ReadFile(dir_ / "window.json");
-    EXPECT_NE(report.find("\"won\": 1"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"won\": 3"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"level\": 0"), std::string::npos) << report;
     EXPECT_EQ(report, ReadFile(dir_ / "headless.json"));
     // The picture was taken while the bot played on, and shows the game.
     const Png playing(dir_ / "playing.png");
     ASSERT_TRUE(playing.ok()) << "no 540 x 960 screenshot";
     const SDL_Color middle = playing.At(kWidth / 2.f, kHeight / 2.f);
+    EXPECT_GT(middle.r + middle.g + middle.b, 30) << "the screenshot is black";
+}
+
+TEST_F(WindowLevelTest, TheMainMenuShowsItsPageAndWaitsForPlayPastTheTutorial) {
+    StoreLevel(dir_ / "data", 12);
+    auto display = desktop::VirtualDisplay::Start();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    const int code = testsupport::RunWindowProgram(
+        {TILECAIRN_EXE, "--start-scene", "MainMenu", "--fixed-step", "--unpaced", "--seed", kSeed,
+         "--data-dir", (dir_ / "data").string(), "--trace-text", "LevelNumberText", "--screenshot",
+         (dir_ / "menu.png").string(), "--after", "1.5"},
+        display->name(), 60, dir_ / "window.log");
+    ASSERT_EQ(code, 0) << ReadFile(dir_ / "window.log");
+    const std::string log = ReadFile(dir_ / "window.log");
+    const auto shown = TracedTexts(log, "LevelNumberText");
+    ASSERT_FALSE(shown.empty()) << log;
+    EXPECT_EQ(shown.back().second, "LEVEL.12");
+    EXPECT_EQ(log.find("Scene loaded: Game"), std::string::npos) << "no start without a tap";
+
+    const Png menu(dir_ / "menu.png");
+    ASSERT_TRUE(menu.ok()) << "no 540 x 960 screenshot";
+    // Window pixels, origin bottom left: the Play button beside its caption,
+    // the treasure button beside its icon, the top bar.
+    const Moment play{0, 160, 188, {0.25f, 0.72f, 0.35f, 1}};
+    const Moment treasure{0, 435, 205, {0.58f, 0.36f, 0.86f, 1}};
+    EXPECT_TRUE(Shows(menu, play, play.colour));
+    EXPECT_TRUE(Shows(menu, treasure, treasure.colour));
+    const SDL_Color middle = menu.At(kWidth / 2.f, kHeight / 2.f);
     EXPECT_GT(middle.r + middle.g + middle.b, 30) << "the screenshot is black";
 }
 

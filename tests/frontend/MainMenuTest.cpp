@@ -184,6 +184,22 @@ TEST_F(MainMenu, ShopButtonTwiceOpensOnceAndTheBottomBarStaysDisabledForASecond)
     EXPECT_TRUE(menu().shopButton->interactable);
 }
 
+TEST_F(MainMenu, AShopClosedWhileItSlidesInEndsClosedAndOpensWholeAgain) {
+    Open(12);
+    const float full = menu().shopBG->alpha();
+    ASSERT_TRUE(Tap("ShopButton"));
+    Advance(0.3);
+    menu().ShopPanelCrossButton();  // the cross, half way in
+    Advance(0.6);
+    EXPECT_FALSE(menu().shopPanel->activeSelf());
+    EXPECT_EQ(menu().shopInsidePanel->transform().localPosition(), engine::Vector3::zero());
+    Advance(1);
+    ASSERT_TRUE(Tap("ShopButton"));
+    Advance(0.6);
+    EXPECT_NEAR(menu().shopInsidePanel->transform().localPosition().y, 0, 0.01);
+    EXPECT_FLOAT_EQ(menu().shopBG->alpha(), full);
+}
+
 TEST_F(MainMenu, SettingsCloseSlidesAndFadesOutAndOpeningBringsPanelAndBackdropBack) {
     Open(12);
     ASSERT_TRUE(Tap("SettingsButton"));
@@ -235,8 +251,8 @@ TEST_F(MainMenu, TheRemoveAdsButtonGoesFiveSecondsAfterTheMenuOpensWhenAdsAreRem
     EXPECT_TRUE(Visible("No_Ads_Btn_On_mainmenu"));
     AdvanceTo(5.1);
     EXPECT_FALSE(Visible("No_Ads_Btn_On_mainmenu"));
-    // The price keeps its scene text while the store has not answered.
-    EXPECT_EQ(menu().No_Ads_Inapp_Price_Txt->text, "Buy");
+    // The store's price of the remove-ads product (entry 3 of the list).
+    EXPECT_EQ(menu().No_Ads_Inapp_Price_Txt->text, "$2.99");
 }
 
 TEST_F(MainMenu, FreeCoinsPayFiftyOnTheLiveBalanceThroughItsOwner) {

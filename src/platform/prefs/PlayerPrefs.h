@@ -36,6 +36,37 @@ public:
     static void ResetMemoryStore();
 };
 
+/// Changes that stand or fall together: while a batch is open, every
+/// PlayerPrefs change joins it instead of going to the store (reads see
+/// them at once), and Commit writes them all in one transaction. A batch
+/// that is left without Commit drops its changes. A batch opened inside
+/// another joins it: only the outermost one writes, and an inner one left
+/// without Commit drops the whole batch. Save and SaveDurably asked for
+/// while a batch is open run after its commit.
+///
+///     engine::PrefsBatch batch;
+///     if (!cash->SpendCash(price)) return;   // nothing is written yet
+///     AddPowerUp(n);
+///     batch.Commit();                        // both or neither
+class PrefsBatch {
+public:
+    PrefsBatch();
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+    /// Writes the batch (the outermost one) and returns whether the store
+    /// took it; an inner batch returns true and leaves it to the outer one.
+    /// A second Commit does nothing and returns the first one's answer.
+    bool Commit();
+    /// True while some batch is open.
+    static bool Open();
+
+private:
+    bool done_ = false;
+    bool result_ = false;
+};
+
 /// Installs a fresh in-memory store for the lifetime of a test.
 class ScopedMemoryPrefs {
 public:

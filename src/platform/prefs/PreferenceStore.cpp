@@ -26,6 +26,22 @@ StoredPreference StoredFrom(const PreferenceEntry& entry) {
     return row;
 }
 
+bool PreferenceStore::Apply(const std::vector<PreferenceChange>& changes) {
+    bool ok = true;
+    for (const PreferenceChange& change : changes) {
+        if (!change.value) {
+            ok = DeleteKey(change.key) && ok;
+        } else if (const int* i = std::get_if<int>(&*change.value)) {
+            ok = SetInt(change.key, *i) && ok;
+        } else if (const float* f = std::get_if<float>(&*change.value)) {
+            ok = SetFloat(change.key, *f) && ok;
+        } else {
+            ok = SetString(change.key, std::get<std::string>(*change.value)) && ok;
+        }
+    }
+    return ok;
+}
+
 std::vector<StoredPreference> PreferenceStore::StoredEntries() const {
     std::vector<StoredPreference> rows;
     for (const PreferenceEntry& entry : Entries()) rows.push_back(StoredFrom(entry));

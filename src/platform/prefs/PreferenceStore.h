@@ -2,6 +2,7 @@
 /// The key-value preference store the game keeps all its progress in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +43,13 @@ struct StoredPreference {
 
 /// A value as a stored row would hold it.
 StoredPreference StoredFrom(const PreferenceEntry& entry);
+
+/// One change of a batch: a value to set, or a delete when `value` is empty.
+struct PreferenceChange {
+    std::string key;
+    std::optional<PreferenceValue> value;
+    bool operator==(const PreferenceChange&) const = default;
+};
 
 /// Changes the store could not put on disk yet, kept in memory and retried.
 struct UnsavedChanges {
@@ -86,6 +94,13 @@ public:
     virtual bool Save() = 0;
     /// Returns once everything set so far would outlive a power cut.
     virtual bool SaveDurably() { return Save(); }
+
+    /// Makes every change of `changes`, in order, as one: after a kill or a
+    /// failure either all of them are stored or none is. False (logged) when
+    /// they could not be stored; a store that keeps failed changes in memory
+    /// then keeps all of them together and retries them as one. Stores
+    /// that cannot fail may simply make them one by one (the default).
+    virtual bool Apply(const std::vector<PreferenceChange>& changes);
 
     /// Every stored preference, sorted by key (byte order).
     virtual std::vector<PreferenceEntry> Entries() const = 0;

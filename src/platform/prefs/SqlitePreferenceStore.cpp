@@ -782,6 +782,34 @@ bool SqlitePreferenceStore::DeleteAll() {
     return false;
 }
 
+bool SqlitePreferenceStore::Apply(const std::vector<PreferenceChange>& changes) {
+    Impl& impl = *impl_;
+    if (changes.empty()) return impl.Retry();
+    const auto hold = [&] {
+        for (const PreferenceChange& change : changes)
+            impl.held.insert_or_assign(change.key, change.value);
+    };
+    if (impl.Holding()) {
+        hold();
+        return impl.Retry();
+    }
+    sqlite3* db = impl.db.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        impl.Fail("Apply", changes.front().key);
+        hold();
+        return false;
+    }
+    bool ok = true;
+    for (auto it = changes.begin(); ok && it != changes.end(); ++it)
+        ok = it->value ? impl.Put(it->key, *it->value) : impl.Remove(it->key);
+    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) return true;
+    impl.Fail("Apply", changes.front().key);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    hold();
+    return false;
+}
+
 bool SqlitePreferenceStore::Save() {
     // The level end saves: the moment to try again whatever is held.
     if (!impl_->Retry()) return false;

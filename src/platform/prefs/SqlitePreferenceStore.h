@@ -90,6 +90,9 @@ public:
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
+    /// One transaction for the whole batch; while anything is held, the
+    /// batch joins it and lands with it.
+    bool Apply(const std::vector<PreferenceChange>& changes) override;
     /// Retries what is held; a durable point too when the last is older than kDurableEvery.
     bool Save() override;
     bool SaveDurably() override;

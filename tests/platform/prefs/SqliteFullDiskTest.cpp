@@ -133,3 +133,29 @@ TEST_F(SqliteFullDiskTest, FreeSpaceComingAndGoingNeverTakesAStoredValueBack) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SqliteFullDiskTest, ABatchOnAFullDiskIsHeldWholeAndLandsWholeWhenSpaceReturns) {
+    ASSERT_TRUE(store().SetInt("Cash", 100));
+    ASSERT_TRUE(store().Save());
+    const std::vector<PreferenceChange> grant = {
+        {"Cash", 1100}, {"IAPTransactionTC.1", 1}, {"OneInappPurchased", 1}};
+
+    disk_.Fill();
+    EXPECT_FALSE(store().Apply(grant));
+    EXPECT_EQ(store().GetInt("Cash"), 1100);
+    EXPECT_EQ(store().Unsaved().keys,
+              (std::vector<std::string>{"Cash", "IAPTransactionTC.1", "OneInappPurchased"}));
+    EXPECT_EQ(OnDisk(), (std::map<std::string, long long>{{"Cash", 100}}))
+        << "none of the batch on disk while any of it cannot be";
+
+    disk_.MakeRoom();
+    EXPECT_TRUE(store().Save());
+    EXPECT_EQ(OnDisk(), (std::map<std::string, long long>{
+                            {"Cash", 1100}, {"IAPTransactionTC.1", 1}, {"OneInappPurchased", 1}}));
+}
+
+}  // namespace
+}  // namespace engine
