@@ -14,6 +14,7 @@
 #include "board/MovingTileAnimation.h"
 #include "board/TileController.h"
 #include "board/TilesHolder.h"
+#include "board/TilesHolderChecker.h"
 #include "board/TilesHolderSpawner.h"
 #include "economy/CurrencyManager.h"
 #include "frontend/MainMenuController.h"
@@ -519,17 +520,26 @@ void Bot::TryDrop(GameManager& gm) {
     if (pickable.empty()) return;
     // Losing needs every drop to count, so the board is read only at rest.
     if (settings_.lose) {
+        if (gm.tileHolderChecker && !gm.tileHolderChecker->Settled()) return;
         const auto stacks = engine_.world().FindObjectsOfType<TilesHolder>();
         if (std::any_of(stacks.begin(), stacks.end(),
                         [](const TilesHolder* stack) { return stack->IsBusy(); }))
+            return;
+        // A stack dropped a moment ago is checked a little after it lands.
+        const auto drags = engine_.world().FindObjectsOfType<TileController>();
+        if (std::any_of(drags.begin(), drags.end(),
+                        [](const TileController* drag) { return drag->dropped(); }))
             return;
     }
 
     ReadBoard(gm);
     // The best drop by what the board looks like once it comes to rest (the
     // one that brings the fail panel soonest when asked to lose).
-    std::vector<std::vector<int>> offered;
-    for (const Pickable& p : pickable) offered.push_back(p.colours);
+    BotPlanner::Offer offered;
+    for (const Pickable& p : pickable) {
+        offered.colours.push_back(p.colours);
+        offered.born.push_back(p.stack->gameObject().InstanceId());
+    }
     const BotPlanner::Drop drop =
         settings_.lose ? BotPlanner::BestDrop(board_, near_, offered, true)
                        : ChooseDrop(settings_.skill, board_, near_, offered, settings_.skillRandom);

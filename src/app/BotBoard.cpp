@@ -2,28 +2,250 @@
 #include "app/BotBoard.h"
 
 #include <algorithm>
-
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "board/BoardTags.h"
 #include "board/StackRules.h"
+#include "board/Tile.h"
 #include "board/TilesHolder.h"
+#include "board/TilesHolderChecker.h"
 #include "level/GameManager.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "scenes/BoardLayouts.h"
 
 namespace app {
 
+namespace {
+
+/// Frames a wait of `seconds` takes on a fixed step: it ends on the first
+/// later frame whose clock has reached it.
+int FramesOf(double seconds, double frame) {
+    return std::max(1, static_cast<int>(std::ceil((seconds - 1e-7) / frame)));
+}
+
+/// The resolver's run after one drop, counted in frames from the single
+/// check, with what the components wait for: a throw's tiles leave one gap
+/// apart and the next step starts when the last has left; a stack clearing
+/// is out of reach until its tiles have shrunk and it is back in play; a
+/// stack cleared whole stays in the passes (empty, a frame each) until its
+/// last tile has shrunk, and only then frees its cell.
+class Resolution {
+public:
+    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled)
+        : b_(board), near_(near), filled_(filled), freeAt_(board.stacks.size(), 0) {
+        for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
+            if (b_.busy[c]) freeAt_[c] = kNever;
+    }
+
+    int Run(int cell) {
+        const bool threw = SingleCheck(cell);
+        int cleared = 0;
+        if (threw) {
+            // The pass is asked for after a pause and starts on the next frame.
+            Advance(Frames(TilesHolderChecker::kPassAfterThrowDelay) + 1);
+            // Stacks busy when the bot looked are taken to be back by now.
+            for (size_t c = 0; c < freeAt_.size(); ++c)
+                if (freeAt_[c] == kNever) freeAt_[c] = 0;
+            for (int round = 0; round < 64; ++round) {
+                int throws = 0;
+                const int now = Pass(throws);
+                cleared += now;
+                if (throws > 0 || now > 0) continue;
+                // A clearing asks for a pass of its own a second later; it
+                // starts unless a pass still holds the board then.
+                int next = kNever;
+                for (int at : requests_)
+                    if (at + 1 > t_ + 1) next = std::min(next, at + 1);
+                if (next == kNever) break;
+                Advance(next - t_);
+            }
+        }
+        // The board at rest: every stack cleared whole has freed its cell.
+        for (const Gone& g : gone_) b_.open[static_cast<size_t>(g.cell)] = 1;
+        for (char& busy : b_.busy) busy = 0;
+        return cleared;
+    }
+
+private:
+    static constexpr int kNever = std::numeric_limits<int>::max();
+
+    /// A stack cleared whole, still listed until it is destroyed.
+    struct Gone {
+        int cell;
+        std::uint64_t born;
+        size_t size;
+        int emptyAt;  ///< its list is emptied
+        int goneAt;   ///< destroyed, its cell free
+    };
+
+    int Frames(double seconds) const { return FramesOf(seconds, b_.frameTime); }
+    const std::vector<int>& Stack(int c) const { return b_.stacks[static_cast<size_t>(c)]; }
+    bool Busy(int c) const { return t_ < freeAt_[static_cast<size_t>(c)]; }
+    /// Left out of the neighbours a stack found this frame: a neighbour's
+    /// list is filtered when the frame starts, so the pair of a throw that
+    /// ended during it is still left out.
+    bool Unseen(int c) const {
+        return Stack(c).empty() || Busy(c) || (pairAt_ == t_ && (c == pairA_ || c == pairB_));
+    }
+
+    void Advance(int frames) {
+        t_ += frames;
+        for (const Gone& g : gone_)
+            if (g.goneAt <= t_) b_.open[static_cast<size_t>(g.cell)] = 1;
+    }
+
+    void TestFilled() {
+        if (filled_ && std::none_of(b_.open.begin(), b_.open.end(), [](char o) { return o; }))
+            *filled_ = true;
+    }
+
+    void Throw(int from, int to) {
+        const int tiles = b_.Give(from, to);
+        Advance(tiles * Frames(TilesHolder::kThrowTileGap));
+        pairAt_ = t_;
+        pairA_ = from;
+        pairB_ = to;
+    }
+
+    /// The neighbours of `cell` in the order the queries list them.
+    const std::vector<int>& Near(int cell) {
+        around_ = near_[static_cast<size_t>(cell)];
+        std::stable_sort(around_.begin(), around_.end(), [this](int x, int y) {
+            return b_.born[static_cast<size_t>(x)] < b_.born[static_cast<size_t>(y)];
+        });
+        return around_;
+    }
+
+    bool SingleCheck(int cell) {
+        bool threw = false;
+        if (!Busy(cell)) {
+            for (int n : Near(cell)) {
+                if (Unseen(n) ||
+                    stackrules::TopColour(Stack(n)) != stackrules::TopColour(Stack(cell)))
+                    continue;
+                if (stackrules::SingleCheckGiver(stackrules::SingleColoured(Stack(cell)),
+                                                 stackrules::SingleColoured(Stack(n))) ==
+                    stackrules::Giver::Dropped)
+                    Throw(cell, n);
+                else
+                    Throw(n, cell);
+                threw = true;
+                break;
+            }
+        }
+        if (!threw) TestFilled();
+        return threw;
+    }
+
+    /// One full pass; returns the tiles it started clearing.
+    int Pass(int& throws) {
+        struct Entry {
+            size_t size;
+            std::uint64_t born;
+            int cell;
+            int gone;  ///< index in gone_, or -1
+        };
+        std::vector<Entry> order;
+        for (size_t c = 0; c < b_.stacks.size(); ++c)
+            if (!b_.stacks[c].empty())
+                order.push_back({b_.stacks[c].size(), b_.born[c], static_cast<int>(c), -1});
+        for (size_t g = 0; g < gone_.size(); ++g)
+            if (t_ < gone_[g].goneAt)
+                order.push_back({t_ < gone_[g].emptyAt ? gone_[g].size : 0, gone_[g].born,
+                                 gone_[g].cell, static_cast<int>(g)});
+        std::sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) {
+            if (stackrules::VisitedBefore(x.size, y.size)) return true;
+            if (stackrules::VisitedBefore(y.size, x.size)) return false;
+            return x.born < y.born;
+        });
+        throws = 0;
+        for (const Entry& e : order) {
+            if (e.gone >= 0) {
+                if (t_ >= gone_[static_cast<size_t>(e.gone)].emptyAt) Advance(1);
+                continue;
+            }
+            const int v = e.cell;
+            if (Stack(v).empty()) {
+                Advance(1);
+                continue;
+            }
+            if (Busy(v)) continue;
+            for (int n : Near(v)) {
+                if (Unseen(n) || !stackrules::TopsMatch(Stack(n), Stack(v))) continue;
+                Throw(n, v);
+                ++throws;
+                break;
+            }
+        }
+        if (throws > 0) {
+            TestFilled();
+            Advance(1);
+            return 0;
+        }
+        int cleared = 0;
+        for (size_t c = 0; c < b_.stacks.size(); ++c) {
+            std::vector<int>& stack = b_.stacks[c];
+            if (Busy(static_cast<int>(c))) continue;
+            const stackrules::Clearing clearing = stackrules::ClearableCount(stack);
+            if (!clearing.clears()) continue;
+            cleared += clearing.count;
+            const int shrunk = t_ + (clearing.count - 1) * Frames(TilesHolder::kShrinkGap) +
+                               Frames(Tile::kShrinkAndReportSeconds) - 1;
+            requests_.push_back(t_ + Frames(TilesHolder::kClearPassDelay));
+            if (clearing.wholeStack) {
+                gone_.push_back({static_cast<int>(c), b_.born[c], stack.size(),
+                                 t_ + Frames(TilesHolder::kWholeListClearDelay), shrunk});
+                stack.clear();
+            } else {
+                stack.resize(stack.size() - static_cast<size_t>(clearing.count));
+                freeAt_[c] = shrunk + Frames(TilesHolder::kBackInPlayDelay) + 1;
+            }
+        }
+        if (cleared > 0) {
+            Advance(Frames(b_.clearPause));
+            TestFilled();
+            Advance(1);
+        } else {
+            TestFilled();
+        }
+        return cleared;
+    }
+
+    BotBoard& b_;
+    const BotNeighbours& near_;
+    bool* filled_;
+    int t_ = 0;
+    std::vector<int> freeAt_;
+    std::vector<Gone> gone_;
+    std::vector<int> requests_;
+    std::vector<int> around_;
+    int pairAt_ = -1, pairA_ = -1, pairB_ = -1;
+};
+
+}  // namespace
+
 BotBoard BotBoard::Read(const GameManager& gm) {
     BotBoard board;
     board.stacks.assign(gm.Tiles.size(), {});
     board.open.assign(gm.Tiles.size(), 0);
+    board.born.assign(gm.Tiles.size(), 0);
+    board.busy.assign(gm.Tiles.size(), 0);
+    if (const engine::Engine* engine = engine::Engine::TryCurrent())
+        board.frameTime = engine->options().fixedFrameTime;
+    if (gm.tileHolderChecker) board.clearPause = gm.tileHolderChecker->speed;
     for (size_t c = 0; c < gm.Tiles.size(); ++c) {
         const engine::GameObject* cell = gm.Tiles[c].get();
         if (!cell || !cell->activeInHierarchy()) continue;
         board.open[c] = cell->CompareTag(kGroundTileTag);
-        if (const TilesHolder* stack = StackOn(*cell)) board.stacks[c] = ColoursOf(*stack);
+        if (const TilesHolder* stack = StackOn(*cell)) {
+            board.stacks[c] = ColoursOf(*stack);
+            board.born[c] = stack->gameObject().InstanceId();
+            board.busy[c] = stack->IsBusy();
+        }
     }
     return board;
 }
@@ -40,75 +262,29 @@ BotNeighbours BotBoard::NeighboursOf(const GameManager& gm) {
     return near;
 }
 
-void BotBoard::Give(int from, int to) {
-    std::vector<int>& giver = stacks[static_cast<size_t>(from)];
-    stackrules::Give(giver, stacks[static_cast<size_t>(to)], stackrules::ColourId{}, [](int) {});
-    if (giver.empty()) open[static_cast<size_t>(from)] = 1;
+void BotBoard::Place(int cell, const std::vector<int>& colours, std::uint64_t id) {
+    const auto c = static_cast<size_t>(cell);
+    stacks[c] = colours;
+    open[c] = 0;
+    if (born.size() < stacks.size()) born.resize(stacks.size(), 0);
+    if (busy.size() < stacks.size()) busy.resize(stacks.size(), 0);
+    born[c] = id;
+    busy[c] = 0;
 }
 
-int BotBoard::ClearFullStacks() {
-    int cleared = 0;
-    for (size_t c = 0; c < stacks.size(); ++c) {
-        std::vector<int>& stack = stacks[c];
-        const stackrules::Clearing clearing = stackrules::ClearableCount(stack);
-        if (!clearing.clears()) continue;
-        stack.resize(stack.size() - static_cast<size_t>(clearing.count));
-        cleared += clearing.count;
-        if (stack.empty()) open[c] = 1;
-    }
-    return cleared;
+int BotBoard::Give(int from, int to) {
+    std::vector<int>& giver = stacks[static_cast<size_t>(from)];
+    int given = 0;
+    stackrules::Give(giver, stacks[static_cast<size_t>(to)], stackrules::ColourId{},
+                     [&given](int) { ++given; });
+    if (giver.empty()) open[static_cast<size_t>(from)] = 1;
+    return given;
 }
 
 int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
-    const auto test = [this, filled] {
-        if (filled && std::none_of(open.begin(), open.end(), [](char o) { return o; }))
-            *filled = true;
-    };
-    const std::vector<int>& dropped = stacks[static_cast<size_t>(cell)];
-    bool threw = false;
-    for (int n : near[static_cast<size_t>(cell)]) {
-        const std::vector<int>& other = stacks[static_cast<size_t>(n)];
-        if (!stackrules::TopsMatch(other, dropped)) continue;
-        if (stackrules::SingleCheckGiver(stackrules::SingleColoured(dropped),
-                                         stackrules::SingleColoured(other)) ==
-            stackrules::Giver::Dropped)
-            Give(cell, n);
-        else
-            Give(n, cell);
-        threw = true;
-        break;
-    }
-    test();
-    if (!threw) return 0;
-    int cleared = 0;
-    std::vector<int> order;
-    for (int round = 0; round < 64; ++round) {
-        order.clear();
-        for (size_t c = 0; c < stacks.size(); ++c)
-            if (!stacks[c].empty()) order.push_back(static_cast<int>(c));
-        stackrules::PassOrder(order, [&](int a, int b) {
-            return stackrules::VisitedBefore(stacks[static_cast<size_t>(a)].size(),
-                                             stacks[static_cast<size_t>(b)].size());
-        });
-        int throws = 0;
-        for (int v : order) {
-            if (stacks[static_cast<size_t>(v)].empty()) continue;
-            for (int n : near[static_cast<size_t>(v)]) {
-                if (!stackrules::TopsMatch(stacks[static_cast<size_t>(n)],
-                                           stacks[static_cast<size_t>(v)]))
-                    continue;
-                Give(n, v);
-                ++throws;
-                break;
-            }
-        }
-        test();
-        if (throws > 0) continue;
-        const int now = ClearFullStacks();
-        if (now == 0) break;
-        cleared += now;
-    }
-    return cleared;
+    if (born.size() < stacks.size()) born.resize(stacks.size(), 0);
+    if (busy.size() < stacks.size()) busy.resize(stacks.size(), 0);
+    return Resolution(*this, near, filled).Run(cell);
 }
 
 std::vector<int> ColoursOf(const TilesHolder& stack) {

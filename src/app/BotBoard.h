@@ -5,6 +5,7 @@
 /// same stack rules the components play by.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class GameManager;
@@ -22,6 +23,16 @@ using BotNeighbours = std::vector<std::vector<int>>;
 struct BotBoard {
     std::vector<std::vector<int>> stacks;  ///< colour ids per cell, bottom first
     std::vector<char> open;                ///< free cell: a stack may be dropped here
+    /// When each cell's stack was made (its object's id; 0 for none): the
+    /// order the neighbour queries list stacks in, and a pass visits stacks
+    /// of equal size in.
+    std::vector<std::uint64_t> born;
+    /// The cell's stack is giving, receiving or being cleared: the moves
+    /// pass it by until the first full pass after the drop.
+    std::vector<char> busy;
+    /// The game's frame and its pause after a pass that started clearings.
+    double frameTime = 1.0 / 60.0;
+    double clearPause = 0.5;
 
     /// The cells of the level's layout as they stand now.
     static BotBoard Read(const GameManager& gm);
@@ -29,15 +40,18 @@ struct BotBoard {
     /// cells one spacing away.
     static BotNeighbours NeighboursOf(const GameManager& gm);
 
+    /// A stack of `colours` made as object `id` dropped on free `cell`.
+    void Place(int cell, const std::vector<int>& colours, std::uint64_t id);
     /// A throw as the game makes it; a giver left empty frees its cell.
-    void Give(int from, int to);
-    /// The clearings at the end of a pass without throws; returns the tiles cleared.
-    int ClearFullStacks();
-    /// What a drop on `cell` leads to, the way the resolver plays it out: the
-    /// single check around the dropped stack, then full passes (smallest
-    /// stacks first) and clearings until nothing moves. Returns the tiles
-    /// cleared; `filled`, when given, is set if no cell was free at a moment
-    /// the game tests for one (after the check and after every pass).
+    /// Returns the tiles that went over.
+    int Give(int from, int to);
+    /// What a drop on `cell` leads to, the way the resolver plays it out, on
+    /// the game's clock: the single check around the dropped stack, then full
+    /// passes (smallest stacks first) and clearings until a pass finds
+    /// nothing. Stacks busy giving, receiving or clearing are passed by, so
+    /// the board may come to rest with equal tops side by side. Returns the
+    /// tiles cleared; `filled`, when given, is set if no cell was free at a
+    /// moment the game tests for one (after the check and after every pass).
     int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr);
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "app/BotBoard.h"
@@ -18,15 +19,21 @@ public:
         int cell = -1;
     };
 
+    /// The stacks on offer: their colours, bottom first, and their objects' ids.
+    struct Offer {
+        std::vector<std::vector<int>> colours;
+        std::vector<std::uint64_t> born;
+    };
+
     /// How good a board at rest is for the game to come (see the .cpp).
     static double Value(const BotBoard& board, const BotNeighbours& near, int cleared);
 
     /// The best drop of the offered stacks (their colours, bottom first) on
     /// a free cell; with `lose`, the one that brings the fail panel soonest
-    /// (two drops ahead). Ties keep the first found, stacks in offer order,
-    /// cells in layout order.
-    static Drop BestDrop(const BotBoard& board, const BotNeighbours& near,
-                         const std::vector<std::vector<int>>& offered, bool lose);
+    /// (two drops ahead, the whole offer when few cells are left). Ties keep
+    /// the first found, stacks in offer order, cells in layout order.
+    static Drop BestDrop(const BotBoard& board, const BotNeighbours& near, const Offer& offered,
+                         bool lose);
 
     /// The cells holding a stack, the one the board is best without first.
     static std::vector<size_t> SmashOrder(const BotBoard& board, const BotNeighbours& near);

@@ -26,10 +26,9 @@ std::uint64_t Next(std::uint64_t& state) {
 /// Clearings first, then how many tiles left the dropped stack or came onto
 /// it: what a player sees happen straight after the drop.
 double GreedyValue(const BotBoard& board, const BotNeighbours& near, const std::vector<int>& stack,
-                   size_t cell) {
+                   std::uint64_t born, size_t cell) {
     BotBoard trial = board;
-    trial.stacks[cell] = stack;
-    trial.open[cell] = 0;
+    trial.Place(static_cast<int>(cell), stack, born);
     const int before = static_cast<int>(trial.stacks[cell].size());
     const int cleared = trial.Resolve(near, static_cast<int>(cell));
     const int after = static_cast<int>(trial.stacks[cell].size());
@@ -63,11 +62,11 @@ std::optional<BotSkill> ParseSkill(std::string_view name) {
 }
 
 BotPlanner::Drop ChooseDrop(BotSkill skill, const BotBoard& board, const BotNeighbours& near,
-                            const std::vector<std::vector<int>>& offered, std::uint64_t& random) {
+                            const BotPlanner::Offer& offered, std::uint64_t& random) {
     if (skill == BotSkill::Strong) return BotPlanner::BestDrop(board, near, offered, false);
     std::vector<BotPlanner::Drop> choices;
-    for (size_t s = 0; s < offered.size(); ++s) {
-        if (offered[s].empty()) continue;
+    for (size_t s = 0; s < offered.colours.size(); ++s) {
+        if (offered.colours[s].empty()) continue;
         for (size_t c = 0; c < board.stacks.size(); ++c)
             if (board.open[c]) choices.push_back({static_cast<int>(s), static_cast<int>(c)});
     }
@@ -77,10 +76,12 @@ BotPlanner::Drop ChooseDrop(BotSkill skill, const BotBoard& board, const BotNeig
     double best = -std::numeric_limits<double>::infinity();
     BotPlanner::Drop drop;
     for (const BotPlanner::Drop& choice : choices) {
-        const auto& stack = offered[static_cast<size_t>(choice.stack)];
+        const auto s = static_cast<size_t>(choice.stack);
+        const auto& stack = offered.colours[s];
         const auto cell = static_cast<size_t>(choice.cell);
-        const double value = skill == BotSkill::Greedy ? GreedyValue(board, near, stack, cell)
-                                                       : WeakValue(board, near, stack, cell);
+        const double value = skill == BotSkill::Greedy
+                                 ? GreedyValue(board, near, stack, offered.born[s], cell)
+                                 : WeakValue(board, near, stack, cell);
         if (value > best) {
             best = value;
             drop = choice;

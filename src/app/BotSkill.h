@@ -32,6 +32,6 @@ std::optional<BotSkill> ParseSkill(std::string_view name);
 /// generator (a 64-bit state the random player advances), kept apart from
 /// the game's so the tiles dealt stay the same for every skill.
 BotPlanner::Drop ChooseDrop(BotSkill skill, const BotBoard& board, const BotNeighbours& near,
-                            const std::vector<std::vector<int>>& offered, std::uint64_t& random);
+                            const BotPlanner::Offer& offered, std::uint64_t& random);
 
 }  // namespace app

@@ -39,13 +39,20 @@ void TilesHolderChecker::EnableTileControl() {
 }
 
 void TilesHolderChecker::RequestCheckAllAfter(double realSeconds) {
-    Invoke([this] { runCheckAllTilesHol = true; }, realSeconds, engine::TimeMode::Realtime);
+    ++due_;
+    Invoke(
+        [this] {
+            --due_;
+            runCheckAllTilesHol = true;
+        },
+        realSeconds, engine::TimeMode::Realtime);
 }
 
 // Single check ----------------------------------------------------------------
 
 void TilesHolderChecker::CheckOneTilesHolder(Ref<TilesHolder> _tilesHolder) {
     if (passRunning() && !BoardContext::InTutorial()) return;
+    ++due_;
     StartSequence(SingleCheck(std::move(_tilesHolder)));
 }
 
@@ -77,12 +84,14 @@ engine::Sequence TilesHolderChecker::SingleCheck(Ref<TilesHolder> dropped) {
         matchedTilesCount = 0;
         Invoke(
             [this] {
+                --due_;
                 runCheckAllTilesHol = true;
                 if (BoardContext::InTutorial())
                     BoardContext::Call(BoardContext::instance->nextTutorialStep);
             },
             kPassAfterThrowDelay, engine::TimeMode::Realtime);
     } else {
+        --due_;
         if (TouchDisable()) EnableTileControl();
         if (BoardContext::InTutorial())
             BoardContext::Call(BoardContext::instance->nextTutorialStep);
@@ -152,7 +161,9 @@ engine::Sequence TilesHolderChecker::FullPass(std::uint64_t pass) {
         }
         if (tilesMatched) {
             ReleasePass(pass);
+            ++due_;
             co_await engine::Wait(speed);
+            --due_;
             tilesMatched = false;
             runCheckAllTilesHol = true;
         } else if (TouchDisable() && !stacks.empty()) {

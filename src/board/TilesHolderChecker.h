@@ -54,6 +54,9 @@ public:
     void RequestCheckAllAfter(double realSeconds);
     /// True while a full pass holds the pass handle.
     bool passRunning() const { return activePass_ != 0; }
+    /// Nothing left to resolve: no single check, no pass running, asked for
+    /// or due after a pause.
+    bool Settled() const { return due_ == 0 && !passRunning() && !runCheckAllTilesHol; }
 
 private:
     engine::Sequence SingleCheck(engine::Ref<TilesHolder> dropped);
@@ -63,5 +66,7 @@ private:
     static void EnableTileControl();
 
     std::uint64_t activePass_ = 0;
+    /// Single checks and delayed pass requests not yet served.
+    int due_ = 0;
     std::uint64_t passCounter_ = 0;
 };

@@ -168,7 +168,10 @@ TEST(AutoplayLoseTest, TheLosingBotEndsLevelsOnTheFailPanelFromTheFirstToTheFift
         std::uint64_t seed;
     };
     for (const Case& c : {Case{1, 2}, Case{2, 2}, Case{3, 2}, Case{4, 2}, Case{7, 2}, Case{11, 2},
-                          Case{15, 2}, Case{5, 1}, Case{10, 1}, Case{15, 1}}) {
+                          Case{15, 2}, Case{5, 1}, Case{10, 1}, Case{15, 1},
+                          // Won before the bot waited for the board to settle
+                          // and predicted the passes as the game plays them.
+                          Case{1, 1}, Case{2, 4}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
         const auto [report, storedLevel] = PlayLevel(c.level, c.seed, settings);
         ASSERT_EQ(report.levels.size(), 1u) << report.Summary();

@@ -2,6 +2,7 @@
 #include "platform/engine/core/GameObject.h"
 
 #include <bit>
+#include <utility>
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/World.h"
@@ -10,6 +11,12 @@ namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
     : world_(world), name_(std::move(name)), transform_(*this) {}
+
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    std::string before = std::exchange(name_, std::move(name));
+    world_.Rename(*this, before);
+}
 
 GameObject::~GameObject() {
     // Components first, so their destructors still see a whole object.

@@ -19,7 +19,8 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     objects_.push_back(std::move(object));
-    ++activeObjects_;  // a new object is active and has no parent yet
+    named_[raw->name()].push_back(raw);  // the newest: the list's end
+    ++activeObjects_;                    // a new object is active and has no parent yet
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }
@@ -364,7 +365,33 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
         o->doomed_ = true;
     }
     // Marked rather than looked up: the world holds far more objects than go.
+    for (GameObject* o : doomed) ForgetName(*o);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->doomed_; });
+}
+
+const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) const {
+    static const std::vector<GameObject*> kNone;
+    const auto it = named_.find(name);
+    return it == named_.end() ? kNone : it->second;
+}
+
+void World::ForgetName(const GameObject& object) {
+    const auto it = named_.find(object.name());
+    if (it == named_.end()) return;
+    std::erase(it->second, &object);
+    if (it->second.empty()) named_.erase(it);
+}
+
+void World::Rename(GameObject& object, const std::string& before) {
+    if (const auto it = named_.find(before); it != named_.end()) {
+        std::erase(it->second, &object);
+        if (it->second.empty()) named_.erase(it);
+    }
+    std::vector<GameObject*>& now = named_[object.name()];
+    const auto at = std::upper_bound(
+        now.begin(), now.end(), &object,
+        [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
+    now.insert(at, &object);
 }
 
 void World::DestroySceneObjects() {
@@ -379,6 +406,7 @@ void World::DestroySceneObjects() {
 void World::Clear() {
     DestroyNow(RootObjects());
     objects_.clear();
+    named_.clear();
     activeObjects_ = 0;
     updaters_.clear();
     newUpdaters_.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/GameObject.h"
@@ -53,6 +54,8 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// The objects of one name, in creation order (as `objects()` lists them).
+    const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const { return objects_.size(); }
     /// How many of them are active in the hierarchy (those waiting for the
@@ -105,8 +108,20 @@ private:
     void DisableComponent(Component& component);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const;
     void DestroyNow(std::vector<GameObject*> roots);
+    friend class GameObject;  // keeps the name index as names change
+    void Rename(GameObject& object, const std::string& before);
+    void ForgetName(const GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    /// Objects by name, each list in creation order: widget look-ups by
+    /// name walk a handful, not the whole world.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> named_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startsWaiting_;  ///< RunStarts' buffer, kept between frames

@@ -175,9 +175,9 @@ GameObject* FindWidget(std::string_view name) {
     if (name.empty()) return nullptr;
     const size_t slash = name.rfind('/');
     const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    for (const auto& o : Engine::Current().world().objects()) {
-        if (o->destroyPending() || o->name() != last || !o->activeInHierarchy()) continue;
-        if (MatchesPath(*o, name) && OnCanvas(*o)) return o.get();
+    for (GameObject* o : Engine::Current().world().ObjectsNamed(last)) {
+        if (o->destroyPending() || !o->activeInHierarchy()) continue;
+        if (MatchesPath(*o, name) && OnCanvas(*o)) return o;
     }
     return nullptr;
 }

@@ -393,6 +393,24 @@ TEST_F(UiTest, WidgetsAreFoundAndClickedByName) {
     EXPECT_EQ(settingsClose, 2);
 }
 
+TEST_F(UiTest, AWidgetIsFoundByTheNameItHasNowFirstCreatedFirst) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* older = MakeWidget("Older", canvas, {0, 0}, {100, 100});
+    GameObject* newer = MakeWidget("Panel", canvas, {0, 0}, {100, 100});
+    EXPECT_EQ(ui::FindWidget("Older"), older);
+    // Renamed later, it is still the first made of that name.
+    older->SetName("Panel");
+    EXPECT_EQ(ui::FindWidget("Older"), nullptr);
+    EXPECT_EQ(ui::FindWidget("Panel"), older);
+    engine.world().Destroy(older);
+    EXPECT_EQ(ui::FindWidget("Panel"), newer) << "going at the end of the frame: no longer found";
+    engine.StepFrames(1);
+    EXPECT_EQ(ui::FindWidget("Panel"), newer);
+    EXPECT_EQ(engine.world().ObjectsNamed("Panel"), (std::vector<GameObject*>{newer}));
+    engine.world().DestroySceneObjects();
+    EXPECT_TRUE(engine.world().ObjectsNamed("Panel").empty());
+}
+
 TEST_F(UiTest, UiTweensReachTheirEndsAndDieWithTheirWidget) {
     GameObject* canvas = MakeCanvas();
     auto* group = canvas->AddComponent<CanvasGroup>();
