@@ -255,8 +255,10 @@ void IslandSystemManager::ReleaseFillButton() {
 void IslandSystemManager::WriteTick(int currency, Island& island, int objIndex, float amount) {
     // One store batch for the two: the unit spent and the unit received
     // land together or not at all.
+    engine::PrefsBatch batch;
     Currency(currency);
     island.SetObjectReceivedAmount(objIndex, amount);
+    batch.Commit();
 }
 
 void IslandSystemManager::FillButton() {

@@ -1,5 +1,6 @@
 /// @file LevelPanels.cpp
 #include "scenes/LevelPanels.h"
+#include "scenes/ColourBlindSwitchUi.h"
 
 #include <string>
 
@@ -34,6 +35,8 @@ constexpr Color kGreen{0.25f, 0.74f, 0.36f, 1};
 /// The pause card grows to hold the tips under its switches.
 constexpr Vector2 kPauseCardSize{760, 1260};
 constexpr float kPauseTitleY = 530;
+/// Below the row of sound switches.
+constexpr float kColourBlindSwitchY = -470;
 constexpr Vector2 kTipsSize{660, 220};
 constexpr float kTipsY = -470;
 constexpr float kDotsY = -600;
@@ -97,6 +100,7 @@ void BuildPausePanel(LevelScreen& ui, GameManager& gm) {
     BindClick(FindButton(card, "ResumeButton"), gm, &GameManager::ResumeButton);
     BindClick(FindButton(card, "HomeButton"), gm, &GameManager::HomeButton);
     BindClick(FindButton(card, "SoundButton"), gm, &GameManager::SoundToggle);
+    BuildColourBlindSwitch(card, {0, kColourBlindSwitchY});
 }
 
 /// A card that pops in whenever its panel opens, the first time included.

@@ -71,6 +71,18 @@ TEST_F(ColourBlindModeTest, AFlyingTileShowsItsSymbolOnlyWithTheSwitchOn) {
     }
 }
 
+TEST_F(ColourBlindModeTest, ThePausePanelSwitchChangesTheBoardAtOnce) {
+    StartLevel(4);
+    Frames(2);
+    GameManager::instance->SettingsButton();
+    Advance(1);
+    ASSERT_EQ(engine::ui::ClickButton("ColourBlindButton"), engine::ui::UiActionResult::Done);
+    EXPECT_EQ(PlayerPrefs::GetInt(ColourBlindMode::kKey), 1);
+    ExpectSymbols(true);
+    ASSERT_EQ(engine::ui::ClickButton("ColourBlindButton"), engine::ui::UiActionResult::Done);
+    ExpectSymbols(false);
+}
+
 TEST_F(ColourBlindModeTest, TheMenuSwitchTurnsItAndShowsWhichWay) {
     engine::ProcessState::ResetAll();
     engine::PlayerPrefs::SetInt(Preferences::kCurrentLevel.name, 3);

@@ -5,10 +5,13 @@
 /// the screen's safety against bad stored values and designer slips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "economy/JournalStore.h"
 #include "level/DevMode.h"
 #include "meta/FillButton.h"
 #include "meta/Island.h"
@@ -153,6 +156,17 @@ TEST_F(IslandTest, TicksKeepTheirProgressUnderTheIslandAndObjectKeys) {
     Ticks(1);
     EXPECT_EQ(PlayerPrefs::GetInt("IslandObjUnlocked2Obj3"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("IslandObjectGettingUnlocked2"), 4);
+}
+
+TEST_F(IslandTest, ATicksCurrencyAndReceivedAmountAreStoredAsOneBatch) {
+    JournalStore store;
+    OpenUnlocking(10);
+    store.journal.clear();
+    Ticks(1);
+    const std::vector<std::string> tick(
+        store.journal.begin(), store.journal.begin() + std::min<size_t>(4, store.journal.size()));
+    EXPECT_EQ(tick,
+              (std::vector<std::string>{"apply", "set Currency", "set Island0obj0", "applied"}));
 }
 
 TEST_F(IslandTest, LabelsShowWholePercentagesWithHalvesToEven) {
