@@ -93,6 +93,8 @@ protected:
         ASSERT_TRUE(opened.store->SetInt(Preferences::kCurrentLevel.name, level));
         ASSERT_TRUE(opened.store->SetInt(Preferences::kUnlockLevel.name, level));
         ASSERT_TRUE(opened.store->SetInt(Preferences::kSDKsessionNumber.name, 1));
+        // Today's daily bonus already taken, so no pop-up opens over the menu.
+        ASSERT_TRUE(opened.store->SetInt(Preferences::kDailyBonusDontShowAgain.name, 0));
         // The power-up pointers already seen, so nothing covers the screen.
         for (const IntPrefKey& seen :
              {Preferences::kHammerPref, Preferences::kSwipePref, Preferences::kResetPref})
