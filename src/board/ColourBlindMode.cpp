@@ -44,9 +44,3 @@ std::string_view ColourBlindMode::SymbolSprite(int colorId) {
         return {};
     return kSymbolSprites[colorId];
 }
-
-engine::Color ColourBlindMode::InkOn(const engine::Color& under) {
-    const float lightness = 0.2126f * under.r + 0.7152f * under.g + 0.0722f * under.b;
-    return lightness > 0.42f ? engine::Color{0.10f, 0.10f, 0.12f, 1}
-                             : engine::Color{0.97f, 0.97f, 0.98f, 1};
-}

@@ -38,6 +38,4 @@ public:
                                                           "symbolStar",   "symbolCross"};
     /// The sprite for `colorId` while the switch is on; empty otherwise.
     static std::string_view SymbolSprite(int colorId);
-    /// Ink that stands out from `under` by lightness.
-    static engine::Color InkOn(const engine::Color& under);
 };

@@ -156,7 +156,7 @@ engine::GameObject* MovingTileAnimation::MakeImage(Vector3 at) {
         rect.SetSizeDelta({0, 0});
         auto* look = mark->AddComponent<engine::Image>();
         look->sprite = std::string(symbol);
-        look->color = ColourBlindMode::InkOn(tileColor);
+        look->color = tileColor.ContrastInk();
         look->raycastTarget = false;
     }
     return image;

@@ -57,10 +57,4 @@ const std::vector<TileSymbolPiece>& TileSymbolPieces(int symbol) {
                : none;
 }
 
-engine::Color TileSymbolInk(const engine::Color& under) {
-    const float lightness = 0.2126f * under.r + 0.7152f * under.g + 0.0722f * under.b;
-    return lightness > 0.42f ? engine::Color{0.10f, 0.10f, 0.12f, 1}
-                             : engine::Color{0.97f, 0.97f, 0.98f, 1};
-}
-
 }  // namespace desktop

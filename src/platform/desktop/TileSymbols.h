@@ -17,8 +17,4 @@ using TileSymbolPiece = std::vector<engine::Vector2>;
 /// The pieces of symbol `symbol` (0 … 5); none for any other value.
 const std::vector<TileSymbolPiece>& TileSymbolPieces(int symbol);
 
-/// Dark ink on a light colour, light ink on a dark one: the symbol stands
-/// out by lightness, which every kind of colour vision sees.
-engine::Color TileSymbolInk(const engine::Color& under);
-
 }  // namespace desktop

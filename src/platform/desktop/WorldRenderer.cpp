@@ -441,7 +441,7 @@ bool WorldRenderer::Covered(std::span<const PixelVertex> points, std::size_t pos
 void WorldRenderer::DrawTopSymbol(int symbol, const Color& top, const engine::Matrix4& m,
                                   const engine::Camera& camera, const SDL_Rect& viewport,
                                   GeometryBatch& batch) {
-    const Color ink = TileSymbolInk(top);
+    const Color ink = top.ContrastInk();
     for (const TileSymbolPiece& piece : TileSymbolPieces(symbol)) {
         symbol_.clear();
         for (const engine::Vector2& corner : piece) {

@@ -139,6 +139,13 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     static constexpr Color clear() { return {0, 0, 0, 0}; }
+    /// Ink that stands out from this colour by lightness (dark on light,
+    /// light on dark), which every kind of colour vision sees: for marks
+    /// printed on a coloured surface.
+    constexpr Color ContrastInk() const {
+        return 0.2126f * r + 0.7152f * g + 0.0722f * b > 0.42f ? Color{0.10f, 0.10f, 0.12f, 1}
+                                                               : Color{0.97f, 0.97f, 0.98f, 1};
+    }
 };
 
 /// Column-major affine 4x4 matrix (translation in m[12..14]).
