@@ -13,6 +13,7 @@
 
 #include "platform/desktop/ClipRecipes.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/DriverMemory.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/Screenshot.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/OutputFile.h"
+#include "platform/engine/core/SceneManager.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputScript.h"
@@ -323,6 +325,15 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         ~RestoreRenderer() { engine.SetRenderer(previous); }
     } restoreRenderer{engine, previousRenderer};
 
+    CompilerCodeRelease compilerCode;
+    const int sceneListener =
+        engine.scenes().AddSceneLoadedListener([&](const auto&) { compilerCode.SceneLoaded(); });
+    struct RemoveListener {
+        engine::SceneManager& scenes;
+        int id;
+        ~RemoveListener() { scenes.RemoveSceneLoadedListener(id); }
+    } removeListener{engine.scenes(), sceneListener};
+
     EventPump pump(window.get(), sdlRenderer.get(), engine.input());
     pump.UpdateLayout();
     if (script) engine.input().PlayScript(std::move(*script));
@@ -360,6 +371,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         if (engine.input().GetKeyDown(kScreenshotKey))
             SaveScreenshot(sdlRenderer.get(), DefaultScreenshotName());
         SDL_RenderPresent(sdlRenderer.get());
+        if (compilerCode.AfterFrame()) ReleaseCompilerCode();
 
         if (options.closeAfterScreenshots && !options.screenshots.empty() &&
             nextShot == options.screenshots.size())
