@@ -307,6 +307,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         return kWindowFailed;
     }
     engine::Log::Info(std::string(kRendererLogPrefix) + Describe(choice));
+    // Loading the driver ran the compiler's start-up code all over its
+    // library; the first compile maps back only what it uses.
+    ReleaseCompilerCode();
 
     std::unique_ptr<MixerAudio> mixer = options.audio ? MixerAudio::Open() : nullptr;
     std::optional<engine::AudioBackendScope> audioScope;
@@ -325,9 +328,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         ~RestoreRenderer() { engine.SetRenderer(previous); }
     } restoreRenderer{engine, previousRenderer};
 
-    CompilerCodeRelease compilerCode;
+    MemoryReleaseSchedule memoryRelease;
     const int sceneListener =
-        engine.scenes().AddSceneLoadedListener([&](const auto&) { compilerCode.SceneLoaded(); });
+        engine.scenes().AddSceneLoadedListener([&](const auto&) { memoryRelease.SceneLoaded(); });
     struct RemoveListener {
         engine::SceneManager& scenes;
         int id;
@@ -371,7 +374,10 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         if (engine.input().GetKeyDown(kScreenshotKey))
             SaveScreenshot(sdlRenderer.get(), DefaultScreenshotName());
         SDL_RenderPresent(sdlRenderer.get());
-        if (compilerCode.AfterFrame()) ReleaseCompilerCode();
+        if (memoryRelease.AfterFrame()) {
+            ReleaseCompilerCode();
+            ReleaseFreeHeap();
+        }
 
         if (options.closeAfterScreenshots && !options.screenshots.empty() &&
             nextShot == options.screenshots.size())

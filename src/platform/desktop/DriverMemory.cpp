@@ -1,6 +1,7 @@
 /// @file DriverMemory.cpp
 #include "platform/desktop/DriverMemory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -42,7 +43,11 @@ std::size_t ReleaseCompilerCode() {
     return released;
 }
 
-bool CompilerCodeRelease::AfterFrame() {
+void ReleaseFreeHeap() {
+    ::malloc_trim(0);
+}
+
+bool MemoryReleaseSchedule::AfterFrame() {
     ++sinceLast_;
     if (pending_ > 0)
         --pending_;

@@ -24,10 +24,15 @@ bool IsCompilerLibrary(std::string_view path);
 /// SDL's software renderer).
 std::size_t ReleaseCompilerCode();
 
-/// When to release the compiler's code: after each of the first frames of a
-/// scene (its new pictures compile their shaders then) and once in a while
-/// in between, for a variant compiled later (an effect's first frame).
-class CompilerCodeRelease {
+/// Hands the allocator's free pages back to the system (the heap keeps the
+/// holes a scene's objects, textures and the compiler's work leave behind).
+void ReleaseFreeHeap();
+
+/// When to release the compiler's code and the free heap: after each of the
+/// first frames of a scene (its new pictures compile their shaders then, and
+/// the last scene's objects are gone) and once in a while in between, for a
+/// variant compiled later (an effect's first frame).
+class MemoryReleaseSchedule {
 public:
     /// Frames after a scene load that each release, so the compiles of one
     /// frame never pile up on those of the next.
