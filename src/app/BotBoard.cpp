@@ -35,11 +35,26 @@ int FramesOf(double seconds, double frame) {
 /// last tile has shrunk, and only then frees its cell.
 class Resolution {
 public:
-    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled)
-        : b_(board), near_(near), filled_(filled), freeAt_(board.stacks.size(), 0) {
-        for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
-            if (b_.busy[c]) freeAt_[c] = kNever;
-    }
+    /// A stack cleared whole, still listed until it is destroyed.
+    struct Gone {
+        int cell;
+        std::uint64_t born;
+        size_t size;
+        int emptyAt;  ///< its list is emptied
+        int goneAt;   ///< destroyed, its cell free
+    };
+    /// A stack in a pass's order.
+    struct Entry {
+        size_t size;
+        std::uint64_t born;
+        int cell;
+        int gone;  ///< index in gone_, or -1
+    };
+    /// The lists a resolution works in, kept from one to the next: the
+    /// planner plays out every drop it weighs.
+    struct Scratch;
+
+    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch);
 
     int Run(int cell) {
         const bool threw = SingleCheck(cell);
@@ -73,15 +88,6 @@ public:
 private:
     static constexpr int kNever = std::numeric_limits<int>::max();
 
-    /// A stack cleared whole, still listed until it is destroyed.
-    struct Gone {
-        int cell;
-        std::uint64_t born;
-        size_t size;
-        int emptyAt;  ///< its list is emptied
-        int goneAt;   ///< destroyed, its cell free
-    };
-
     int Frames(double seconds) const { return FramesOf(seconds, b_.frameTime); }
     const std::vector<int>& Stack(int c) const { return b_.stacks[static_cast<size_t>(c)]; }
     bool Busy(int c) const { return t_ < freeAt_[static_cast<size_t>(c)]; }
@@ -111,13 +117,21 @@ private:
         pairB_ = to;
     }
 
-    /// The neighbours of `cell` in the order the queries list them.
+    /// The neighbours of `cell` in the order the queries list them (oldest
+    /// first, equals in cell order: an insertion sort of a handful).
     const std::vector<int>& Near(int cell) {
-        around_ = near_[static_cast<size_t>(cell)];
-        std::stable_sort(around_.begin(), around_.end(), [this](int x, int y) {
-            return b_.born[static_cast<size_t>(x)] < b_.born[static_cast<size_t>(y)];
-        });
-        return around_;
+        std::vector<int>& around = around_;
+        around.assign(near_[static_cast<size_t>(cell)].begin(),
+                      near_[static_cast<size_t>(cell)].end());
+        for (size_t k = 1; k < around.size(); ++k) {
+            const int n = around[k];
+            const std::uint64_t born = b_.born[static_cast<size_t>(n)];
+            size_t at = k;
+            for (; at > 0 && born < b_.born[static_cast<size_t>(around[at - 1])]; --at)
+                around[at] = around[at - 1];
+            around[at] = n;
+        }
+        return around;
     }
 
     bool SingleCheck(int cell) {
@@ -143,13 +157,8 @@ private:
 
     /// One full pass; returns the tiles it started clearing.
     int Pass(int& throws) {
-        struct Entry {
-            size_t size;
-            std::uint64_t born;
-            int cell;
-            int gone;  ///< index in gone_, or -1
-        };
-        std::vector<Entry> order;
+        std::vector<Entry>& order = order_;
+        order.clear();
         for (size_t c = 0; c < b_.stacks.size(); ++c)
             if (!b_.stacks[c].empty())
                 order.push_back({b_.stacks[c].size(), b_.born[c], static_cast<int>(c), -1});
@@ -219,12 +228,37 @@ private:
     const BotNeighbours& near_;
     bool* filled_;
     int t_ = 0;
-    std::vector<int> freeAt_;
-    std::vector<Gone> gone_;
-    std::vector<int> requests_;
-    std::vector<int> around_;
+    std::vector<int>& freeAt_;
+    std::vector<Gone>& gone_;
+    std::vector<int>& requests_;
+    std::vector<int>& around_;
+    std::vector<Entry>& order_;
     int pairAt_ = -1, pairA_ = -1, pairB_ = -1;
 };
+
+struct Resolution::Scratch {
+    std::vector<int> freeAt;
+    std::vector<Gone> gone;
+    std::vector<int> requests;
+    std::vector<int> around;
+    std::vector<Entry> order;
+};
+
+Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch)
+    : b_(board),
+      near_(near),
+      filled_(filled),
+      freeAt_(scratch.freeAt),
+      gone_(scratch.gone),
+      requests_(scratch.requests),
+      around_(scratch.around),
+      order_(scratch.order) {
+    freeAt_.assign(board.stacks.size(), 0);
+    gone_.clear();
+    requests_.clear();
+    for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
+        if (b_.busy[c]) freeAt_[c] = kNever;
+}
 
 }  // namespace
 
@@ -284,7 +318,9 @@ int BotBoard::Give(int from, int to) {
 int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
     if (born.size() < stacks.size()) born.resize(stacks.size(), 0);
     if (busy.size() < stacks.size()) busy.resize(stacks.size(), 0);
-    return Resolution(*this, near, filled).Run(cell);
+    // One set of lists per thread: a resolution never starts inside another.
+    thread_local Resolution::Scratch scratch;
+    return Resolution(*this, near, filled, scratch).Run(cell);
 }
 
 std::vector<int> ColoursOf(const TilesHolder& stack) {
