@@ -256,20 +256,25 @@ void Bot::Observe(GameManager& gm) {
     const TilesHolderSpawner* offer = gm.tileHolderSpawner.get();
     const bool resolving = !gm.TileControlEnabled || !offer || !offer->TouchDisable ||
                            !throwing_.empty() || gm.win || gm.fail;
-    std::vector<std::uint64_t> now;
+    // This frame's throwing stacks go into the spare list, which then
+    // becomes the list: no allocation once both have grown.
+    std::vector<std::uint64_t>& now = throwingNext_;
+    now.clear();
     if (resolving) {
-        if (cells_.size() != gm.Tiles.size()) cells_.assign(gm.Tiles.size(), {});
-        for (size_t k = 0; k < gm.Tiles.size(); ++k) {
+        const size_t cells = gm.Tiles.size();
+        if (cells_.size() != cells) cells_.assign(cells, {});
+        for (size_t k = 0; k < cells; ++k) {
             const GameObject* cell = gm.Tiles[k].get();
             if (!cell) continue;
             // The stacks of a cell change only with its children.
             CellStacks& known = cells_[k];
-            const bool gone = std::any_of(known.stacks.begin(), known.stacks.end(),
-                                          [](const auto& s) { return !s; });
-            if (gone || known.children != cell->childCount()) {
-                known.children = cell->childCount();
+            const int children = cell->childCount();
+            bool stale = known.children != children;
+            for (size_t s = 0; !stale && s < known.stacks.size(); ++s) stale = !known.stacks[s];
+            if (stale) {
+                known.children = children;
                 known.stacks.clear();
-                for (int c = 0; c < cell->childCount(); ++c)
+                for (int c = 0; c < children; ++c)
                     if (TilesHolder* stack = cell->GetChild(c)->GetComponent<TilesHolder>())
                         known.stacks.emplace_back(stack);
             }
@@ -283,7 +288,7 @@ void Bot::Observe(GameManager& gm) {
             }
         }
     }
-    throwing_ = std::move(now);
+    throwing_.swap(now);
 
     if (const MovingTileAnimation* flight = MovingTileAnimation::instance.get()) {
         const auto& flights = flight->flights();

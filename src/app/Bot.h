@@ -92,6 +92,7 @@ private:
     double nextTap_ = 0;
     BotNeighbours near_;
     std::vector<std::uint64_t> throwing_;
+    std::vector<std::uint64_t> throwingNext_;  ///< Observe's spare list
     struct CellStacks {
         int children = -1;
         std::vector<engine::Ref<TilesHolder>> stacks;
