@@ -36,8 +36,6 @@
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/AdScreen.h"
-#include "platform/sdk/Consent.h"
-#include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
 #include "scenes/DailyBonusPanel.h"
@@ -134,43 +132,34 @@ void Bot::CloseLevel() {
 }
 
 bool Bot::AnswerSystem() {
-    const auto visible = [](std::string_view name) {
-        GameObject* widget = engine::ui::FindWidget(name);
-        return widget && widget->activeInHierarchy();
-    };
-    if (visible(sdk::kConsentButtonName)) return Tap(sdk::kConsentButtonName);
-    if (const app::ServicesAnswer answer = app::AnswerServicesDialogs(); answer.busy) {
-        if (!answer.tap.empty()) Tap(answer.tap);
-        return true;
+    if (const ServicesAnswer answer = AnswerCoveringDialogs(); answer.busy) {
+        const bool tapped = !answer.tap.empty() && Tap(answer.tap);
+        return answer.heldByTap ? tapped : true;
     }
-    // A format ad on the ad screen shares the close button's name; WatchAd
-    // decides when that one goes.
-    if (!sdk::AdScreen::Current() && visible(sdk::kTestAdCloseButtonName))
-        return Tap(sdk::kTestAdCloseButtonName);
     if (engine_.scenes().activeScene().name != MainMenuController::kMainMenuSceneName) {
         menuSeen_ = -1;
         menuTapped_ = false;
         dailyClaimed_ = false;
         return false;
     }
-    if (ClaimDailyBonus(visible)) return true;
+    if (ClaimDailyBonus()) return true;
     // A pop-up the menu opened by itself is closed first, as a player would.
     if (CloseMenuPopUp()) return true;
     // The menu may start the level by itself; a player who sees it stay
     // taps Play.
     if (menuSeen_ < 0) menuSeen_ = engine_.time().unscaledTime;
-    if (!menuTapped_ && engine_.time().unscaledTime - menuSeen_ >= 2 && visible("PlayButton") &&
-        !visible("LoadingScreen")) {
+    if (!menuTapped_ && engine_.time().unscaledTime - menuSeen_ >= 2 && WidgetShows("PlayButton") &&
+        !WidgetShows("LoadingScreen")) {
         menuTapped_ = true;
         return Tap("PlayButton");
     }
     return false;
 }
 
-bool Bot::ClaimDailyBonus(const std::function<bool(std::string_view)>& visible) {
+bool Bot::ClaimDailyBonus() {
     // The daily bonus opens by itself: the bot takes the day it offers
     // once; the pop-ups' close buttons do the rest.
-    if (dailyClaimed_ || !visible(scenes::kDailyBonusPanelName)) return false;
+    if (dailyClaimed_ || !WidgetShows(scenes::kDailyBonusPanelName)) return false;
     dailyClaimed_ = true;
     return Tap(scenes::kDailyClaimButtonName);
 }
