@@ -27,6 +27,16 @@ int FramesOf(double seconds, double frame) {
     return std::max(1, static_cast<int>(std::ceil((seconds - 1e-7) / frame)));
 }
 
+/// At the single check after a drop on `cell`: neighbour `n` has tiles, is
+/// not busy, and shows the dropped stack's top colour.
+bool MeetAtSingleCheck(const BotBoard& b, int cell, int n) {
+    const auto k = static_cast<size_t>(n);
+    const std::vector<int>& other = b.stacks[k];
+    return !other.empty() && !(k < b.busy.size() && b.busy[k]) &&
+           stackrules::TopColour(other) ==
+               stackrules::TopColour(b.stacks[static_cast<size_t>(cell)]);
+}
+
 /// The resolver's run after one drop, counted in frames from the single
 /// check, with what the components wait for: a throw's tiles leave one gap
 /// apart and the next step starts when the last has left; a stack clearing
@@ -137,10 +147,10 @@ private:
     bool SingleCheck(int cell) {
         bool threw = false;
         if (!Busy(cell)) {
+            // The check comes first, at frame 0: only the busy marks read
+            // from the board keep a neighbour out of it.
             for (int n : Near(cell)) {
-                if (Unseen(n) ||
-                    stackrules::TopColour(Stack(n)) != stackrules::TopColour(Stack(cell)))
-                    continue;
+                if (!MeetAtSingleCheck(b_, cell, n)) continue;
                 if (stackrules::SingleCheckGiver(stackrules::SingleColoured(Stack(cell)),
                                                  stackrules::SingleColoured(Stack(n))) ==
                     stackrules::Giver::Dropped)
@@ -321,6 +331,14 @@ int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
     // One set of lists per thread: a resolution never starts inside another.
     thread_local Resolution::Scratch scratch;
     return Resolution(*this, near, filled, scratch).Run(cell);
+}
+
+bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell) const {
+    const auto c = static_cast<size_t>(cell);
+    if (c < busy.size() && busy[c]) return false;
+    for (int n : near[c])
+        if (MeetAtSingleCheck(*this, cell, n)) return true;
+    return false;
 }
 
 std::vector<int> ColoursOf(const TilesHolder& stack) {

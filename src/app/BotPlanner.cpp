@@ -130,7 +130,10 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
                                       const Offer& offered, bool lose) {
     double best = -std::numeric_limits<double>::infinity();
     Drop drop;
+    // The trial board is the board again after every drop that met nothing
+    // (only its cell is put back); one that moved tiles is copied afresh.
     BotBoard trial;
+    bool fresh = false;
     for (size_t s = 0; s < offered.colours.size(); ++s) {
         if (offered.colours[s].empty()) continue;
         for (size_t c = 0; c < board.stacks.size(); ++c) {
@@ -140,9 +143,21 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
                 value = LosingDrop(board, near, offered, s, c,
                                    std::vector<char>(offered.colours.size(), 0));
             } else {
-                trial = board;
-                trial.Place(static_cast<int>(c), offered.colours[s], offered.born[s]);
-                value = Value(trial, near, trial.Resolve(near, static_cast<int>(c)));
+                if (!fresh) trial = board;
+                const int cell = static_cast<int>(c);
+                trial.Place(cell, offered.colours[s], offered.born[s]);
+                if (trial.MeetsOnDrop(near, cell)) {
+                    value = Value(trial, near, trial.Resolve(near, cell));
+                    fresh = false;
+                } else {
+                    // Resolve would change nothing Value reads.
+                    value = Value(trial, near, 0);
+                    trial.stacks[c] = board.stacks[c];
+                    trial.open[c] = board.open[c];
+                    trial.born[c] = c < board.born.size() ? board.born[c] : 0;
+                    trial.busy[c] = c < board.busy.size() ? board.busy[c] : 0;
+                    fresh = true;
+                }
             }
             if (value > best) {
                 best = value;
