@@ -496,8 +496,7 @@ void Bot::ReadBoard(GameManager& gm) {
 void Bot::TryDrop(GameManager& gm) {
     if (!gm.touchActive || !gm.TileControlEnabled || gm.pause || BoardInput::Blocked()) return;
     const TilesHolderSpawner* offer = gm.tileHolderSpawner.get();
-    const engine::Camera* camera = engine::Camera::main();
-    if (!offer || !camera) return;
+    if (!offer) return;
 
     std::vector<Pickable> pickable;
     for (const auto& ref : offer->offeredTileHolders()) {
@@ -512,6 +511,9 @@ void Bot::TryDrop(GameManager& gm) {
         pickable.push_back({stack, drag, ColoursOf(*stack)});
     }
     if (pickable.empty()) return;
+    // Looked for (a walk over the world) only once there is something to carry.
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
     // Losing needs every drop to count, so the board is read only at rest.
     if (settings_.lose) {
         if (gm.tileHolderChecker && !gm.tileHolderChecker->Settled()) return;

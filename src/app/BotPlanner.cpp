@@ -115,9 +115,9 @@ double BotPlanner::Value(const BotBoard& board, const BotNeighbours& near, int c
         const int run = TopRun(stack);
         value += 0.12 * run * run;
         // A top run walled in by other colours can only grow by a drop on it.
-        int freeNear = 0;
-        for (int n : near[c]) freeNear += board.open[static_cast<size_t>(n)] != 0;
-        if (freeNear == 0) value -= 1.5;
+        if (std::none_of(near[c].begin(), near[c].end(),
+                         [&](int n) { return board.open[static_cast<size_t>(n)] != 0; }))
+            value -= 1.5;
     }
     value += 5.0 * free;
     // Few free cells left: every further drop risks the level.
@@ -132,7 +132,8 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
     Drop drop;
     // The trial board is the board again after every drop that met nothing
     // (only its cell is put back); one that moved tiles is copied afresh.
-    BotBoard trial;
+    // Kept between calls: its lists keep their room.
+    thread_local BotBoard trial;
     bool fresh = false;
     for (size_t s = 0; s < offered.colours.size(); ++s) {
         if (offered.colours[s].empty()) continue;
