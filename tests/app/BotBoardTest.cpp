@@ -69,7 +69,7 @@ TEST(BotBoardTest, ADropThatMeetsNothingAtTheSingleCheckLeavesTheBoardAsPlaced) 
         bool meets;
     };
     const Case cases[] = {
-        {"other tops only", {{1}, {}, {2, 0}}, {0, 0, 0}, {0, 1}, false},
+        {"other tops only", {{1}, {}, {0, 2}}, {0, 0, 0}, {2, 0}, false},
         {"its top colour inside a neighbour, not on top",
          {{0, 1}, {}, {}},
          {0, 0, 0},
