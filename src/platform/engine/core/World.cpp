@@ -304,6 +304,7 @@ const std::vector<Component*>& World::OfType(const std::type_info& type,
     const auto [it, added] = typed_.try_emplace(type);
     Typed& typed = it->second;
     if (added) {
+        listsOf_.clear();  // a class may belong in the new list too
         typed.is = is;
         for (const auto& o : objects_)
             for (const auto& c : o->components_)
@@ -312,20 +313,26 @@ const std::vector<Component*>& World::OfType(const std::type_info& type,
     return typed.list;
 }
 
+std::vector<World::Typed*>& World::ListsOf(Component& component) const {
+    const auto [it, added] = listsOf_.try_emplace(typeid(component));
+    if (added)
+        for (auto& [type, typed] : typed_)
+            if (typed.is(&component)) it->second.push_back(&typed);
+    return it->second;
+}
+
 void World::AddToTypes(Component& component) {
-    for (auto& [type, typed] : typed_) {
-        if (!typed.is(&component)) continue;
-        typed.list.insert(
-            std::upper_bound(typed.list.begin(), typed.list.end(), &component, CalledBefore),
+    for (Typed* typed : ListsOf(component))
+        typed->list.insert(
+            std::upper_bound(typed->list.begin(), typed->list.end(), &component, CalledBefore),
             &component);
-    }
 }
 
 void World::ForgetInTypes(Component& component) {
-    for (auto& [type, typed] : typed_) {
+    for (Typed* typed : ListsOf(component)) {
         const auto at =
-            std::lower_bound(typed.list.begin(), typed.list.end(), &component, CalledBefore);
-        if (at != typed.list.end() && *at == &component) typed.list.erase(at);
+            std::lower_bound(typed->list.begin(), typed->list.end(), &component, CalledBefore);
+        if (at != typed->list.end() && *at == &component) typed->list.erase(at);
     }
 }
 
@@ -469,6 +476,7 @@ void World::Clear() {
     updates_.Clear();
     lateUpdates_.Clear();
     typed_.clear();
+    listsOf_.clear();
     pendingAwake_.clear();
     pendingStart_.clear();
     parkedStarts_ = 0;

@@ -168,6 +168,10 @@ private:
         std::vector<Component*> list;
     };
     mutable std::unordered_map<std::type_index, Typed> typed_;
+    /// The lists of `typed_` a component of each class belongs in, worked out
+    /// once per class (components come and go by the thousand).
+    mutable std::unordered_map<std::type_index, std::vector<Typed*>> listsOf_;
+    std::vector<Typed*>& ListsOf(Component& component) const;
     Updaters updates_;
     Updaters lateUpdates_;
     int passDepth_ = 0;  ///< passes walking an updater list
