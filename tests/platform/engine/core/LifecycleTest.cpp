@@ -154,8 +154,8 @@ TEST_F(LifecycleTest, StartsWaitingForASwitchKeepTheirQueueOrder) {
     parent->SetActive(true);
     a->SetEnabled(true);
     engine.StepFrames(2);
-    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "b.OnEnable",
-                                                "a.OnEnable", "a.Start", "b.Start", "c.Start"}))
+    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "b.OnEnable", "a.OnEnable",
+                                                "a.Start", "b.Start", "c.Start"}))
         << "woken starts run in the order they were queued, before later ones";
 }
 
