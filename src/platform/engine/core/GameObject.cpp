@@ -65,11 +65,6 @@ void GameObject::SetActive(bool active) {
     world_.OnActiveChanged(*this, was);
 }
 
-GameObject* GameObject::parent() const {
-    Transform* p = transform_.parent();
-    return p ? &p->gameObject() : nullptr;
-}
-
 GameObject* GameObject::GetChild(int index) const {
     Transform* c = transform_.GetChild(index);
     return c ? &c->gameObject() : nullptr;

@@ -65,7 +65,10 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
-    GameObject* parent() const;
+    GameObject* parent() const {
+        Transform* p = transform_.parent();
+        return p ? &p->gameObject() : nullptr;
+    }
     GameObject* GetChild(int index) const;
     int childCount() const { return transform_.childCount(); }
     /// Finds a descendant by a "/"-separated path of names.

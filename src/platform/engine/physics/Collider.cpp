@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/physics/Physics.h"
 
@@ -146,7 +147,7 @@ OrientedBox BoxCollider::WorldBox() const {
 }
 
 const OrientedBox& BoxCollider::CachedWorldBox() const {
-    const std::uint64_t version = transform().matrixVersion();
+    const std::uint64_t version = gameObject().transform().matrixVersion();
     if (!boxKnown_ || version != boxVersion_ || !(center == boxCenter_) || !(size == boxSize_)) {
         box_ = WorldBox();
         for (int j = 0; j < 3; ++j)

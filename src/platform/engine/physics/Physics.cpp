@@ -98,8 +98,12 @@ public:
     void ForEach(Test&& test, Found&& found) const {
         for (Collider* c : CollidersOnLayers(layerMask_)) {
             // Whatever could make it take part, or move it once the test has
-            // worked out its place, counts from now on.
-            c->transform().WatchMoves();
+            // worked out its place, counts from now on (once watched, with
+            // its layer, there is nothing more to mark).
+            GameObject& object = c->gameObject();
+            const Transform& t = object.transform();
+            const std::uint32_t layer = GameObject::LayerBit(object.layer());
+            if (!t.watched() || (t.watchedLayers() & layer) != layer) t.WatchMoves();
             if (TakesPart(*c) && test(*c) && !PendingDestroy(*c)) found(*c);
         }
     }

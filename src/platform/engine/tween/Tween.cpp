@@ -20,14 +20,18 @@ constexpr double kTimeEpsilon = 1e-7;
 
 void RenderTo(TweenCore& c, double to, bool forward);
 
-void Fire(TweenCallback& slot) {
-    if (!slot) return;
+void FireSet(TweenCallback& slot) {
     // Run a moved-out copy: the callback may replace its own slot, kill its
     // tween or start others without pulling the function out from under us.
     TweenCallback fn = std::move(slot);
     slot = nullptr;
     fn();
     if (!slot) slot = std::move(fn);
+}
+
+/// Most slots are empty: only a set one costs a call.
+inline void Fire(TweenCallback& slot) {
+    if (slot) FireSet(slot);
 }
 
 void Start(TweenCore& c) {
@@ -42,7 +46,8 @@ void Start(TweenCore& c) {
 }
 
 long long RoundOf(const TweenCore& c, double x) {
-    if (c.duration <= 0) return 0;
+    // One round (most tweens): the clamp below would give 0 whatever x is.
+    if (c.duration <= 0 || c.loops == 1) return 0;
     auto round = static_cast<long long>(std::floor(x / c.duration + 1e-9));
     if (c.loops > 0 && round >= c.loops) round = c.loops - 1;
     return std::max(round, 0LL);
