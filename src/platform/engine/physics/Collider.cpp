@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/engine/core/GameObject.h"
@@ -121,6 +122,11 @@ float MaxScale(const Matrix4& m) {
     return std::max({sx, sy, sz});
 }
 
+/// Equal down to the sign of a zero.
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+
 }  // namespace
 
 // Box ----------------------------------------------------------------------
@@ -148,7 +154,10 @@ OrientedBox BoxCollider::WorldBox() const {
 
 const OrientedBox& BoxCollider::CachedWorldBox() const {
     const std::uint64_t version = gameObject().transform().matrixVersion();
-    if (!boxKnown_ || version != boxVersion_ || !(center == boxCenter_) || !(size == boxSize_)) {
+    // Centre and size compared bit for bit, so the kept box is the one
+    // WorldBox would make now, down to the sign of a zero.
+    if (!boxKnown_ || version != boxVersion_ || !SameBits(center, boxCenter_) ||
+        !SameBits(size, boxSize_)) {
         box_ = WorldBox();
         for (int j = 0; j < 3; ++j)
             boxReach_[j] = std::fabs(box_.axis[0][j]) * box_.halfExtents.x +
@@ -187,11 +196,11 @@ bool BoxCollider::OverlapsBox(Vector3 queryCenter, Vector3 halfExtents) const {
 }
 
 bool BoxCollider::OverlapsSphere(Vector3 sphereCenter, float radius) const {
-    return SqrDistanceToBox(WorldBox(), sphereCenter) <= radius * radius;
+    return SqrDistanceToBox(CachedWorldBox(), sphereCenter) <= radius * radius;
 }
 
 bool BoxCollider::IntersectRay(const Ray& unitRay, float maxDistance, RaycastHit& hit) const {
-    const OrientedBox box = WorldBox();
+    const OrientedBox& box = CachedWorldBox();
     const Vector3 fromCenter = unitRay.origin - box.center;
     // Slabs: the ray is inside the box where it is inside all three.
     float enter = -Physics::kInfinity;

@@ -364,6 +364,65 @@ TEST(PhysicsTest, RaycastStopsAtMaxDistanceAndHonoursLayerMask) {
     }
 }
 
+TEST(PhysicsTest, RayAndSphereQueriesFollowABoxMovedResizedOrRecentredBetweenThem) {
+    // The box a query worked out is kept for the next; every change since
+    // must be seen, whichever query asks first.
+    Engine e;
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* go = MakeBox("Box", {0, 0, 5}, Vector3::one(), 0, parent);
+    auto* box = go->GetComponent<BoxCollider>();
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    auto distance = [&] {
+        RaycastHit hit;
+        return Physics::Raycast(ray, hit) ? hit.distance : -1.f;
+    };
+    auto touchesOrigin = [&] { return !Physics::OverlapSphere({0, 0, 0}, 1.f).empty(); };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        float distance;  ///< -1: no hit
+        bool touchesOrigin;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, 4.5f, false},
+        {"moved",
+         [&] {
+             go->transform().SetLocalPosition({0, 0, 3});
+         },
+         2.5f, false},
+        {"parent moved",
+         [&] {
+             parent->transform().SetLocalPosition({0, 0, -1});
+         },
+         1.5f, false},
+        {"resized",
+         [&] {
+             box->size = {1, 1, 3};
+         },
+         0.5f, true},
+        {"centre moved",
+         [&] {
+             box->center = {0, 5, 0};
+         },
+         -1.f, false},
+        {"centre back", [&] { box->center = {}; }, 0.5f, true},
+        {"parent scaled",
+         [&] {
+             parent->transform().SetLocalScale({1, 1, 2});
+         },
+         2.f, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        EXPECT_NEAR(distance(), step.distance, 1e-4f);
+        EXPECT_EQ(touchesOrigin(), step.touchesOrigin);
+        // Asked the other way round: the sphere first, then the ray.
+        EXPECT_EQ(touchesOrigin(), step.touchesOrigin);
+        EXPECT_NEAR(distance(), step.distance, 1e-4f);
+    }
+}
+
 TEST(PhysicsTest, RaycastAllListsNearestFirstAndBreaksTiesByCreation) {
     Engine e;
     GameObject* last = GameObject::Create("Last");
