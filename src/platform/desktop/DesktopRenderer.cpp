@@ -56,43 +56,82 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     }
     stats_ = {};
     stats_.textureCameras = textureCameras;
-    // A picture at rest is drawn once into a texture and copied from there
-    // until something in it changes: the whole frame while nothing at all
-    // moves, the backdrop and world while only widgets do. A frame that
-    // changes is drawn straight to the screen, so motion pays nothing for it.
+    // The resting part of the world is drawn once into a texture, and the
+    // widgets over it into a second one while they keep still; a frame copies
+    // those and draws afresh only the areas of what moves (a dragged stack)
+    // with everything that reaches into them. A turning camera, or too much
+    // in motion, draws the whole frame straight to the screen.
     const engine::Camera* camera = engine::Camera::main();
-    std::uint64_t worldPrint = camera ? world_.Gather(engine.world(), *camera, viewport_) : 0;
-    // Particles move every frame they live: no cached world while any fly.
-    if (camera && WorldParticlesLive(*camera)) worldPrint ^= ++volatileFrames_;
+    if (camera) world_.Gather(engine.world(), *camera, viewport_);
     const std::uint64_t uiPrint = ui_.Gather(engine.world(), viewport_);
     const bool backdropChanged = RefreshBackdropTexture();
-    Fingerprint framePrint;
-    framePrint.Add(worldPrint);
-    framePrint.Add(camera != nullptr);
-    framePrint.Add(uiPrint);
-    const bool worldStill = camera && worldPrint == worldPrint_ && !backdropChanged;
-    const bool frameStill = framePrint.value() == framePrint_ && !backdropChanged;
-    worldPrint_ = worldPrint;
-    framePrint_ = framePrint.value();
-
-    if (frameStill && frameCache_.fresh) {
-        Copy(frameCache_, viewport_);
-        stats_.frameFromCache = true;
-    } else if (frameStill && Prepare(frameCache_)) {
-        const SDL_Rect local{0, 0, viewport_.w, viewport_.h};
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, frameCache_.texture);
-        DrawWorld(camera, worldStill, local);
-        ui_.MoveViewport(local);
-        ui_.DrawGathered();
-        ui_.MoveViewport(viewport_);
-        SDL_SetRenderTarget(renderer_, previous);
-        frameCache_.fresh = true;
-        Copy(frameCache_, viewport_);
+    const bool uiSteady = uiPrint == uiPrint_;
+    uiPrint_ = uiPrint;
+    WorldRenderer::LayerPlan plan;
+    if (camera) {
+        // Particles move every frame they live: no cached world while any fly.
+        const bool keepable = backdropTexture_ && Prepare(worldCache_);
+        plan = world_.PlanLayers(*camera, viewport_,
+                                 backdropChanged || !keepable || WorldParticlesLive(*camera));
+        // A picture lost with its texture is painted again.
+        plan.rebuild = plan.rebuild || (!plan.direct && !worldCache_.fresh);
     } else {
-        frameCache_.fresh = false;
-        DrawWorld(camera, worldStill, viewport_);
+        // The world picture then holds the backdrop alone.
+        world_.ForgetResting();
+        plan.direct = !backdropTexture_ || backdropChanged || !Prepare(worldCache_);
+        plan.rebuild = !plan.direct && !worldCache_.fresh;
+    }
+    if (plan.direct) {
+        worldCache_.fresh = frameCache_.fresh = false;
+        DrawBackdropAt(viewport_);
+        if (camera) PaintWorld(*camera, viewport_, nullptr);
         ui_.DrawGathered();
+    } else {
+        const SDL_Rect local{0, 0, viewport_.w, viewport_.h};
+        if (plan.rebuild) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, worldCache_.texture);
+            DrawBackdropAt(local);
+            if (camera) PaintWorld(*camera, local, &local);
+            SDL_SetRenderTarget(renderer_, previous);
+            worldCache_.fresh = true;
+            frameCache_.fresh = false;
+        }
+        if (!uiSteady) frameCache_.fresh = false;
+        // Widgets that change every frame are drawn over, not kept.
+        const bool withUi = uiSteady && Prepare(frameCache_);
+        stats_.frameFromCache = withUi && frameCache_.fresh && plan.areas.empty();
+        stats_.worldFromCache = !plan.rebuild && plan.areas.empty();
+        if (withUi && !frameCache_.fresh) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, frameCache_.texture);
+            Copy(worldCache_, local);
+            ui_.MoveViewport(local);
+            ui_.DrawGathered();
+            ui_.MoveViewport(viewport_);
+            SDL_SetRenderTarget(renderer_, previous);
+            frameCache_.fresh = true;
+        }
+        Copy(withUi ? frameCache_ : worldCache_, viewport_);
+        if (camera && !plan.areas.empty()) {
+            worldStats_.meshes = worldStats_.hiddenFaces = 0;
+            stats_.freshAreas = static_cast<int>(plan.areas.size());
+            for (const SDL_Rect& area : plan.areas) {
+                batch_.Flush(renderer_);
+                SDL_RenderSetClipRect(renderer_, &area);
+                const SDL_Rect from{area.x - viewport_.x, area.y - viewport_.y, area.w, area.h};
+                SDL_RenderCopy(renderer_, backdropTexture_, &from, &area);
+                PaintWorld(*camera, viewport_, nullptr, &area);
+                if (withUi) {
+                    ui_.LimitTo(&area);
+                    ui_.DrawGathered();
+                    ui_.LimitTo(nullptr);
+                }
+            }
+            batch_.Flush(renderer_);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        if (!withUi) ui_.DrawGathered();
     }
     stats_.widgets = ui_.drawnLastFrame();
     stats_.meshes = worldStats_.meshes;
@@ -106,40 +145,23 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     if (text_) text_->EndFrame();
 }
 
-void DesktopRenderer::DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target) {
-    if (!camera) {
-        worldCache_.fresh = false;
-        DrawBackdropAt(target);
-        return;
-    }
-    if (still && worldCache_.fresh) {
-        Copy(worldCache_, target);
-        stats_.worldFromCache = true;
-        return;
-    }
-    if (still && Prepare(worldCache_)) {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, worldCache_.texture);
-        const SDL_Rect local{0, 0, target.w, target.h};
-        DrawBackdropAt(local);
-        PaintWorld(*camera, local);
-        SDL_SetRenderTarget(renderer_, previous);
-        worldCache_.fresh = true;
-        Copy(worldCache_, target);
-        return;
-    }
-    worldCache_.fresh = false;
-    DrawBackdropAt(target);
-    PaintWorld(*camera, target);
-}
-
-void DesktopRenderer::PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport) {
+void DesktopRenderer::PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport,
+                                 const SDL_Rect* resting, const SDL_Rect* area) {
     batch_.Flush(renderer_);
-    stats_.worldTriangles = batch_.TakeFlushedTriangles();
-    world_.DrawGathered(camera, viewport, batch_);
-    worldStats_.particles = particles_.DrawWorld(camera, viewport, batch_);
-    worldStats_.meshes = world_.drawnLastFrame();
-    worldStats_.hiddenFaces = world_.hiddenLastFrame();
+    stats_.worldTriangles += batch_.TakeFlushedTriangles();
+    if (area) {
+        world_.DrawArea(camera, viewport, *area, batch_);
+        worldStats_.meshes += world_.drawnLastFrame();
+        worldStats_.hiddenFaces += world_.hiddenLastFrame();
+    } else {
+        if (resting)
+            world_.DrawResting(camera, *resting, batch_);
+        else
+            world_.DrawGathered(camera, viewport, batch_);
+        worldStats_.particles = particles_.DrawWorld(camera, viewport, batch_);
+        worldStats_.meshes = world_.drawnLastFrame();
+        worldStats_.hiddenFaces = world_.hiddenLastFrame();
+    }
     worldStats_.vertices = batch_.vertexCount();
     batch_.Flush(renderer_);
     stats_.worldTriangles += batch_.TakeFlushedTriangles();

@@ -48,6 +48,9 @@ struct FrameStats {
     /// The world, or the whole frame, came from the cached picture of the last frame.
     bool worldFromCache = false;
     bool frameFromCache = false;
+    /// Areas drawn afresh over the cached pictures (what moves, and what
+    /// reaches into its place); none when the frame was drawn whole.
+    int freshAreas = 0;
     int particles = 0;       ///< 3D particles (canvas ones count as widgets)
     int textureCameras = 0;  ///< cameras drawn into render textures
 };
@@ -82,13 +85,13 @@ private:
         int w = 0, h = 0;
         bool fresh = false;  ///< holds what the last frame showed
     };
-    /// Backdrop and world into `target` (current render target's pixels),
-    /// from the world cache when `still`.
-    void DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target);
     /// Whether any 3D particle the camera sees is alive.
     static bool WorldParticlesLive(const engine::Camera& camera);
-    /// Draws the gathered world into the current target at `viewport`.
-    void PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport);
+    /// Draws the gathered world into the current target at `viewport`: all
+    /// of it, its resting part at `resting` (the world picture's pixels), or
+    /// what reaches into `area`.
+    void PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport, const SDL_Rect* resting,
+                    const SDL_Rect* area = nullptr);
     /// Makes the texture fit the viewport; false when the renderer has none.
     bool Prepare(CachedPicture& picture);
     void Copy(const CachedPicture& picture, const SDL_Rect& target);
@@ -115,11 +118,9 @@ private:
     SDL_Texture* backdropTexture_ = nullptr;
     Backdrop backdropDrawn_;
     int backdropW_ = 0, backdropH_ = 0;
-    CachedPicture worldCache_;      ///< backdrop and world
-    CachedPicture frameCache_;      ///< backdrop, world and UI
-    std::uint64_t worldPrint_ = 0;  ///< what the world looked like last frame
-    std::uint64_t framePrint_ = 0;  ///< and the whole frame
-    std::uint64_t volatileFrames_ = 0;
+    CachedPicture worldCache_;   ///< backdrop and the world's resting part
+    CachedPicture frameCache_;   ///< that and the UI
+    std::uint64_t uiPrint_ = 0;  ///< what the UI looked like last frame
     FrameStats stats_;
     FrameStats worldStats_;
 };
