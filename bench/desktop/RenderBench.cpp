@@ -43,6 +43,7 @@ struct Window {
         if (!choice.renderer) return;
         renderer = std::make_unique<desktop::DesktopRenderer>(choice.renderer);
         renderer->SetViewport({0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight});
+        renderer->SetFrameKept(choice.keepsFrame);
     }
     ~Window() {
         renderer.reset();
@@ -136,7 +137,8 @@ void RenderFrames(benchmark::State& state, std::size_t driver, Motion motion) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["hidden_faces"] = stats.hiddenFaces;
     const bool chosen = w->choice.driver == s.windowChoice;
-    state.SetLabel(desktop::Describe(w->choice) + (chosen ? ", the window's choice" : ""));
+    state.SetLabel(desktop::Describe(w->choice) + (w->choice.keepsFrame ? ", keeps frames" : "") +
+                   (chosen ? ", the window's choice" : ""));
 }
 
 const bool registered = [] {

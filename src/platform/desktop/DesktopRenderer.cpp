@@ -36,6 +36,9 @@ DesktopRenderer::~DesktopRenderer() {
 }
 
 void DesktopRenderer::SetViewport(const SDL_Rect& window, const SDL_Rect& viewport) {
+    // A new size may come with a new back buffer.
+    if (!SDL_RectEquals(&window, &window_) || !SDL_RectEquals(&viewport, &viewport_))
+        screenHoldsFrame_ = false;
     window_ = window;
     viewport_ = viewport;
     viewportSet_ = true;
@@ -45,15 +48,12 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     if (!viewportSet_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w != window_.w || h != window_.h) screenHoldsFrame_ = false;
         window_ = viewport_ = {0, 0, w, h};
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const int textureCameras = targets_.Render(engine.world(), world_.lighting, batch_);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!SDL_RectEquals(&window_, &viewport_)) {
-        SetDrawColor(renderer_, backdrop.letterbox);
-        SDL_RenderClear(renderer_);
-    }
     stats_ = {};
     stats_.textureCameras = textureCameras;
     // The resting part of the world is drawn once into a texture, and the
@@ -81,8 +81,11 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
         plan.direct = !backdropTexture_ || backdropChanged || !Prepare(worldCache_);
         plan.rebuild = !plan.direct && !worldCache_.fresh;
     }
+    // What the screen shows now, when it is what the next frame starts from.
+    bool holdsFrame = false;
     if (plan.direct) {
         worldCache_.fresh = frameCache_.fresh = false;
+        ClearLetterbox();
         DrawBackdropAt(viewport_);
         if (camera) PaintWorld(*camera, viewport_, nullptr);
         ui_.DrawGathered();
@@ -102,6 +105,9 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
         const bool withUi = uiSteady && Prepare(frameCache_);
         stats_.frameFromCache = withUi && frameCache_.fresh && plan.areas.empty();
         stats_.worldFromCache = !plan.rebuild && plan.areas.empty();
+        // On a screen that kept the last frame, repainting the areas drawn
+        // then from the picture restores the picture entire.
+        const bool repaint = frameKept_ && screenHoldsFrame_ && withUi && frameCache_.fresh;
         if (withUi && !frameCache_.fresh) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
             SDL_SetRenderTarget(renderer_, frameCache_.texture);
@@ -112,15 +118,21 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
             SDL_SetRenderTarget(renderer_, previous);
             frameCache_.fresh = true;
         }
-        Copy(withUi ? frameCache_ : worldCache_, viewport_);
+        if (repaint) {
+            for (const SDL_Rect& area : shownAreas_) CopyPart(frameCache_.texture, area);
+        } else {
+            ClearLetterbox();
+            Copy(withUi ? frameCache_ : worldCache_, viewport_);
+        }
+        holdsFrame = withUi;
+        shownAreas_.assign(plan.areas.begin(), plan.areas.end());
         if (camera && !plan.areas.empty()) {
             worldStats_.meshes = worldStats_.hiddenFaces = 0;
             stats_.freshAreas = static_cast<int>(plan.areas.size());
             for (const SDL_Rect& area : plan.areas) {
                 batch_.Flush(renderer_);
                 SDL_RenderSetClipRect(renderer_, &area);
-                const SDL_Rect from{area.x - viewport_.x, area.y - viewport_.y, area.w, area.h};
-                SDL_RenderCopy(renderer_, backdropTexture_, &from, &area);
+                CopyPart(backdropTexture_, area);
                 PaintWorld(*camera, viewport_, nullptr, &area);
                 if (withUi) {
                     ui_.LimitTo(&area);
@@ -139,7 +151,9 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     stats_.vertices = worldStats_.vertices;
     stats_.particles = worldStats_.particles;
 
-    if (haptics_) DrawPulse(haptics_->Strength(SDL_GetTicks64()));
+    // The pulse is drawn over whatever the frame shows.
+    if (haptics_ && DrawPulse(haptics_->Strength(SDL_GetTicks64()))) holdsFrame = false;
+    screenHoldsFrame_ = holdsFrame;
     batch_.Flush(renderer_);
     stats_.triangles = batch_.TakeFlushedTriangles() + stats_.worldTriangles;
     if (text_) text_->EndFrame();
@@ -195,6 +209,18 @@ void DesktopRenderer::Copy(const CachedPicture& picture, const SDL_Rect& target)
     SDL_RenderCopy(renderer_, picture.texture, nullptr, &target);
 }
 
+void DesktopRenderer::CopyPart(SDL_Texture* picture, const SDL_Rect& area) {
+    batch_.Flush(renderer_);
+    const SDL_Rect from{area.x - viewport_.x, area.y - viewport_.y, area.w, area.h};
+    SDL_RenderCopy(renderer_, picture, &from, &area);
+}
+
+void DesktopRenderer::ClearLetterbox() {
+    if (SDL_RectEquals(&window_, &viewport_)) return;
+    SetDrawColor(renderer_, backdrop.letterbox);
+    SDL_RenderClear(renderer_);
+}
+
 void DesktopRenderer::DrawBackdropAt(const SDL_Rect& target) {
     batch_.Flush(renderer_);
     if (backdropTexture_) {
@@ -246,8 +272,8 @@ void DesktopRenderer::PaintBackdrop() {
     painter.Glow({540, 1000}, {760, 820}, backdrop.glow);
 }
 
-void DesktopRenderer::DrawPulse(float strength) {
-    if (strength <= 0.01f) return;
+bool DesktopRenderer::DrawPulse(float strength) {
+    if (strength <= 0.01f) return false;
     // A warm glow creeping in from the window's edges, like a phone buzzing in the hand.
     const float w = static_cast<float>(window_.w), h = static_cast<float>(window_.h);
     const float depth = 6.f + 18.f * strength;
@@ -264,6 +290,7 @@ void DesktopRenderer::DrawPulse(float strength) {
     band(w, h, 0, h, depth, h - depth, w - depth, h - depth);
     band(0, h, 0, 0, depth, depth, depth, h - depth);
     band(w, 0, w, h, w - depth, h - depth, w - depth, depth);
+    return true;
 }
 
 }  // namespace desktop

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/GeometryBatch.h"
@@ -72,6 +73,10 @@ public:
     void SetViewport(const SDL_Rect& window, const SDL_Rect& viewport);
     /// The window frame pulses while this reports a vibration; may be null.
     void SetHaptics(const WindowHaptics* haptics) { haptics_ = haptics; }
+    /// Whether the target still holds the last frame when the next begins
+    /// (RendererChoice::keepsFrame, or an off-screen surface): a frame then
+    /// repaints only what changed since, not the whole screen.
+    void SetFrameKept(bool kept) { frameKept_ = kept; }
 
     void RenderFrame(engine::Engine& engine) override;
 
@@ -95,13 +100,17 @@ private:
     /// Makes the texture fit the viewport; false when the renderer has none.
     bool Prepare(CachedPicture& picture);
     void Copy(const CachedPicture& picture, const SDL_Rect& target);
+    /// Copies the part of `picture` under `area` (window pixels) there.
+    void CopyPart(SDL_Texture* picture, const SDL_Rect& area);
+    void ClearLetterbox();
     void DrawBackdropAt(const SDL_Rect& target);
     /// Paints the backdrop into a texture once per size and colours, so a
     /// frame copies it instead of filling the screen with a gradient.
     /// True when it was painted afresh (or could not be kept).
     bool RefreshBackdropTexture();
     void PaintBackdrop();
-    void DrawPulse(float strength);
+    /// Whether there was a pulse to draw.
+    bool DrawPulse(float strength);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TextCache> text_;
@@ -121,6 +130,10 @@ private:
     CachedPicture worldCache_;   ///< backdrop and the world's resting part
     CachedPicture frameCache_;   ///< that and the UI
     std::uint64_t uiPrint_ = 0;  ///< what the UI looked like last frame
+    bool frameKept_ = false;
+    /// The target holds the frame picture with `shownAreas_` drawn over it.
+    bool screenHoldsFrame_ = false;
+    std::vector<SDL_Rect> shownAreas_;
     FrameStats stats_;
     FrameStats worldStats_;
 };

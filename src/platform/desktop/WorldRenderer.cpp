@@ -253,8 +253,6 @@ bool WorldRenderer::MarkMoving(const std::vector<std::uint64_t>& prints) {
 
 WorldRenderer::LayerPlan WorldRenderer::PlanLayers(const engine::Camera& camera,
                                                    const SDL_Rect& viewport, bool volatileScene) {
-    Arrange(camera, viewport);
-    planned_ = viewport;
     prints_.clear();
     for (const Item& item : items_) prints_.push_back(item.print);
     std::sort(prints_.begin(), prints_.end());
@@ -268,6 +266,14 @@ WorldRenderer::LayerPlan WorldRenderer::PlanLayers(const engine::Camera& camera,
         lastPrints_.swap(prints_);
         return plan;
     }
+    // All of it rests in the picture: nothing to arrange or draw.
+    if (restValid_ && restScene_ == scenePrint_ && prints_ == restPrints_) {
+        lastPrints_.swap(prints_);
+        plan.direct = false;
+        return plan;
+    }
+    Arrange(camera, viewport);
+    planned_ = viewport;
     // Something in the picture changed or went: it is painted again with
     // what stood still since the last frame. So is it when what moved has
     // come to rest.

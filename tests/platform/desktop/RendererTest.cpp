@@ -365,6 +365,8 @@ std::vector<Uint8> Pixels(const SDL_Surface& surface) {
 
 TEST_F(MovingStackScene, FramesDrawnOverTheRestingPictureLookAsIfDrawnWhole) {
     Build();
+    // The surface keeps each frame: the next repaints only what changed.
+    renderer_->SetFrameKept(true);
     engine_.StepFrames(3);
     auto whole = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>(
         SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
@@ -400,6 +402,7 @@ TEST_F(MovingStackScene, AndSoTheyDoWithTheRendererAWindowChooses) {
         // The renderer under test draws the window; one that keeps no
         // picture draws the same frame after it, on the same window.
         desktop::DesktopRenderer kept(choice.renderer);
+        kept.SetFrameKept(choice.keepsFrame);
         kept.backdrop = sky_;
         kept.SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
         auto read = [&] {
@@ -409,7 +412,13 @@ TEST_F(MovingStackScene, AndSoTheyDoWithTheRendererAWindowChooses) {
             return out;
         };
         for (int i = 0; i < 3; ++i) kept.RenderFrame(engine_);
-        ExpectSameFrames(kept, read, [&] {
+        // Each frame is presented before it is read: what the next frame
+        // starts from is what the back buffer kept.
+        auto presentAndRead = [&] {
+            SDL_RenderPresent(choice.renderer);
+            return read();
+        };
+        ExpectSameFrames(kept, presentAndRead, [&] {
             desktop::DesktopRenderer fresh(choice.renderer);
             fresh.backdrop = sky_;
             fresh.SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
