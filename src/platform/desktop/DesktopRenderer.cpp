@@ -79,8 +79,9 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
         // The world picture then holds the backdrop alone.
         world_.ForgetResting();
         plan.direct = !backdropTexture_ || backdropChanged || !Prepare(worldCache_);
-        plan.rebuild = !plan.direct && !worldCache_.fresh;
+        plan.rebuild = !plan.direct && (!worldCache_.fresh || worldCacheHoldsWorld_);
     }
+    if (plan.rebuild) worldCacheHoldsWorld_ = camera != nullptr;
     // What the screen shows now, when it is what the next frame starts from.
     bool holdsFrame = false;
     if (plan.direct) {

@@ -127,9 +127,10 @@ private:
     SDL_Texture* backdropTexture_ = nullptr;
     Backdrop backdropDrawn_;
     int backdropW_ = 0, backdropH_ = 0;
-    CachedPicture worldCache_;   ///< backdrop and the world's resting part
-    CachedPicture frameCache_;   ///< that and the UI
-    std::uint64_t uiPrint_ = 0;  ///< what the UI looked like last frame
+    CachedPicture worldCache_;           ///< backdrop and the world's resting part
+    CachedPicture frameCache_;           ///< that and the UI
+    bool worldCacheHoldsWorld_ = false;  ///< rather than the backdrop alone (no camera)
+    std::uint64_t uiPrint_ = 0;          ///< what the UI looked like last frame
     bool frameKept_ = false;
     /// The target holds the frame picture with `shownAreas_` drawn over it.
     bool screenHoldsFrame_ = false;

@@ -293,6 +293,17 @@ TEST_F(OffscreenRenderer, AStillFrameIsCopiedAndAnyChangeIsDrawnAfresh) {
     EXPECT_LT(At(540, 260).r, 40) << "the cached frame still shows the image white";
 }
 
+TEST_F(OffscreenRenderer, TheWorldGoesWithItsCamera) {
+    engine::MaterialLibrary::Register({"Gone", {0.2f, 0.8f, 0.3f, 1}});
+    GameObject* cam = BoardCamera();
+    Prism("Gone", {0, 0, 0});
+    engine_.StepFrames(3);
+    ASSERT_GT(At(540, 960).g, 100) << "the prism is not where the check looks";
+    cam->SetActive(false);
+    engine_.StepFrames(3);
+    EXPECT_EQ(At(540, 960).g, 0) << "the kept picture still shows the world";
+}
+
 /// Stacks of three on a grid of cells, and a held stack of four (a symbol on
 /// its top) that `Place` carries behind, over and in front of them and
 /// under a widget.
