@@ -399,6 +399,11 @@ TEST_F(MovingStackScene, FramesDrawnOverTheRestingPictureLookAsIfDrawnWhole) {
 }
 
 TEST_F(MovingStackScene, AndSoTheyDoWithTheRendererAWindowChooses) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver and D-Bus, loaded into this process with the window, keep
+    // allocations the leak checker reports; the plain builds run this check.
+    GTEST_SKIP() << "a window in the test process under the sanitizer";
+#endif
     if (!desktop::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
     const auto display = desktop::VirtualDisplay::Start();
     ASSERT_TRUE(display) << "Xvfb did not start";
