@@ -167,11 +167,17 @@ TEST(AutoplayLoseTest, TheLosingBotEndsLevelsOnTheFailPanelFromTheFirstToTheFift
         int level;
         std::uint64_t seed;
     };
-    for (const Case& c : {Case{1, 2}, Case{2, 2}, Case{3, 2}, Case{4, 2}, Case{7, 2}, Case{11, 2},
-                          Case{15, 2}, Case{5, 1}, Case{10, 1}, Case{15, 1},
-                          // Won before the bot waited for the board to settle
-                          // and predicted the passes as the game plays them.
-                          Case{1, 1}, Case{2, 4}}) {
+    for (const Case& c :
+         {Case{1, 2}, Case{2, 2}, Case{3, 2}, Case{4, 2}, Case{7, 2}, Case{11, 2}, Case{15, 2},
+          Case{5, 1}, Case{10, 1}, Case{15, 1},
+          // Won before the bot waited for the board to settle
+          // and predicted the passes as the game plays them.
+          Case{1, 1}, Case{2, 4},
+          // Won before it filled the board by the three classes
+          // of cells and knew a clearing short of the goal does
+          // not win.
+          Case{1, 4}, Case{1, 5}, Case{2, 1}, Case{2, 5}, Case{3, 1}, Case{3, 4}, Case{3, 5},
+          Case{3, 6}, Case{3, 7}, Case{3, 8}, Case{4, 5}, Case{4, 8}, Case{6, 6}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
         const auto [report, storedLevel] = PlayLevel(c.level, c.seed, settings);
         ASSERT_EQ(report.levels.size(), 1u) << report.Summary();
