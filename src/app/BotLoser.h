@@ -1,6 +1,8 @@
 /// @file BotLoser.h
-/// How the bot plays when it is asked to lose: it fills the board without
-/// clearing, so the level ends on the fail panel.
+/// How the bot plays when it is asked to lose: it fills the board and never
+/// clears enough for the goal, so the level ends on the fail panel. It plans
+/// only on what a player sees: the board, the offer, the goal and the tiles
+/// cleared so far.
 #pragma once
 
 #include <vector>
