@@ -37,8 +37,6 @@
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/AdScreen.h"
-#include "platform/sdk/Consent.h"
-#include "platform/sdk/TestAd.h"
 #include "powerups/PowerUps.h"
 #include "scenes/BoardLayouts.h"
 #include "scenes/DailyBonusPanel.h"
@@ -135,43 +133,34 @@ void Bot::CloseLevel() {
 }
 
 bool Bot::AnswerSystem() {
-    const auto visible = [](std::string_view name) {
-        GameObject* widget = engine::ui::FindWidget(name);
-        return widget && widget->activeInHierarchy();
-    };
-    if (visible(sdk::kConsentButtonName)) return Tap(sdk::kConsentButtonName);
-    if (const app::ServicesAnswer answer = app::AnswerServicesDialogs(); answer.busy) {
-        if (!answer.tap.empty()) Tap(answer.tap);
-        return true;
+    if (const ServicesAnswer answer = AnswerCoveringDialogs(); answer.busy) {
+        const bool tapped = !answer.tap.empty() && Tap(answer.tap);
+        return answer.heldByTap ? tapped : true;
     }
-    // A format ad on the ad screen shares the close button's name; WatchAd
-    // decides when that one goes.
-    if (!sdk::AdScreen::Current() && visible(sdk::kTestAdCloseButtonName))
-        return Tap(sdk::kTestAdCloseButtonName);
     if (engine_.scenes().activeScene().name != MainMenuController::kMainMenuSceneName) {
         menuSeen_ = -1;
         menuTapped_ = false;
         dailyClaimed_ = false;
         return false;
     }
-    if (ClaimDailyBonus(visible)) return true;
+    if (ClaimDailyBonus()) return true;
     // A pop-up the menu opened by itself is closed first, as a player would.
     if (CloseMenuPopUp()) return true;
     // The menu may start the level by itself; a player who sees it stay
     // taps Play.
     if (menuSeen_ < 0) menuSeen_ = engine_.time().unscaledTime;
-    if (!menuTapped_ && engine_.time().unscaledTime - menuSeen_ >= 2 && visible("PlayButton") &&
-        !visible("LoadingScreen")) {
+    if (!menuTapped_ && engine_.time().unscaledTime - menuSeen_ >= 2 && WidgetShows("PlayButton") &&
+        !WidgetShows("LoadingScreen")) {
         menuTapped_ = true;
         return Tap("PlayButton");
     }
     return false;
 }
 
-bool Bot::ClaimDailyBonus(const std::function<bool(std::string_view)>& visible) {
+bool Bot::ClaimDailyBonus() {
     // The daily bonus opens by itself: the bot takes the day it offers
     // once; the pop-ups' close buttons do the rest.
-    if (dailyClaimed_ || !visible(scenes::kDailyBonusPanelName)) return false;
+    if (dailyClaimed_ || !WidgetShows(scenes::kDailyBonusPanelName)) return false;
     dailyClaimed_ = true;
     return Tap(scenes::kDailyClaimButtonName);
 }
@@ -257,20 +246,25 @@ void Bot::Observe(GameManager& gm) {
     const TilesHolderSpawner* offer = gm.tileHolderSpawner.get();
     const bool resolving = !gm.TileControlEnabled || !offer || !offer->TouchDisable ||
                            !throwing_.empty() || gm.win || gm.fail;
-    std::vector<std::uint64_t> now;
+    // This frame's throwing stacks go into the spare list, which then
+    // becomes the list: no allocation once both have grown.
+    std::vector<std::uint64_t>& now = throwingNext_;
+    now.clear();
     if (resolving) {
-        if (cells_.size() != gm.Tiles.size()) cells_.assign(gm.Tiles.size(), {});
-        for (size_t k = 0; k < gm.Tiles.size(); ++k) {
+        const size_t cells = gm.Tiles.size();
+        if (cells_.size() != cells) cells_.assign(cells, {});
+        for (size_t k = 0; k < cells; ++k) {
             const GameObject* cell = gm.Tiles[k].get();
             if (!cell) continue;
             // The stacks of a cell change only with its children.
             CellStacks& known = cells_[k];
-            const bool gone = std::any_of(known.stacks.begin(), known.stacks.end(),
-                                          [](const auto& s) { return !s; });
-            if (gone || known.children != cell->childCount()) {
-                known.children = cell->childCount();
+            const int children = cell->childCount();
+            bool stale = known.children != children;
+            for (size_t s = 0; !stale && s < known.stacks.size(); ++s) stale = !known.stacks[s];
+            if (stale) {
+                known.children = children;
                 known.stacks.clear();
-                for (int c = 0; c < cell->childCount(); ++c)
+                for (int c = 0; c < children; ++c)
                     if (TilesHolder* stack = cell->GetChild(c)->GetComponent<TilesHolder>())
                         known.stacks.emplace_back(stack);
             }
@@ -284,7 +278,7 @@ void Bot::Observe(GameManager& gm) {
             }
         }
     }
-    throwing_ = std::move(now);
+    throwing_.swap(now);
 
     if (const MovingTileAnimation* flight = MovingTileAnimation::instance.get()) {
         const auto& flights = flight->flights();
@@ -503,8 +497,7 @@ void Bot::ReadBoard(GameManager& gm) {
 void Bot::TryDrop(GameManager& gm) {
     if (!gm.touchActive || !gm.TileControlEnabled || gm.pause || BoardInput::Blocked()) return;
     const TilesHolderSpawner* offer = gm.tileHolderSpawner.get();
-    const engine::Camera* camera = engine::Camera::main();
-    if (!offer || !camera) return;
+    if (!offer) return;
 
     std::vector<Pickable> pickable;
     for (const auto& ref : offer->offeredTileHolders()) {
@@ -519,6 +512,9 @@ void Bot::TryDrop(GameManager& gm) {
         pickable.push_back({stack, drag, ColoursOf(*stack)});
     }
     if (pickable.empty()) return;
+    // Looked for (a walk over the world) only once there is something to carry.
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
     // Losing needs every drop to count, so the board is read only at rest.
     if (settings_.lose) {
         if (gm.tileHolderChecker && !gm.tileHolderChecker->Settled()) return;

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,13 +68,13 @@ private:
     void Stop(std::string why);
     void Inject(const Planned& event);
     void NoteMoments();
-    /// Answers what stands before or over the game: the consent form, a
-    /// test ad's close button, the menu's Play. True when it acted.
+    /// Answers what stands before or over the game (the covering dialogs'
+    /// one pass, then the menu's pop-ups and Play). True when it acted.
     bool AnswerSystem();
     /// Taps the close button of a pop-up the menu opened by itself; true when it did.
     bool CloseMenuPopUp();
     /// Takes the day the daily bonus panel offers when it opens; true when it tapped.
-    bool ClaimDailyBonus(const std::function<bool(std::string_view)>& visible);
+    bool ClaimDailyBonus();
 
     engine::Engine& engine_;
     AutoplaySettings settings_;
@@ -92,6 +91,7 @@ private:
     double nextTap_ = 0;
     BotNeighbours near_;
     std::vector<std::uint64_t> throwing_;
+    std::vector<std::uint64_t> throwingNext_;  ///< Observe's spare list
     struct CellStacks {
         int children = -1;
         std::vector<engine::Ref<TilesHolder>> stacks;

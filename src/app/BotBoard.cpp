@@ -27,6 +27,16 @@ int FramesOf(double seconds, double frame) {
     return std::max(1, static_cast<int>(std::ceil((seconds - 1e-7) / frame)));
 }
 
+/// At the single check after a drop on `cell`: neighbour `n` has tiles, is
+/// not busy, and shows the dropped stack's top colour.
+bool MeetAtSingleCheck(const BotBoard& b, int cell, int n) {
+    const auto k = static_cast<size_t>(n);
+    const std::vector<int>& other = b.stacks[k];
+    return !other.empty() && !(k < b.busy.size() && b.busy[k]) &&
+           stackrules::TopColour(other) ==
+               stackrules::TopColour(b.stacks[static_cast<size_t>(cell)]);
+}
+
 /// The resolver's run after one drop, counted in frames from the single
 /// check, with what the components wait for: a throw's tiles leave one gap
 /// apart and the next step starts when the last has left; a stack clearing
@@ -35,11 +45,26 @@ int FramesOf(double seconds, double frame) {
 /// last tile has shrunk, and only then frees its cell.
 class Resolution {
 public:
-    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled)
-        : b_(board), near_(near), filled_(filled), freeAt_(board.stacks.size(), 0) {
-        for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
-            if (b_.busy[c]) freeAt_[c] = kNever;
-    }
+    /// A stack cleared whole, still listed until it is destroyed.
+    struct Gone {
+        int cell;
+        std::uint64_t born;
+        size_t size;
+        int emptyAt;  ///< its list is emptied
+        int goneAt;   ///< destroyed, its cell free
+    };
+    /// A stack in a pass's order.
+    struct Entry {
+        size_t size;
+        std::uint64_t born;
+        int cell;
+        int gone;  ///< index in gone_, or -1
+    };
+    /// The lists a resolution works in, kept from one to the next: the
+    /// planner plays out every drop it weighs.
+    struct Scratch;
+
+    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch);
 
     int Run(int cell) {
         const bool threw = SingleCheck(cell);
@@ -73,15 +98,6 @@ public:
 private:
     static constexpr int kNever = std::numeric_limits<int>::max();
 
-    /// A stack cleared whole, still listed until it is destroyed.
-    struct Gone {
-        int cell;
-        std::uint64_t born;
-        size_t size;
-        int emptyAt;  ///< its list is emptied
-        int goneAt;   ///< destroyed, its cell free
-    };
-
     int Frames(double seconds) const { return FramesOf(seconds, b_.frameTime); }
     const std::vector<int>& Stack(int c) const { return b_.stacks[static_cast<size_t>(c)]; }
     bool Busy(int c) const { return t_ < freeAt_[static_cast<size_t>(c)]; }
@@ -111,22 +127,30 @@ private:
         pairB_ = to;
     }
 
-    /// The neighbours of `cell` in the order the queries list them.
+    /// The neighbours of `cell` in the order the queries list them (oldest
+    /// first, equals in cell order: an insertion sort of a handful).
     const std::vector<int>& Near(int cell) {
-        around_ = near_[static_cast<size_t>(cell)];
-        std::stable_sort(around_.begin(), around_.end(), [this](int x, int y) {
-            return b_.born[static_cast<size_t>(x)] < b_.born[static_cast<size_t>(y)];
-        });
-        return around_;
+        std::vector<int>& around = around_;
+        around.assign(near_[static_cast<size_t>(cell)].begin(),
+                      near_[static_cast<size_t>(cell)].end());
+        for (size_t k = 1; k < around.size(); ++k) {
+            const int n = around[k];
+            const std::uint64_t born = b_.born[static_cast<size_t>(n)];
+            size_t at = k;
+            for (; at > 0 && born < b_.born[static_cast<size_t>(around[at - 1])]; --at)
+                around[at] = around[at - 1];
+            around[at] = n;
+        }
+        return around;
     }
 
     bool SingleCheck(int cell) {
         bool threw = false;
         if (!Busy(cell)) {
+            // The check comes first, at frame 0: only the busy marks read
+            // from the board keep a neighbour out of it.
             for (int n : Near(cell)) {
-                if (Unseen(n) ||
-                    stackrules::TopColour(Stack(n)) != stackrules::TopColour(Stack(cell)))
-                    continue;
+                if (!MeetAtSingleCheck(b_, cell, n)) continue;
                 if (stackrules::SingleCheckGiver(stackrules::SingleColoured(Stack(cell)),
                                                  stackrules::SingleColoured(Stack(n))) ==
                     stackrules::Giver::Dropped)
@@ -143,13 +167,8 @@ private:
 
     /// One full pass; returns the tiles it started clearing.
     int Pass(int& throws) {
-        struct Entry {
-            size_t size;
-            std::uint64_t born;
-            int cell;
-            int gone;  ///< index in gone_, or -1
-        };
-        std::vector<Entry> order;
+        std::vector<Entry>& order = order_;
+        order.clear();
         for (size_t c = 0; c < b_.stacks.size(); ++c)
             if (!b_.stacks[c].empty())
                 order.push_back({b_.stacks[c].size(), b_.born[c], static_cast<int>(c), -1});
@@ -219,12 +238,37 @@ private:
     const BotNeighbours& near_;
     bool* filled_;
     int t_ = 0;
-    std::vector<int> freeAt_;
-    std::vector<Gone> gone_;
-    std::vector<int> requests_;
-    std::vector<int> around_;
+    std::vector<int>& freeAt_;
+    std::vector<Gone>& gone_;
+    std::vector<int>& requests_;
+    std::vector<int>& around_;
+    std::vector<Entry>& order_;
     int pairAt_ = -1, pairA_ = -1, pairB_ = -1;
 };
+
+struct Resolution::Scratch {
+    std::vector<int> freeAt;
+    std::vector<Gone> gone;
+    std::vector<int> requests;
+    std::vector<int> around;
+    std::vector<Entry> order;
+};
+
+Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch)
+    : b_(board),
+      near_(near),
+      filled_(filled),
+      freeAt_(scratch.freeAt),
+      gone_(scratch.gone),
+      requests_(scratch.requests),
+      around_(scratch.around),
+      order_(scratch.order) {
+    freeAt_.assign(board.stacks.size(), 0);
+    gone_.clear();
+    requests_.clear();
+    for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
+        if (b_.busy[c]) freeAt_[c] = kNever;
+}
 
 }  // namespace
 
@@ -284,7 +328,17 @@ int BotBoard::Give(int from, int to) {
 int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
     if (born.size() < stacks.size()) born.resize(stacks.size(), 0);
     if (busy.size() < stacks.size()) busy.resize(stacks.size(), 0);
-    return Resolution(*this, near, filled).Run(cell);
+    // One set of lists per thread: a resolution never starts inside another.
+    thread_local Resolution::Scratch scratch;
+    return Resolution(*this, near, filled, scratch).Run(cell);
+}
+
+bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell) const {
+    const auto c = static_cast<size_t>(cell);
+    if (c < busy.size() && busy[c]) return false;
+    for (int n : near[c])
+        if (MeetAtSingleCheck(*this, cell, n)) return true;
+    return false;
 }
 
 std::vector<int> ColoursOf(const TilesHolder& stack) {

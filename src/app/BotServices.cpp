@@ -5,9 +5,12 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiQueries.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/sdk/AppUpdate.h"
+#include "platform/sdk/Consent.h"
 #include "platform/sdk/Reachability.h"
 #include "platform/sdk/StoreReview.h"
+#include "platform/sdk/TestAd.h"
 #include "scenes/AdBreakPanels.h"
 #include "scenes/RateUsDialog.h"
 #include "scenes/ServicesScene.h"
@@ -15,18 +18,14 @@
 #include "services/RateUSManager.h"
 
 namespace app {
-namespace {
 
-bool Visible(std::string_view name) {
+bool WidgetShows(std::string_view name) {
     const engine::GameObject* widget = engine::ui::FindWidget(name);
     return widget && widget->activeInHierarchy();
 }
 
-}  // namespace
-
-ServicesAnswer AnswerServicesDialogs() {
-    // Asked every frame: the cheap checks of whether a dialog is up come
-    // first, and widgets are looked up by name only when one is.
+ServicesAnswer AnswerCoveringDialogs() {
+    if (WidgetShows(sdk::kConsentButtonName)) return {true, sdk::kConsentButtonName, true};
     const Corvanta* facade = Corvanta::Instance();
     const auto up = [](const engine::Ref<engine::GameObject>& dialog) {
         return dialog && dialog->activeInHierarchy();
@@ -35,7 +34,7 @@ ServicesAnswer AnswerServicesDialogs() {
         return {true, sdk::Reachability::IsReachable() ? scenes::kNoInternetRetryName : ""};
     if (sdk::StoreReview::DialogShowing()) return {true, sdk::kStoreReviewSubmitName};
     // While an accepted update downloads, play goes on.
-    if (sdk::AppUpdate::DialogShowing() && Visible(sdk::kAppUpdateAcceptName))
+    if (sdk::AppUpdate::DialogShowing() && WidgetShows(sdk::kAppUpdateAcceptName))
         return {true, sdk::kAppUpdateAcceptName};
     const AdBreakHandler* breaks = AdBreakHandler::current.get();
     if (breaks && up(breaks->adBreakPanel_With_Inapps)) return {true, scenes::kILikeAdsButtonName};
@@ -48,6 +47,10 @@ ServicesAnswer AnswerServicesDialogs() {
             return {true, scenes::kRateUsNotNowName};
         return {true, scenes::kRateUsFiveStarsName};
     }
+    // A format ad on the ad screen shares the close button's name; the bot
+    // decides when that one goes while it watches the ad.
+    if (!sdk::AdScreen::Current() && WidgetShows(sdk::kTestAdCloseButtonName))
+        return {true, sdk::kTestAdCloseButtonName, true};
     return {};
 }
 

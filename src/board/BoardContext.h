@@ -49,6 +49,10 @@ public:
     // The board's own parts, named when the scene is built.
     engine::Ref<TilesHolderChecker> checker;
     engine::Ref<TilesHolderSpawner> offer;
+    /// The widget a held stack never reaches on screen (the goal bar): near
+    /// the top the stack is carried lower so it stays below the widget's
+    /// lower edge. None: the stack goes wherever the pointer takes it.
+    engine::Ref<engine::GameObject> heldStackCeiling;
 
     // Asked of the level while it is played.
     std::function<bool()> touchActive;

@@ -1,6 +1,8 @@
 /// @file TileController.cpp
 #include "board/TileController.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "analytics/ByteBrewController.h"
@@ -15,12 +17,69 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/tween/Tween.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace {
 
 void SetCellMaterial(engine::GameObject& cell, const std::string& material) {
     if (auto* ground = cell.GetComponent<GroundTile>()) ground->SetMaterial(material);
 }
+
+/// Screen height of the lowest edge of a shown widget and of the pictures on
+/// it (the goal bar's icon hangs below the bar; its texts, which pulse, stay
+/// inside); none while it is hidden.
+std::optional<float> ScreenBottomOf(const engine::GameObject& widget) {
+    if (!widget.activeInHierarchy()) return std::nullopt;
+    float bottom = engine::CanvasFrameOf(widget).rect().yMin();
+    for (int c = 0; c < widget.childCount(); ++c)
+        if (const engine::GameObject* child = widget.GetChild(c);
+            child && child->activeInHierarchy() && child->GetComponent<engine::Image>())
+            bottom = std::min(bottom, engine::CanvasFrameOf(*child).rect().yMin());
+    return engine::CanvasMapping::Current().CanvasToScreen({0, bottom}).y;
+}
+
+/// The far rim of the stack's top tile, which is what shows highest on
+/// screen when the camera looks down along `away`.
+std::optional<engine::Vector3> TopRim(const TilesHolder& stack, engine::Vector3 away) {
+    std::optional<engine::Vector3> rim;
+    for (const auto& tile : stack.tiles) {
+        if (!tile || !tile->meshRenderer) continue;
+        // The tile's hexagonal prism: base on its origin, one unit high,
+        // circumradius half a unit, before scale.
+        const engine::Transform& mesh = tile->meshRenderer->transform();
+        const engine::Vector3 scale = mesh.lossyScale();
+        const engine::Vector3 top = mesh.position() + engine::Vector3{0, scale.y, 0} +
+                                    away * (0.5f * std::max(scale.x, scale.z));
+        if (!rim || top.y > rim->y) rim = top;
+    }
+    return rim;
+}
+
+/// The plane through the camera of every point shown at screen height `y`,
+/// facing up the screen.
+struct ScreenLine {
+    engine::Vector3 point, normal;
+
+    ScreenLine(const engine::Camera& camera, float y) {
+        const engine::Ray left = camera.ScreenPointToRay({0, y});
+        const engine::Ray right =
+            camera.ScreenPointToRay({static_cast<float>(camera.pixelWidth()), y});
+        point = left.origin;
+        normal = engine::Vector3::Cross(left.direction, right.direction);
+        const engine::Ray higher = camera.ScreenPointToRay({0, y + 1});
+        if (engine::Vector3::Dot(higher.GetPoint(1) - point, normal) < 0) normal = -normal;
+    }
+    bool Above(engine::Vector3 p) const { return engine::Vector3::Dot(p - point, normal) > 0; }
+    /// How far `p` must move along `direction` to come onto the line; none
+    /// when that direction does not bring it down the screen.
+    std::optional<float> Reach(engine::Vector3 p, engine::Vector3 direction) const {
+        const float towards = engine::Vector3::Dot(direction, normal);
+        if (towards >= -1e-6f) return std::nullopt;
+        return -engine::Vector3::Dot(p - point, normal) / towards;
+    }
+};
 
 }  // namespace
 
@@ -57,6 +116,7 @@ void TileController::OnPointerDown(const engine::PointerEventData& e) {
     // Picked up again on its way back to the offer.
     returnMove_.Kill();
     isMouseDown = true;
+    lowered_ = {};
     mZCoord = main->WorldToScreenPoint(transform().position()).z;
     mOffset = transform().position() - PointerWorldPoint(e.screenPosition);
     if (SoundController::instance) SoundController::instance->PlayShortVibration();
@@ -67,8 +127,38 @@ void TileController::OnPointerDrag(const engine::PointerEventData& e) {
     if (!board || !board->TileControlEnabled() || !isMouseDown || dropped_) return;
     if (board->InputBlocked()) return;
     const engine::Vector3 p = PointerWorldPoint(e.screenPosition);
-    transform().SetPosition({p.x + mOffset.x + touchOffset.x, touchOffset.y + kHoldHeight,
-                             p.z + mOffset.z + touchOffset.z});
+    const engine::Vector3 carry{p.x + mOffset.x + touchOffset.x, touchOffset.y + kHoldHeight,
+                                p.z + mOffset.z + touchOffset.z};
+    const engine::Vector3 shown = ShownAt(carry);
+    lowered_ = shown - carry;
+    transform().SetPosition(shown);
+}
+
+engine::Vector3 TileController::ShownAt(engine::Vector3 carry) const {
+    const BoardContext* board = BoardContext::instance.get();
+    const engine::Camera* main = engine::Camera::main();
+    const TilesHolder* stack = Stack();
+    if (!board || !board->heldStackCeiling || !main || !stack) return carry;
+    const std::optional<float> edge = ScreenBottomOf(*board->heldStackCeiling);
+    if (!edge) return carry;
+    const float gap = kCeilingGap * engine::CanvasMapping::Current().scale;
+    const ScreenLine ceiling(*main, *edge - gap);
+    const engine::Vector3 forward = main->forward();
+    const engine::Vector3 away = engine::Vector3{forward.x, 0, forward.z}.Normalized();
+    const std::optional<engine::Vector3> rim = TopRim(*stack, away);
+    if (!rim || forward.y >= 0) return carry;
+    const engine::Vector3 rimFromStack = *rim - transform().position();
+    if (!ceiling.Above(carry + rimFromStack)) return carry;
+    // Lowered along the cell ray, as if setting the stack down on its cell.
+    const std::optional<float> sink = ceiling.Reach(carry + rimFromStack, forward);
+    if (!sink) return carry;
+    engine::Vector3 shown = carry + forward * *sink;
+    const float lowest = std::min(kLowestHoldHeight, carry.y);
+    if (shown.y >= lowest) return shown;
+    // As low as it goes: from here on it only stops short of the ceiling.
+    shown = carry + forward * ((lowest - carry.y) / forward.y);
+    const std::optional<float> back = ceiling.Reach(shown + rimFromStack, -away);
+    return back ? shown - away * std::max(0.f, *back) : shown;
 }
 
 void TileController::OnPointerUp(const engine::PointerEventData&) {
@@ -123,7 +213,9 @@ void TileController::UpdateHighlight() {
     // Only a held stack looks for a cell: the ray of a resting one could
     // only lead to clearing a highlight it does not have.
     if (board && cam && raypos && isMouseDown) {
-        const engine::Ray ray(raypos->transform().position(), cam->forward());
+        // From where the pointer carries the stack: a stack drawn lower near
+        // the top of the screen still finds the cell it is carried to.
+        const engine::Ray ray(raypos->transform().position() - lowered_, cam->forward());
         if (engine::Physics::Raycast(ray, hit, kRayLength, board->groundTileLayerMask) &&
             hit.collider->gameObject().CompareTag(kGroundTileTag)) {
             Highlight(*hit.collider);

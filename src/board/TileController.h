@@ -57,6 +57,11 @@ public:
     /// Real seconds after the drop move before resolution starts.
     static constexpr double kResolutionDelayAfterDrop = 0.15;
     static constexpr const char* kTutorialStepCompleteLog = "Tutorial Step Complete ";
+    /// Canvas units kept between a held stack's top and the ceiling widget.
+    static constexpr float kCeilingGap = 14;
+    /// A held stack lowered near the top of the screen comes no closer to the
+    /// board than this (its base's height); it then stops going up.
+    static constexpr float kLowestHoldHeight = 1.25f;
 
     void Awake() override;
     void Update() override;
@@ -81,6 +86,15 @@ public:
                                        engine::Vector3 offset, engine::Vector3 rayFromStack,
                                        engine::Vector3 target) const;
 
+    /// Where the held stack is drawn when the pointer carries it to `carry`:
+    /// at `carry`, unless its top would then show above the lower edge of
+    /// the board's ceiling widget (the goal bar). Then it is lowered along
+    /// the cell ray, so it still hangs over the cell it is carried to, far
+    /// enough to stay below that edge; at kLowestHoldHeight it goes no lower
+    /// and no further up. The cell under the stack is always the one under
+    /// `carry`: how the stack is drawn never changes where it drops.
+    engine::Vector3 ShownAt(engine::Vector3 carry) const;
+
     /// The drop on a free cell, as a release over the highlighted `cell`
     /// makes it: the stack lands on the cell, leaves the offer, and its
     /// single check starts dropDuration + 0.15 s of real time later.
@@ -98,4 +112,6 @@ private:
 
     bool dropped_ = false;
     engine::Tween returnMove_;
+    /// Where the held stack is drawn minus where the pointer carries it.
+    engine::Vector3 lowered_;
 };

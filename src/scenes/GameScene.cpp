@@ -220,6 +220,7 @@ void BuildGameScene() {
     auto* context = board->AddComponent<BoardContext>();
     context->checker = checker;
     context->offer = spawner;
+    context->heldStackCeiling = ui.sliderBar;
     auto* preplaced =
         GameObject::Create("AlreadyTilesSpawner")->AddComponent<AlreadyTilesSpawner>();
     preplaced->tileHolderPrefab = StackTemplate();

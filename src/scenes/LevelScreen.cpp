@@ -175,28 +175,15 @@ void BuildIntro(LevelScreen& s) {
     intro.targetPanel = s.targetPanel;
 }
 
-/// A button that costs cash: its caption in white, then a coin and the price,
-/// the price coloured by whether the balance covers it (the same on every
-/// panel). Returns the button and its price label.
+/// A button that costs cash: its caption in white, then the price pill.
+/// Returns the button and its price label.
 std::pair<engine::Button*, engine::Text*> PriceButton(const std::string& name, GameObject* parent,
                                                       engine::Vector2 offset, Color color,
                                                       std::string caption, std::string price) {
     engine::Button* button = MakeButton(name, parent, offset, kPriceButtonSize, color, "");
-    GameObject* object = &button->gameObject();
-    Label(name + "Caption", object, {-90, 0}, {300, 110}, std::move(caption), 48, Color::white(),
-          true);
-    // The price sits on a dark pill like the balance in the top bar, so its
-    // gold reads on any button colour.
-    GameObject* pill = Widget(name + "Price", object, {145, 0}, {220, 86});
-    AddImage(*pill, {0, 0, 0, 0.35f})->raycastTarget = false;
-    AddImage(*Widget(name + "Coin", pill, {-68, 0}, {56, 56}), Color::white(), "coin")
-        ->raycastTarget = false;
-    engine::Text* priceText =
-        Label(name + "Text", pill, {28, 0}, {140, 86}, std::move(price), 46, kGold, true);
-    auto* tag = object->AddComponent<PriceTag>();
-    tag->priceText = priceText;
-    tag->background = object->GetComponent<engine::Image>();
-    return {button, priceText};
+    Label(name + "Caption", &button->gameObject(), {-90, 0}, {300, 110}, std::move(caption), 48,
+          Color::white(), true);
+    return {button, AddPricePill(*button, name, {145, 0}, std::move(price))};
 }
 
 void BuildFailPanel(LevelScreen& s) {
@@ -273,6 +260,22 @@ void BuildSaveNotice(LevelScreen& s) {
 }
 
 }  // namespace
+
+engine::Text* AddPricePill(engine::Button& button, const std::string& name, engine::Vector2 offset,
+                           std::string price) {
+    GameObject* object = &button.gameObject();
+    // The dark pill lets the gold read on any button colour.
+    GameObject* pill = Widget(name + "Price", object, offset, {220, 86});
+    AddImage(*pill, {0, 0, 0, 0.35f})->raycastTarget = false;
+    AddImage(*Widget(name + "Coin", pill, {-68, 0}, {56, 56}), Color::white(), "coin")
+        ->raycastTarget = false;
+    engine::Text* priceText =
+        Label(name + "Text", pill, {28, 0}, {140, 86}, std::move(price), 46, kGold, true);
+    auto* tag = object->AddComponent<PriceTag>();
+    tag->priceText = priceText;
+    tag->background = object->GetComponent<engine::Image>();
+    return priceText;
+}
 
 LevelScreen BuildLevelScreen() {
     LevelScreen s;

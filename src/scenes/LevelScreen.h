@@ -6,6 +6,8 @@
 /// what they say.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/ui/Button.h"
@@ -86,5 +88,13 @@ struct LevelScreen {
 
 /// Builds the canvas and everything on it.
 LevelScreen BuildLevelScreen();
+
+/// The price of something bought with cash, as every panel shows it: a coin
+/// and the amount in gold on a dark pill (like the balance in the top bar),
+/// `offset` from the centre of `button`. The button gets a PriceTag, so the
+/// amount turns red and the button dims while the balance falls short.
+/// Returns the amount's label.
+engine::Text* AddPricePill(engine::Button& button, const std::string& name, engine::Vector2 offset,
+                           std::string price);
 
 }  // namespace scenes

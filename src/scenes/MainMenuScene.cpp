@@ -192,10 +192,11 @@ GameObject* BuildShopPanel(MainMenuController& menu, GameObject* canvas) {
     menu.shopPanel = panel;
     menu.shopInsidePanel = inside;
     menu.shopBG = backdrop;
-    Label("ShopTitle", card, {0, 680}, {600, 100}, "Shop", 64, Color::white(), true);
+    Label("ShopTitle", card, {0, 620}, {600, 100}, "Shop", 64, Color::white(), true);
     BindClick(MakeButton("ShopPanelCrossButton", inside, {430, 680}, {90, 90}, kRed, "close"), menu,
               &MainMenuController::ShopPanelCrossButton);
-    return Widget("ShopContent", inside, {0, -60}, {960, 1300});
+    // The rows sit on the card, under its title, free-cash button included.
+    return Widget("ShopContent", inside, {0, 60}, {960, 1300});
 }
 
 void BuildNoAdsPanel(MainMenuController& menu, GameObject* canvas) {

@@ -122,9 +122,8 @@ void BuildDialog(const LevelScreen& ui, PowerUps& p) {
 
     engine::Button* buy =
         MakeButton("PowerUpBuyButton", card, {-185, -380}, {330, 140}, kGreen, "");
-    Picture("PowerUpBuyCoin", &buy->gameObject(), {-90, 0}, {70, 70}, Color::white(), "coin");
-    p.powerUpBuyText = Label("PowerUpBuyText", &buy->gameObject(), {35, 0}, {180, 120}, "0", 52,
-                             Color::white(), true);
+    // Priced as on the fail panel: the same pill, gold while the balance covers it.
+    p.powerUpBuyText = AddPricePill(*buy, "PowerUpBuy", {0, 0}, "0");
     p.buyButton = &buy->gameObject();
     engine::Button* video =
         MakeButton("PowerUpRewardButton", card, {185, -380}, {330, 140}, kBlue, "");

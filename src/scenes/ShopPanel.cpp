@@ -110,7 +110,7 @@ void BuildShopPanelContents(GameObject& inside, ShopCommon& shop) {
     }
 
     engine::Button* video =
-        MakeButton(std::string(kFreeCashButtonName), &inside, {0, -590}, {560, 90}, kVideoColor, "",
+        MakeButton(std::string(kFreeCashButtonName), &inside, {0, -590}, {660, 90}, kVideoColor, "",
                    "Free 100 cash: watch a video", 34);
     video->onClick.AddListener([self] {
         if (self) self->free50CoinsOnAd();

@@ -59,4 +59,37 @@ TEST(BotBoardTest, ClearingWholeStacksFreesNoCellBeforeTheGameLooksForOne) {
     EXPECT_EQ(board.open, (std::vector<char>{1, 0, 0}));
 }
 
+TEST(BotBoardTest, ADropThatMeetsNothingAtTheSingleCheckLeavesTheBoardAsPlaced) {
+    // The planner skips Resolve on such a drop: it must then change nothing.
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> stacks;
+        std::vector<char> busy;
+        std::vector<int> dropped;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"other tops only", {{1}, {}, {0, 2}}, {0, 0, 0}, {2, 0}, false},
+        {"its top colour inside a neighbour, not on top",
+         {{0, 1}, {}, {}},
+         {0, 0, 0},
+         {1, 0},
+         false},
+        {"a neighbour's top matches", {{1, 0}, {}, {}}, {0, 0, 0}, {1, 0}, true},
+        {"the matching top is busy", {{0}, {}, {2}}, {1, 0, 0}, {0}, false},
+        {"no neighbour at all", {{}, {}, {}}, {0, 0, 0}, {3}, false},
+    };
+    for (const Case& c : cases) {
+        BotBoard board = Row(c.stacks, {1, 0, 2});
+        board.busy = c.busy;
+        board.Place(1, c.dropped, 10);
+        EXPECT_EQ(board.MeetsOnDrop(kRow, 1), c.meets) << c.what;
+        if (c.meets) continue;
+        const BotBoard placed = board;
+        EXPECT_EQ(board.Resolve(kRow, 1), 0) << c.what;
+        EXPECT_EQ(board.stacks, placed.stacks) << c.what;
+        EXPECT_EQ(board.open, placed.open) << c.what;
+    }
+}
+
 }  // namespace

@@ -322,6 +322,41 @@ TEST_F(WindowLevelTest, RecordedDropsLoseLevelOneAndTheFailPanelRestartsIt) {
     ExpectHeard(dir_ / "sound.txt", {"whoosh", "TilePlace", "Click", "TileDestroy", "Retry"});
 }
 
+TEST_F(WindowLevelTest, AStackCarriedToTheTopOfTheScreenStaysInSightBelowTheGoalBar) {
+    // Canvas units: the middle stack on offer, carried up to the top edge.
+    std::ofstream(dir_ / "carry.script") << "6.30 down 540 508\n"
+                                            "6.35 move 540 900\n"
+                                            "6.40 move 540 1300\n"
+                                            "6.45 move 540 1700\n"
+                                            "6.50 move 540 1915\n";
+    const fs::path data = dir_ / "data";
+    StoreLevel(data, 1);
+    RunWindow(data, kSeed, dir_ / "carry.script", {{"before", 6.2}, {"held", 7.0}});
+    ASSERT_FALSE(HasFatalFailure());
+    const Png before(dir_ / "before.png"), held(dir_ / "held.png");
+    ASSERT_TRUE(before.ok() && held.ok()) << "screenshots missing in " << dir_;
+    const auto same = [](SDL_Color a, SDL_Color b) {
+        return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
+               std::abs(a.b - b.b) <= kTolerance;
+    };
+    // Window pixels, origin bottom left: the goal bar, 760 x 70 canvas units
+    // centred 720 above the middle (y 822.5 to 857.5); its icon hangs to 815.
+    constexpr float kLeft = 100, kRight = 440, kBarBottom = 822.5f, kBarTop = 857.5f;
+    constexpr float kLowest = 815;
+    int changedOnBar = 0, inTheGap = 0, stackUnderBar = 0;
+    for (float x = kLeft; x <= kRight; x += 2) {
+        for (float y = kBarBottom + 1; y < kBarTop; y += 2)
+            changedOnBar += !same(before.At(x, y), held.At(x, y));
+        for (float y = kLowest - 4; y < kBarBottom; y += 1)
+            inTheGap += !same(before.At(x, y), held.At(x, y));
+        for (float y = kLowest - 160; y < kLowest - 4; y += 2)
+            stackUnderBar += !same(before.At(x, y), held.At(x, y));
+    }
+    EXPECT_EQ(changedOnBar, 0) << "the goal bar looks the same with the stack held";
+    EXPECT_EQ(inTheGap, 0) << "the stack keeps clear of the bar's lower edge";
+    EXPECT_GT(stackUnderBar, 150) << "the held stack shows right below the bar";
+}
+
 TEST_F(WindowLevelTest, F12PressedByAScriptSavesAPictureAsTheKeyDoes) {
     const fs::path shots = dir_ / "shots";
     fs::create_directories(shots);

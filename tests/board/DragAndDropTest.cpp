@@ -3,6 +3,9 @@
 /// stack, the drop and the start of its resolution, the way back to the
 /// offer, dragging switched off while resolution runs, and the board closed
 /// to input under panels and after the level's end.
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,9 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/UiQueries.h"
 #include "scenes/UiBuild.h"
 
 namespace {
@@ -51,6 +56,31 @@ protected:
         MovePointer(HoldOver(drag, *cell));
         return drag;
     }
+    /// The highest screen point of a stack as it is drawn: every corner of every
+    /// tile's prism (base on the mesh's origin, one unit high, circumradius 0.5).
+    static float ScreenTopOf(const TilesHolder& stack) {
+        float top = std::numeric_limits<float>::lowest();
+        for (const auto& tile : stack.tiles) {
+            const engine::Transform& mesh = tile->meshRenderer->transform();
+            for (int k = 0; k < 6; ++k) {
+                const float angle = static_cast<float>(k) * 3.14159265f / 3;
+                for (float y : {0.f, 1.f})
+                    top = std::max(top, ScreenOf(mesh.TransformPoint({0.5f * std::cos(angle), y,
+                                                                      0.5f * std::sin(angle)}))
+                                            .y);
+            }
+        }
+        return top;
+    }
+
+    /// Screen height of the goal bar's lower edge, the icon hanging below it included.
+    static float GoalBarBottom() {
+        float bottom = std::numeric_limits<float>::max();
+        for (const char* name : {"SliderBar", "GoalIcon"})
+            bottom = std::min(bottom,
+                              engine::CanvasFrameOf(*engine::ui::FindWidget(name)).rect().yMin());
+        return engine::CanvasMapping::Current().CanvasToScreen({0, bottom}).y;
+    }
     void ExpectStillOnOffer(const TilesHolder& stack, int count) {
         EXPECT_FALSE(stack.enabled());
         EXPECT_EQ(stack.gameObject().parent(), offer().tilesHolderParent.get());
@@ -82,7 +112,11 @@ TEST_F(DragAndDrop, AReleaseWithoutAHighlightedCellReturnsTheStackExactlyWhereIt
                                 ? Vector3{-7, 0, 1}
                                 : cell->transform().position() + Vector3{0, 0.06f, 0};
         MovePointer(HoldOver(drag, aim));
-        EXPECT_NEAR(stack->transform().position().y, 4.5f, 1e-4f) << "held up high";
+        // The locked cell lies in the back row, where a tall stack is carried
+        // lower to stay below the goal bar.
+        if (c.over != ReturnCase::Locked) {
+            EXPECT_NEAR(stack->transform().position().y, 4.5f, 1e-4f) << "held up high";
+        }
         EXPECT_TRUE(HighlightedCells().empty());
         EXPECT_FALSE(drag.targetPos);
 
@@ -315,6 +349,66 @@ TEST_F(DragAndDrop, ATutorialDropReportsTheStepItFinished) {
     EXPECT_TRUE(log_.Contains("Tutorial Step Complete 1"));
     ASSERT_EQ(analytics().Names(), std::vector<std::string>{"TutorialStep_complete"});
     EXPECT_EQ(analytics().records()[0].Param("step_no"), "1");
+}
+
+TEST_F(DragAndDrop, ATallHeldStackStaysBelowTheGoalBarYetReachesTheBackRowAsBefore) {
+    std::vector<bool> seen(scenes::BoardLayouts().size());
+    for (std::uint64_t seed = 1; seed < 40; ++seed) {
+        Play(6, seed);
+        if (seen[static_cast<size_t>(LayoutIndex())]) continue;
+        seen[static_cast<size_t>(LayoutIndex())] = true;
+        SCOPED_TRACE(Layout().name);
+        TilesHolder* stack = Offered(1);
+        Refill(*stack, Run(R, 9));
+        const float bar = GoalBarBottom();
+        PressOn(stack);
+        TileController& drag = *DragOf(stack);
+        ASSERT_TRUE(drag.isMouseDown);
+
+        // In the middle of the board the stack is carried at the usual height.
+        MovePointer(HoldOver(drag, *Cell(kCentre)));
+        EXPECT_FLOAT_EQ(stack->transform().position().y, drag.touchOffset.y + 3);
+
+        // The back row: each cell is still the one found under the stack.
+        float backZ = std::numeric_limits<float>::lowest();
+        for (const auto& cell : gm().Tiles) backZ = std::max(backZ, cell->transform().position().z);
+        engine::GameObject* back = nullptr;
+        for (const auto& cell : gm().Tiles) {
+            if (cell->transform().position().z < backZ - 1 || !cell->CompareTag(kGroundTileTag))
+                continue;
+            SCOPED_TRACE(cell->name());
+            MovePointer(HoldOver(drag, *cell));
+            EXPECT_EQ(HighlightedCells(), std::vector<engine::GameObject*>{cell.get()});
+            EXPECT_LT(ScreenTopOf(*stack), bar);
+            back = cell.get();
+        }
+        ASSERT_TRUE(back);
+
+        // Beyond the board and up into the bar: no cell, the stack stays
+        // below the bar, above the board, and never jumps.
+        const engine::Vector2 from = ScreenOf(stack->transform().position());
+        for (float x : {0.1f, 0.5f, 0.9f}) {
+            Vector3 last = stack->transform().position();
+            for (int k = 0; k <= 40; ++k) {
+                const float y = from.y + (1920 - from.y) * static_cast<float>(k) / 40;
+                MovePointer({1080 * x, y});
+                const Vector3 at = stack->transform().position();
+                EXPECT_LT(ScreenTopOf(*stack), bar) << x << " " << y;
+                EXPECT_GE(at.y, TileController::kLowestHoldHeight - 1e-4f);
+                if (k > 0) {
+                    EXPECT_LT(Vector3::Distance(at, last), 0.6f) << x << " " << y;
+                }
+                last = at;
+            }
+            EXPECT_TRUE(HighlightedCells().empty());
+        }
+
+        // Back over the back row, the release drops the stack there.
+        engine().input().InjectPointerUp(HoldOver(drag, *back));
+        Frames(1);
+        EXPECT_EQ(stack->groundTile.get(), back);
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(seen.size()));
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include "board/DragToRotate.h"
 #include "board/GameFixture.h"
 #include "board/TileBase.h"
+#include "economy/CurrencyManager.h"
+#include "economy/PriceTag.h"
 #include "level/GameManager.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/ui/UiQueries.h"
+#include "powerups/PowerUps.h"
 #include "scenes/GameMaterials.h"
 
 namespace {
@@ -258,6 +262,32 @@ TEST_F(GameScene, DraggingAcrossTheBoardTurnsItExceptFromTheUiAndInTheTutorial) 
             EXPECT_NEAR(turned, 200.f / 1080.f * 270.f, 1.f);
         } else {
             EXPECT_NEAR(turned, 0.f, 1e-3f);
+        }
+    }
+}
+
+TEST_F(GameScene, EveryCashPriceOnTheLevelPanelsReadsAlikeAndTurnsRedWhileTheBalanceFallsShort) {
+    StartLevel(6);
+    Frames(1);
+    gm().retryPanel->SetActive(true);
+    gm().powerUpsBuyPanel->SetActive(true);
+    PowerUps::instance->powerUpBuyText->text = "150";  // as the hammer's dialog shows it
+    for (int balance : {100000, 0}) {
+        CurrencyManager::Instance->currentCash = balance;
+        Frames(1);
+        const engine::Text* first = nullptr;
+        for (const char* name : {"ReviveButtonText", "SkipButtonText", "PowerUpBuyText"}) {
+            SCOPED_TRACE(std::string(name) + " with " + std::to_string(balance));
+            const engine::GameObject* label = engine::ui::FindWidget(name);
+            ASSERT_TRUE(label);
+            const auto* price = label->GetComponent<engine::Text>();
+            EXPECT_EQ(price->color, balance > 0 ? PriceTag::kAffordable : PriceTag::kUnaffordable);
+            if (!first) first = price;
+            EXPECT_EQ(price->fontSize, first->fontSize);
+            EXPECT_EQ(price->bold, first->bold);
+            // Beside a coin, on the same pill.
+            const engine::GameObject* pill = label->parent();
+            EXPECT_TRUE(pill->FindChild(pill->name().substr(0, pill->name().size() - 5) + "Coin"));
         }
     }
 }
