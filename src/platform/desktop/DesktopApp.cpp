@@ -13,6 +13,7 @@
 
 #include "platform/desktop/ClipRecipes.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/DriverMemory.h"
 #include "platform/desktop/MixerAudio.h"
 #include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/Screenshot.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/OutputFile.h"
+#include "platform/engine/core/SceneManager.h"
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputScript.h"
@@ -305,6 +307,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         return kWindowFailed;
     }
     engine::Log::Info(std::string(kRendererLogPrefix) + Describe(choice));
+    // Loading the driver ran the compiler's start-up code all over its
+    // library; the first compile maps back only what it uses.
+    ReleaseCompilerCode();
 
     std::unique_ptr<MixerAudio> mixer = options.audio ? MixerAudio::Open() : nullptr;
     std::optional<engine::AudioBackendScope> audioScope;
@@ -322,6 +327,15 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         engine::RenderBackend* previous;
         ~RestoreRenderer() { engine.SetRenderer(previous); }
     } restoreRenderer{engine, previousRenderer};
+
+    MemoryReleaseSchedule memoryRelease;
+    const int sceneListener =
+        engine.scenes().AddSceneLoadedListener([&](const auto&) { memoryRelease.SceneLoaded(); });
+    struct RemoveListener {
+        engine::SceneManager& scenes;
+        int id;
+        ~RemoveListener() { scenes.RemoveSceneLoadedListener(id); }
+    } removeListener{engine.scenes(), sceneListener};
 
     EventPump pump(window.get(), sdlRenderer.get(), engine.input());
     pump.UpdateLayout();
@@ -360,6 +374,10 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         if (engine.input().GetKeyDown(kScreenshotKey))
             SaveScreenshot(sdlRenderer.get(), DefaultScreenshotName());
         SDL_RenderPresent(sdlRenderer.get());
+        if (memoryRelease.AfterFrame()) {
+            ReleaseCompilerCode();
+            ReleaseFreeHeap();
+        }
 
         if (options.closeAfterScreenshots && !options.screenshots.empty() &&
             nextShot == options.screenshots.size())

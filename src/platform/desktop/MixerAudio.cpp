@@ -124,8 +124,7 @@ MixerAudio::~MixerAudio() {
 
 void MixerAudio::Load(std::string_view name) {
     Sound sound;
-    sound.mono = SynthesizeClip(name);
-    sound.pcm = ToStereo16(sound.mono);
+    sound.pcm = ToStereo16(SynthesizeClip(name));
     sound.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.pcm.data()),
                                         static_cast<Uint32>(sound.pcm.size() * 2)));
     if (!sound.chunk) {
@@ -220,14 +219,13 @@ bool MixerAudio::HasClip(std::string_view clip) const {
 
 double MixerAudio::ClipSeconds(std::string_view clip) const {
     auto it = sounds_.find(clip);
-    return it == sounds_.end() ? 0.0
-                               : static_cast<double>(it->second.mono.size()) / kClipSampleRate;
+    return it == sounds_.end() ? 0.0 : static_cast<double>(it->second.frames()) / kClipSampleRate;
 }
 
 Mix_Chunk* MixerAudio::ChunkFor(const std::string& clip, const Sound& sound,
                                 const engine::ClipPlayback& playback) {
     const int step = PitchStep(playback.pitch > 0 ? playback.pitch : 1.f);
-    const std::size_t frames = sound.mono.size();
+    const std::size_t frames = sound.frames();
     const auto startFrame = std::min(
         frames, static_cast<std::size_t>(std::max(0.0, playback.startAt) * kClipSampleRate));
     if (step == PitchStep(1.f) && startFrame == 0) return sound.chunk.get();
@@ -244,8 +242,9 @@ Mix_Chunk* MixerAudio::ChunkFor(const std::string& clip, const Sound& sound,
                 startFrame * kBytesPerFrame,
             static_cast<Uint32>((frames - startFrame) * kBytesPerFrame)));
     } else {
-        std::vector<float> tail(sound.mono.begin() + static_cast<std::ptrdiff_t>(startFrame),
-                                sound.mono.end());
+        std::vector<float> tail(frames - startFrame);
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            tail[i] = static_cast<float>(sound.pcm[2 * (startFrame + i)]) / 32767.f;
         variant.pcm = ToStereo16(Resample(tail, static_cast<float>(step) * kPitchStep));
         variant.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(variant.pcm.data()),
                                               static_cast<Uint32>(variant.pcm.size() * 2)));

@@ -77,10 +77,12 @@ private:
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
-    /// Samples and the chunk that plays them; the chunk borrows `pcm`.
+    /// Samples and the chunk that plays them; the chunk borrows `pcm`. The
+    /// clip is kept once, as the device plays it (other pitches are
+    /// resampled from it).
     struct Sound {
-        std::vector<float> mono;
-        std::vector<std::int16_t> pcm;
+        std::vector<std::int16_t> pcm;  ///< interleaved 16-bit stereo
+        std::size_t frames() const { return pcm.size() / 2; }
         ChunkPtr chunk;
         int index = -1;  ///< the clip's tally
     };

@@ -29,8 +29,23 @@ SDL_Texture* RenderTargets::Ensure(const std::string& name, int width, int heigh
     return t.texture;
 }
 
+void RenderTargets::DropOrphans() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        bool used = false;
+        for (const engine::Camera* camera : engine::Camera::All())
+            used = used || camera->targetTexture == it->first;
+        if (used) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = targets_.erase(it);
+    }
+}
+
 int RenderTargets::Render(const engine::World& world, const Lighting& lighting,
                           GeometryBatch& batch) {
+    DropOrphans();
     int drawn = 0;
     SDL_Texture* previous = nullptr;
     for (const engine::Camera* camera : engine::Camera::All()) {

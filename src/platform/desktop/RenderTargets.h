@@ -31,6 +31,8 @@ public:
     int Render(const engine::World& world, const Lighting& lighting, GeometryBatch& batch);
     /// The texture of that name as last drawn, or null.
     SDL_Texture* Find(const std::string& name) const;
+    /// Textures held (one per render texture a camera still draws into).
+    std::size_t size() const { return targets_.size(); }
 
 private:
     struct Target {
@@ -38,6 +40,9 @@ private:
         int width = 0, height = 0;
     };
     SDL_Texture* Ensure(const std::string& name, int width, int height);
+    /// Lets go of the textures no camera draws into any more (their scene is
+    /// gone); a camera switched off keeps its picture.
+    void DropOrphans();
 
     SDL_Renderer* renderer_;
     std::map<std::string, Target> targets_;

@@ -25,6 +25,12 @@ int ClampSize(int px) {
     return std::clamp(px, kMinPixelSize, kMaxPixelSize);
 }
 
+/// What a string's texture holds; nothing for one that failed to render.
+std::size_t PixelBytes(const TextCache::Texture& t) {
+    if (!t.texture) return 0;
+    return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
+}
+
 }  // namespace
 
 std::size_t TextCache::Hash::operator()(const KeyView& k) const {
@@ -93,6 +99,7 @@ const TextCache::Texture* TextCache::Get(std::string_view text, int pixelSize, b
         entry.texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         entry.texture.width = surface->w;
         entry.texture.height = surface->h;
+        bytes_ += PixelBytes(entry.texture);
         SDL_FreeSurface(surface);
     }
     if (!entry.texture.texture) {
@@ -125,8 +132,8 @@ int TextCache::LineSkip(int pixelSize, bool bold) {
 }
 
 void TextCache::EndFrame() {
-    if (entries_.size() > budget_) {
-        // Oldest first, down to three quarters of the budget, so eviction
+    if (entries_.size() > budget_ || bytes_ > byteBudget_) {
+        // Oldest first, down to three quarters of the budgets, so eviction
         // runs rarely rather than a little every frame.
         std::vector<std::pair<std::uint64_t, const Key*>> byAge;
         byAge.reserve(entries_.size());
@@ -134,10 +141,12 @@ void TextCache::EndFrame() {
             if (entry.lastUsed + kKeepFrames < frame_) byAge.emplace_back(entry.lastUsed, &key);
         std::sort(byAge.begin(), byAge.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        const std::size_t target = budget_ * 3 / 4;
+        const std::size_t target = budget_ * 3 / 4, targetBytes = byteBudget_ / 4 * 3;
         std::vector<Key> doomed;
+        std::size_t bytes = bytes_;
         for (const auto& [age, key] : byAge) {
-            if (entries_.size() - doomed.size() <= target) break;
+            if (entries_.size() - doomed.size() <= target && bytes <= targetBytes) break;
+            bytes -= PixelBytes(entries_.find(*key)->second.texture);
             doomed.push_back(*key);
         }
         for (const Key& key : doomed) {
@@ -145,6 +154,7 @@ void TextCache::EndFrame() {
             if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
             entries_.erase(it);
         }
+        bytes_ = bytes;
     }
     ++frame_;
 }

@@ -22,7 +22,7 @@ inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/D
 /// Rendered white; the renderer tints a texture with colour and alpha mods,
 /// so one texture serves every colour of the same string, size and style.
 /// Textures not drawn for a while are dropped once the cache is over its
-/// budget, oldest first.
+/// budget (a number of strings and the bytes of their pixels), oldest first.
 class TextCache {
 public:
     struct Texture {
@@ -50,9 +50,14 @@ public:
     /// Call once per frame after drawing: ages entries and evicts beyond the budget.
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
+    /// Bytes of pixels held in the textures (four a pixel).
+    std::size_t bytes() const { return bytes_; }
     /// Textures rasterised since creation (a warm frame adds none).
     std::uint64_t rasterized() const { return rasterized_; }
     void SetBudget(std::size_t maxEntries) { budget_ = maxEntries; }
+    /// Most bytes of pixels kept once the frame is drawn; strings drawn in the
+    /// last frames stay even beyond it.
+    void SetByteBudget(std::size_t maxBytes) { byteBudget_ = maxBytes; }
 
 private:
     struct Key {
@@ -98,6 +103,10 @@ private:
     std::uint64_t frame_ = 1;
     std::uint64_t rasterized_ = 0;
     std::size_t budget_ = 768;
+    /// A screen's texts take well under a megabyte; a count-up or a timer
+    /// leaves a string behind for every value it showed.
+    std::size_t byteBudget_ = std::size_t{3} << 20;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace desktop

@@ -11,9 +11,11 @@
 
 #include "platform/desktop/DesktopRenderer.h"
 #include "platform/desktop/OffscreenSurface.h"
+#include "platform/desktop/RenderTargets.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"
+#include "platform/engine/core/World.h"
 #include "platform/engine/media/MeshRenderer.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/render/Mesh.h"
@@ -135,6 +137,29 @@ TEST_F(OffscreenEffects, RenderTextureShowsWhatItsCameraSeesInsideARawImage) {
     EXPECT_LT(centre.b, 120);
     EXPECT_GT(corner.b, 180) << "the texture's sky around it";
     EXPECT_LT(At(540, 960 + 300).b, 10) << "nothing outside the image";
+}
+
+TEST_F(OffscreenEffects, ARenderTexturesPixelsLiveAsLongAsACameraDrawsIntoIt) {
+    engine::RenderTextures::Create({"IslandView", 128, 128, {0.1f, 0.3f, 0.9f, 1}});
+    GameObject* islandCam = GameObject::Create("IslandCamera");
+    auto* island = islandCam->AddComponent<engine::Camera>();
+    island->targetTexture = "IslandView";
+    desktop::RenderTargets targets(sdl_.get());
+    desktop::GeometryBatch batch;
+    const auto render = [&] { return targets.Render(engine_.world(), desktop::Lighting{}, batch); };
+    EXPECT_EQ(render(), 1);
+    SDL_Texture* picture = targets.Find("IslandView");
+    ASSERT_NE(picture, nullptr);
+    // Switched off (the panel closed): the last picture stays for the image.
+    island->SetEnabled(false);
+    EXPECT_EQ(render(), 0);
+    EXPECT_EQ(targets.Find("IslandView"), picture);
+    // Gone with its scene: so are the pixels.
+    engine::Destroy(islandCam);
+    engine_.StepFrames(1);
+    render();
+    EXPECT_EQ(targets.Find("IslandView"), nullptr);
+    EXPECT_EQ(targets.size(), 0u);
 }
 
 TEST_F(OffscreenEffects, CanvasParticlesAreDrawnAndMoveFromFrameToFrame) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "platform/desktop/OffscreenSurface.h"
 #include "platform/desktop/TextCache.h"
@@ -224,6 +225,38 @@ TEST_F(OffscreenRenderer, AWarmFrameAllocatesNothingAndRasterisesNoText) {
     }
     EXPECT_GT(renderer_->stats().meshes, 200);
     EXPECT_GT(renderer_->stats().widgets, 10);
+}
+
+TEST_F(OffscreenRenderer, TextsOverTheByteBudgetGoOldestFirstButNeverThoseJustDrawn) {
+    desktop::TextCache* text = renderer_->text();
+    if (!text) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto draw = [&](int value) { return text->Get(std::to_string(value), 48, true, false); };
+    // A count-up: one value a frame.
+    for (int v = 0; v < 40; ++v) {
+        ASSERT_TRUE(draw(v));
+        text->EndFrame();
+    }
+    const std::size_t one = text->bytes() / text->size();
+    text->SetByteBudget(one * 8);
+    text->EndFrame();
+    EXPECT_LE(text->bytes(), one * 8);
+    EXPECT_GE(text->size(), 3u);
+    std::uint64_t rasterized = text->rasterized();
+    draw(39);  // the latest values are still there
+    EXPECT_EQ(text->rasterized(), rasterized);
+    draw(0);  // the first are gone
+    EXPECT_EQ(text->rasterized(), rasterized + 1);
+
+    // A screen that shows more than the budget keeps all of it.
+    text->EndFrame();
+    text->EndFrame();
+    text->EndFrame();
+    for (int v = 100; v < 120; ++v) ASSERT_TRUE(draw(v));
+    text->EndFrame();
+    rasterized = text->rasterized();
+    for (int v = 100; v < 120; ++v) draw(v);
+    EXPECT_EQ(text->rasterized(), rasterized);
+    text->EndFrame();
 }
 
 /// A camera looking down at 50 degrees onto the origin, as the board's does.

@@ -11,6 +11,7 @@
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/ProcessState.h"
+#include "platform/engine/time/Clock.h"
 #include "platform/sdk/AnalyticsLog.h"
 
 namespace {
@@ -42,6 +43,9 @@ protected:
 };
 
 TEST_F(AnalyticsLogTest, ParametersKeepTheirOrderDuplicatesAndTypes) {
+    // The line's time is read off the clock: held still, it is 0.0 however
+    // slowly the machine runs.
+    const engine::ManualClock clock(engine::Clock::TimePoint{});
     sdk::AnalyticsLog::Open(dir);
     sdk::AnalyticsLog::Write("firebase", "event", "AdPaid",
                              {{"LevelNo", 3LL},

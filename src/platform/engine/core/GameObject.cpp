@@ -48,6 +48,7 @@ void GameObject::RefreshActiveInHierarchy() {
     // Children follow this object only: unchanged here means unchanged there.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    world_.startsMayWake_ = true;
     CountOwnChange();
     if (now)
         ++world_.activeObjects_;

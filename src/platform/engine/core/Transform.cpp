@@ -179,8 +179,17 @@ Vector3 Transform::lossyScale() const {
             column(2) * sign(localScale_.z)};
 }
 
+const Matrix4& Transform::worldToLocalMatrix() const {
+    const Matrix4& m = localToWorldMatrix();
+    if (inverseVersion_ != matrixVersion_) {
+        inverse_ = m.InverseAffine();
+        inverseVersion_ = matrixVersion_;
+    }
+    return inverse_;
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    return localToWorldMatrix().InverseAffine().MultiplyPoint(p);
+    return worldToLocalMatrix().MultiplyPoint(p);
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {

@@ -82,7 +82,9 @@ public:
     /// The layers of this transform and those below it that WatchMoves was
     /// called for (one bit per layer, as they were then).
     std::uint32_t watchedLayers() const { return watchedLayers_; }
-    Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+    /// The inverse of localToWorldMatrix, kept until that changes (every
+    /// move of a child in world space asks for its parent's).
+    const Matrix4& worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -116,6 +118,8 @@ private:
     mutable bool watched_ = false;
     mutable std::uint32_t watchedLayers_ = 0;
     mutable std::uint64_t matrixVersion_ = 0;
+    mutable Matrix4 inverse_{};
+    mutable std::uint64_t inverseVersion_ = 0;  ///< the matrixVersion_ `inverse_` is of; 0: none
 };
 
 }  // namespace engine

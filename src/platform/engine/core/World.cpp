@@ -91,6 +91,7 @@ void World::EndBatch() {
 
 void World::OnComponentAttached(Component& component) {
     AddUpdater(component);
+    AddToTypes(component);
     if (component.gameObject().activeInHierarchy()) AwakeAndEnable(component);
 }
 
@@ -121,6 +122,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    startsMayWake_ = true;
     if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
     if (c.enabled_) {
         AwakeAndEnable(c);
@@ -167,30 +169,34 @@ void World::Deactivate(GameObject& object) {
 
 void World::RunStarts() {
     const size_t count = pendingStart_.size();
-    if (count == 0) return;
-    // Kept between frames: a frame with nothing to start allocates nothing.
-    std::vector<Ref<Component>>& waiting = startsWaiting_;
-    waiting.clear();
-    for (size_t i = 0; i < count; ++i) {
+    // The first `parkedStarts_` wait for their object or themselves to be
+    // switched on; until something is, a frame looks only at the newcomers.
+    const size_t from = startsMayWake_ ? 0 : parkedStarts_;
+    if (from >= count) return;
+    startsMayWake_ = false;
+    // Compacted in place, in queue order: Start calls may append (and move
+    // the buffer), so entries are reached by index.
+    size_t kept = from;
+    for (size_t i = from; i < count; ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_ || c->destroyPending_) continue;
         if (!c->isActiveAndEnabled()) {
-            waiting.push_back(pendingStart_[i]);
+            if (kept != i) pendingStart_[kept] = std::move(pendingStart_[i]);
+            ++kept;
             continue;
         }
         c->started_ = true;
         c->startQueued_ = false;
         c->Start();
     }
-    // Keep what arrived during Start calls for the next frame.
-    waiting.insert(waiting.end(), pendingStart_.begin() + static_cast<long>(count),
-                   pendingStart_.end());
-    pendingStart_.swap(waiting);
-    waiting.clear();
+    // What arrived during Start calls stays queued behind, for the next frame.
+    pendingStart_.erase(pendingStart_.begin() + static_cast<long>(kept),
+                        pendingStart_.begin() + static_cast<long>(count));
+    parkedStarts_ = kept;
 }
 
 void World::RunUpdates() {
-    CallOnLive(&Component::Update, &Component::hasUpdate_);
+    CallOnLive(updates_, &Component::Update);
 }
 
 void World::RunPausedFrame() {
@@ -204,10 +210,10 @@ void World::RunPausedFrame() {
         c->Start();
     }
     ++passDepth_;
-    const size_t count = updaters_.size();
+    const size_t count = updates_.list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updaters_[i];
-        if (!c || !c->hasUpdate_ || !c->UpdatesWhileApplicationPaused()) continue;
+        Component* c = updates_.list[i];
+        if (!c || !c->UpdatesWhileApplicationPaused()) continue;
         const GameObject& o = *c->owner_;
         if (o.destroyPending_ || !o.activeInHierarchy()) continue;
         if (c->enabled_ && c->started_ && !c->destroyPending_) c->Update();
@@ -228,16 +234,16 @@ void World::SendToLive(const std::function<void(Component&)>& fn) {
 }
 
 void World::RunLateUpdates() {
-    CallOnLive(&Component::LateUpdate, &Component::hasLateUpdate_);
+    CallOnLive(lateUpdates_, &Component::LateUpdate);
 }
 
-void World::CallOnLive(void (Component::*hook)(), bool Component::*has) {
+void World::CallOnLive(const Updaters& updaters, void (Component::*hook)()) {
     // Objects and components added during the pass wait for the next frame.
     ++passDepth_;
-    const size_t count = updaters_.size();
+    const size_t count = updaters.list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updaters_[i];
-        if (!c || !(c->*has)) continue;
+        Component* c = updaters.list[i];
+        if (!c) continue;
         // Checked for every component: one may switch its own object off.
         const GameObject& o = *c->owner_;
         if (o.destroyPending_ || !o.activeInHierarchy()) continue;
@@ -257,37 +263,92 @@ bool CalledBefore(const Component* a, const Component* b) {
 
 }  // namespace
 
-void World::AddUpdater(Component& component) {
-    if (!component.hasUpdate_ && !component.hasLateUpdate_) return;
-    if (passDepth_ > 0) {
-        newUpdaters_.push_back(&component);
+void World::Updaters::Add(Component& component, bool walking) {
+    if (walking) {
+        added.push_back(&component);
         return;
     }
-    updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &component, CalledBefore),
-                     &component);
+    list.insert(std::upper_bound(list.begin(), list.end(), &component, CalledBefore), &component);
+}
+
+void World::Updaters::Forget(Component& component, bool walking) {
+    std::erase(added, &component);
+    if (walking) {
+        // The pass walking the list keeps its places; the gap closes after it.
+        const auto at = std::find(list.begin(), list.end(), &component);
+        if (at == list.end()) return;
+        *at = nullptr;
+        gaps = true;
+        return;
+    }
+    const auto at = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
+    if (at != list.end() && *at == &component) list.erase(at);
+}
+
+void World::Updaters::Join() {
+    if (gaps) {
+        std::erase(list, nullptr);
+        gaps = false;
+    }
+    for (Component* c : std::exchange(added, {})) Add(*c, false);
+}
+
+void World::Updaters::Clear() {
+    list.clear();
+    added.clear();
+    gaps = false;
+}
+
+const std::vector<Component*>& World::OfType(const std::type_info& type,
+                                             bool (*is)(Component*)) const {
+    const auto [it, added] = typed_.try_emplace(type);
+    Typed& typed = it->second;
+    if (added) {
+        listsOf_.clear();  // a class may belong in the new list too
+        typed.is = is;
+        for (const auto& o : objects_)
+            for (const auto& c : o->components_)
+                if (is(c.get())) typed.list.push_back(c.get());
+    }
+    return typed.list;
+}
+
+std::vector<World::Typed*>& World::ListsOf(Component& component) const {
+    const auto [it, added] = listsOf_.try_emplace(typeid(component));
+    if (added)
+        for (auto& [type, typed] : typed_)
+            if (typed.is(&component)) it->second.push_back(&typed);
+    return it->second;
+}
+
+void World::AddToTypes(Component& component) {
+    for (Typed* typed : ListsOf(component))
+        typed->list.insert(
+            std::upper_bound(typed->list.begin(), typed->list.end(), &component, CalledBefore),
+            &component);
+}
+
+void World::ForgetInTypes(Component& component) {
+    for (Typed* typed : ListsOf(component)) {
+        const auto at =
+            std::lower_bound(typed->list.begin(), typed->list.end(), &component, CalledBefore);
+        if (at != typed->list.end() && *at == &component) typed->list.erase(at);
+    }
+}
+
+void World::AddUpdater(Component& component) {
+    if (component.hasUpdate_) updates_.Add(component, passDepth_ > 0);
+    if (component.hasLateUpdate_) lateUpdates_.Add(component, passDepth_ > 0);
 }
 
 void World::ForgetUpdater(Component& component) {
-    if (!component.hasUpdate_ && !component.hasLateUpdate_) return;
-    std::erase(newUpdaters_, &component);
-    if (passDepth_ > 0) {
-        // The pass walking the list keeps its places; the gap closes after it.
-        const auto at = std::find(updaters_.begin(), updaters_.end(), &component);
-        if (at == updaters_.end()) return;
-        *at = nullptr;
-        updaterGaps_ = true;
-        return;
-    }
-    const auto at = std::lower_bound(updaters_.begin(), updaters_.end(), &component, CalledBefore);
-    if (at != updaters_.end() && *at == &component) updaters_.erase(at);
+    if (component.hasUpdate_) updates_.Forget(component, passDepth_ > 0);
+    if (component.hasLateUpdate_) lateUpdates_.Forget(component, passDepth_ > 0);
 }
 
 void World::JoinUpdaters() {
-    if (updaterGaps_) {
-        std::erase(updaters_, nullptr);
-        updaterGaps_ = false;
-    }
-    for (Component* c : std::exchange(newUpdaters_, {})) AddUpdater(*c);
+    updates_.Join();
+    lateUpdates_.Join();
 }
 
 void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const {
@@ -320,6 +381,7 @@ void World::FlushDestroyed(double gameTime) {
                 scheduler_->CancelAllOwnedBy(*c);
             }
             ForgetUpdater(*c);
+            ForgetInTypes(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
         std::vector<GameObject*> roots;
@@ -358,7 +420,10 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* o : doomed) {
         Transform* parent = o->transform().parent();
         if (parent && !seen.count(&parent->gameObject())) o->transform().DetachFromParent();
-        for (auto& c : o->components_) ForgetUpdater(*c);
+        for (auto& c : o->components_) {
+            ForgetUpdater(*c);
+            ForgetInTypes(*c);
+        }
     }
     for (GameObject* o : doomed) {
         if (o->activeInHierarchy()) --activeObjects_;
@@ -408,10 +473,13 @@ void World::Clear() {
     objects_.clear();
     named_.clear();
     activeObjects_ = 0;
-    updaters_.clear();
-    newUpdaters_.clear();
+    updates_.Clear();
+    lateUpdates_.Clear();
+    typed_.clear();
+    listsOf_.clear();
     pendingAwake_.clear();
     pendingStart_.clear();
+    parkedStarts_ = 0;
     pendingDestroy_.clear();
     pendingComponentDestroy_.clear();
     delayedDestroys_.clear();

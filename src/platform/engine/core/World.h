@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -38,19 +39,15 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            if (T* t = o->GetComponent<T>()) return t;
-        }
+        for (Component* c : OfType(typeid(T), &IsA<T>))
+            if (Found(*c, includeInactive)) return ComponentCast<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
-        }
+        for (Component* c : OfType(typeid(T), &IsA<T>))
+            if (Found(*c, includeInactive)) out.push_back(ComponentCast<T>(c));
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -100,8 +97,40 @@ private:
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void AwakeAndEnable(Component& component);
-    void CallOnLive(void (Component::*hook)(), bool Component::*has);
-    /// Keeps `updaters_` in step with the components that come and go.
+    /// The components with an Update (or a LateUpdate) of their own, in the
+    /// order the frame calls them: their objects' creation order, then the
+    /// order they were added. Most components (images, texts, colliders,
+    /// cells) have neither, and are never visited; few have a LateUpdate.
+    struct Updaters {
+        std::vector<Component*> list;
+        /// Added while a pass walks `list`; they join after it (they have
+        /// not started yet, so they would not have been called anyway).
+        std::vector<Component*> added;
+        bool gaps = false;  ///< `list` holds nulls left by a pass
+        void Add(Component& component, bool walking);
+        void Forget(Component& component, bool walking);
+        void Join();
+        void Clear();
+    };
+    void CallOnLive(const Updaters& updaters, void (Component::*hook)());
+    template <class T>
+    static bool IsA(Component* component) {
+        return ComponentCast<T>(component) != nullptr;
+    }
+    /// What a type query keeps of each component it lists.
+    static bool Found(const Component& c, bool includeInactive) {
+        const GameObject& o = *c.owner_;
+        return !o.destroyPending_ && (includeInactive || o.activeInHierarchy()) &&
+               !c.destroyPending_;
+    }
+    /// Every attached component that `is`, in creation order of its object,
+    /// then of the component (as walking objects() and their components
+    /// finds them). Kept from the first query of a type on: the board asks
+    /// for its stacks every pass, and the world holds thousands of tiles.
+    const std::vector<Component*>& OfType(const std::type_info& type, bool (*is)(Component*)) const;
+    void AddToTypes(Component& component);
+    void ForgetInTypes(Component& component);
+    /// Keeps the updater lists in step with the components that come and go.
     void AddUpdater(Component& component);
     void ForgetUpdater(Component& component);
     void JoinUpdaters();
@@ -124,22 +153,28 @@ private:
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> named_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
-    std::vector<Ref<Component>> startsWaiting_;  ///< RunStarts' buffer, kept between frames
+    /// How many at the front of `pendingStart_` were found switched off by
+    /// the last look; they are looked at again only once `startsMayWake_`.
+    size_t parkedStarts_ = 0;
+    /// Set when a component is switched or an object's activeInHierarchy flips.
+    bool startsMayWake_ = false;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Ref<GameObject>> pendingDestroy_;
     Scheduler* scheduler_ = nullptr;
     int batchDepth_ = 0;
-    /// The components with an Update or LateUpdate of their own, in the
-    /// order the frame calls them: their objects' creation order, then the
-    /// order they were added. Most components (images, texts, colliders,
-    /// cells) have none, and are never visited.
-    std::vector<Component*> updaters_;
-    /// Added while a pass walks `updaters_`; they join after it (they have
-    /// not started yet, so they would not have been called anyway).
-    std::vector<Component*> newUpdaters_;
-    int passDepth_ = 0;
-    bool updaterGaps_ = false;
+    struct Typed {
+        bool (*is)(Component*) = nullptr;
+        std::vector<Component*> list;
+    };
+    mutable std::unordered_map<std::type_index, Typed> typed_;
+    /// The lists of `typed_` a component of each class belongs in, worked out
+    /// once per class (components come and go by the thousand).
+    mutable std::unordered_map<std::type_index, std::vector<Typed*>> listsOf_;
+    std::vector<Typed*>& ListsOf(Component& component) const;
+    Updaters updates_;
+    Updaters lateUpdates_;
+    int passDepth_ = 0;  ///< passes walking an updater list
     size_t activeObjects_ = 0;
     friend class GameObject;
 };

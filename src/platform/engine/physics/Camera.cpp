@@ -28,6 +28,31 @@ std::vector<Camera*>& Cameras() {
     return cameras;
 }
 
+/// Every camera component that exists, awake or not: the main camera is
+/// asked for many times a frame, and looking through these few beats
+/// walking every object of the world.
+std::vector<Camera*>& Constructed() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+/// Of the objects carrying one of `Constructed()` (tagged `kMainCameraTag`
+/// when `tagged`), the first created whose camera counts as main.
+Camera* FirstEnabledCamera(const World& world, bool tagged) {
+    Camera* best = nullptr;
+    std::uint64_t bestId = 0;
+    for (const Camera* c : Constructed()) {
+        const GameObject& o = c->gameObject();
+        if (&o.world() != &world || (best && o.InstanceId() >= bestId)) continue;
+        if (tagged && !o.CompareTag(kMainCameraTag)) continue;
+        if (Camera* camera = EnabledCamera(o)) {
+            best = camera;
+            bestId = o.InstanceId();
+        }
+    }
+    return best;
+}
+
 /// Points at the camera's own plane have no screen position; nudging them
 /// keeps the division finite.
 float SafeDepth(float depth) {
@@ -40,17 +65,17 @@ float SafeDepth(float depth) {
 Camera* Camera::main() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return nullptr;
-    const auto& objects = engine->world().objects();
-    for (const auto& o : objects)
-        if (o->CompareTag(kMainCameraTag))
-            if (Camera* camera = EnabledCamera(*o)) return camera;
-    for (const auto& o : objects)
-        if (Camera* camera = EnabledCamera(*o)) return camera;
-    return nullptr;
+    if (Camera* camera = FirstEnabledCamera(engine->world(), true)) return camera;
+    return FirstEnabledCamera(engine->world(), false);
+}
+
+Camera::Camera() {
+    Constructed().push_back(this);
 }
 
 Camera::~Camera() {
     std::erase(Cameras(), this);
+    std::erase(Constructed(), this);
 }
 
 void Camera::Awake() {

@@ -35,6 +35,7 @@ public:
     /// are the texture's pixels.
     std::string targetTexture;
 
+    Camera();
     ~Camera() override;
     void Awake() override;
     void OnDestroy() override;

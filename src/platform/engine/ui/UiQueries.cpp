@@ -2,6 +2,7 @@
 #include "platform/engine/ui/UiQueries.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -25,14 +26,20 @@ const Rect kCanvasBounds{0, 0, kCanvasReferenceSize.x, kCanvasReferenceSize.y};
 struct Layer {
     int order = 0;
     std::vector<DrawItem> items;
+    Graphic* hit = nullptr;  ///< the last graphic found taking a press at the point
 };
 
-/// Walks the world once, building one layer per root canvas and per nested
-/// canvas with overrideSorting, each in hierarchy order.
+/// Walks the canvases once, building one layer per root canvas and per nested
+/// canvas with overrideSorting, each in hierarchy order. Given a point, it
+/// only looks for the graphics there that take presses: what a press hits
+/// is asked every frame a finger is down, and needs no colours.
 class DrawListBuilder {
 public:
+    DrawListBuilder() = default;
+    explicit DrawListBuilder(Vector2 point) : hitTest_(true), point_(point) {}
+
     std::vector<DrawItem> Build() {
-        for (GameObject* root : Engine::Current().world().RootObjects()) VisitOutside(*root);
+        Walk();
         std::stable_sort(layers_.begin(), layers_.end(),
                          [](const Layer& a, const Layer& b) { return a.order < b.order; });
         std::unordered_map<const Graphic*, Color> tints;
@@ -53,6 +60,16 @@ public:
         return out;
     }
 
+    /// The last hit of the topmost layer, as the sorted draw list has it:
+    /// layers by order, a later layer of the same order above.
+    Graphic* Hit() {
+        Walk();
+        const Layer* top = nullptr;
+        for (const Layer& layer : layers_)
+            if (layer.hit && (!top || layer.order >= top->order)) top = &layer;
+        return top ? top->hit : nullptr;
+    }
+
 private:
     struct Clip {
         bool on = false;
@@ -61,16 +78,44 @@ private:
 
     static bool Visible(const GameObject& o) { return o.activeSelf() && !o.destroyPending(); }
 
-    void VisitOutside(GameObject& o) {
-        if (!Visible(o)) return;
-        if (Canvas* c = o.GetComponent<Canvas>()) {
-            if (c->enabled()) {
-                size_t layer = NewLayer(c->sortingOrder);
-                VisitInside(o, CanvasFrame::Root(), layer, Clip{});
+    /// The outermost canvases in hierarchy order (roots in creation order,
+    /// then depth first), each drawn from its top: the objects between them
+    /// (the board and its thousands of tiles) are not walked.
+    void Walk() {
+        struct Top {
+            std::vector<std::uint64_t> path;  ///< root's creation id, then sibling indices
+            Canvas* canvas;
+        };
+        std::vector<Top> tops;
+        for (Canvas* c : Engine::Current().world().FindObjectsOfType<Canvas>(true)) {
+            const GameObject& o = c->gameObject();
+            if (o.GetComponent<Canvas>() != c) continue;  // an object's first canvas speaks for it
+            Top top{{}, c};
+            bool reached = true;
+            for (const GameObject* at = &o; at && reached; at = at->parent()) {
+                // Hidden on the way down, or under a canvas of its own: a nested one.
+                reached = Visible(*at) && (at == &o || !at->GetComponent<Canvas>());
+                top.path.push_back(
+                    at->parent() ? static_cast<std::uint64_t>(at->transform().GetSiblingIndex())
+                                 : at->InstanceId());
             }
-            return;
+            if (!reached) continue;
+            std::reverse(top.path.begin(), top.path.end());
+            tops.push_back(std::move(top));
         }
-        for (Transform* child : o.transform().children()) VisitOutside(child->gameObject());
+        std::sort(tops.begin(), tops.end(),
+                  [](const Top& a, const Top& b) { return a.path < b.path; });
+        for (const Top& top : tops) {
+            if (!top.canvas->enabled()) continue;
+            const size_t layer = NewLayer(top.canvas->sortingOrder);
+            VisitInside(top.canvas->gameObject(), CanvasFrame::Root(), layer, Clip{});
+        }
+    }
+
+    void Look(Graphic& g, const CanvasFrame& frame, size_t layer, const Clip& clip) {
+        if (!g.raycastTarget || !frame.rect().Contains(point_)) return;
+        if (clip.on && !clip.rect.Contains(point_)) return;
+        if (g.TakesPresses()) layers_[layer].hit = &g;
     }
 
     void VisitInside(GameObject& o, const CanvasFrame& frame, size_t layer, Clip clip) {
@@ -80,7 +125,9 @@ private:
         }
         for (const auto& component : o.components()) {
             auto* g = ComponentCast<Graphic>(component.get());
-            if (g && g->enabled()) {
+            if (hitTest_) {
+                if (g && g->enabled()) Look(*g, frame, layer, clip);
+            } else if (g && g->enabled()) {
                 DrawItem item;
                 item.graphic = g;
                 item.rect = frame.rect();
@@ -92,7 +139,8 @@ private:
                 item.clip = clip.rect;
                 layers_[layer].items.push_back(item);
             }
-            if (auto* s = ComponentCast<Selectable>(component.get()); s && s->enabled())
+            if (auto* s = ComponentCast<Selectable>(component.get());
+                !hitTest_ && s && s->enabled())
                 selectables_.push_back(s);
             if (auto* scroll = ComponentCast<ScrollRect>(component.get());
                 scroll && scroll->enabled()) {
@@ -114,6 +162,8 @@ private:
 
     std::vector<Layer> layers_;
     std::vector<const Selectable*> selectables_;
+    bool hitTest_ = false;
+    Vector2 point_;
 };
 
 bool OnCanvas(const GameObject& o) {
@@ -142,13 +192,7 @@ std::vector<DrawItem> DrawList() {
 }
 
 Graphic* RaycastGraphic(Vector2 screen) {
-    const Vector2 p = CanvasMapping::Current().ScreenToCanvas(screen);
-    const std::vector<DrawItem> items = DrawList();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!it->rect.Contains(p) || (it->clipped && !it->clip.Contains(p))) continue;
-        if (it->graphic->TakesPresses()) return it->graphic;
-    }
-    return nullptr;
+    return DrawListBuilder(CanvasMapping::Current().ScreenToCanvas(screen)).Hit();
 }
 
 bool IsOverUI(Vector2 screen) {

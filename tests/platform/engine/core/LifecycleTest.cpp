@@ -137,6 +137,28 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartUntilEnabled) {
               (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, StartsWaitingForASwitchKeepTheirQueueOrder) {
+    // Queued, then switched off before their first frame: one component
+    // itself, one through an inactive parent it is moved under.
+    auto* a = GameObject::Create("A")->AddComponent<Recorder>("a");
+    a->logUpdates = false;
+    a->SetEnabled(false);
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<Recorder>("b")->logUpdates = false;
+    b->transform().SetParent(&parent->transform(), false);
+    engine.StepFrames(3);
+    events.clear();
+    GameObject::Create("C")->AddComponent<Recorder>("c")->logUpdates = false;
+    parent->SetActive(true);
+    a->SetEnabled(true);
+    engine.StepFrames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"c.Awake", "c.OnEnable", "b.OnEnable", "a.OnEnable",
+                                                "a.Start", "b.Start", "c.Start"}))
+        << "woken starts run in the order they were queued, before later ones";
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameTimeAndTakesChildren) {
     GameObject* parent = GameObject::Create("P");
     GameObject* child = GameObject::Create("C", parent);
@@ -197,6 +219,24 @@ TEST_F(LifecycleTest, FindsByTypeTagAndNameInCreationOrder) {
     EXPECT_EQ(w.FindGameObjectsWithTag("TileHolder"), (std::vector<GameObject*>{a, b}));
     EXPECT_EQ(w.Find("B"), b);
     EXPECT_EQ(w.Find("C"), nullptr) << "inactive objects are not found by name";
+
+    // The world keeps these lists once asked: later changes must show in
+    // them just as a fresh walk of every object would find them.
+    auto* mb2 = b->AddComponent<Marker>();
+    auto* mb1 = b->AddComponent<Marker>();
+    auto* ma2 = a->AddComponent<Marker>();
+    EXPECT_EQ(w.FindObjectsOfType<Marker>(), (std::vector<Marker*>{ma, ma2, mb2, mb1}))
+        << "by object, then by component, however late they were added";
+    EXPECT_EQ(w.FindObjectOfType<Marker>(), ma);
+    Destroy(ma);
+    EXPECT_EQ(w.FindObjectOfType<Marker>(), ma2) << "a component being destroyed is passed by";
+    Destroy(b);
+    engine.StepFrames(1);
+    EXPECT_EQ(w.FindObjectsOfType<Marker>(true), (std::vector<Marker*>{ma2, mc}));
+    GameObject* d = GameObject::Create("D");
+    auto* md = d->AddComponent<Marker>();
+    c->SetActive(true);
+    EXPECT_EQ(w.FindObjectsOfType<Marker>(), (std::vector<Marker*>{ma2, mc, md}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {

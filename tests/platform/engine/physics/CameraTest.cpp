@@ -162,6 +162,20 @@ TEST_F(CameraTest, MainPrefersAnEnabledTaggedCameraAndFallsBackToAnyActiveOne) {
     EXPECT_EQ(Camera::main(), nullptr);
     disabledTagged->SetEnabled(true);
     EXPECT_EQ(Camera::main(), disabledTagged);
+
+    // The objects' creation order counts, not the cameras': a camera added
+    // later to an older object comes first; an inactive one never counts.
+    GameObject* older = GameObject::Create("Older");
+    GameObject* newer = GameObject::Create("Newer");
+    for (GameObject* o : {older, newer}) o->SetTag(kMainCameraTag);
+    newer->AddComponent<Camera>();
+    older->SetActive(false);
+    Camera* late = older->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), disabledTagged);
+    disabledTagged->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), newer->GetComponent<Camera>());
+    older->SetActive(true);
+    EXPECT_EQ(Camera::main(), late);
 }
 
 TEST_F(CameraTest, CameraDrawingIntoATextureProjectsOntoItsPixelsAndIsNeverMain) {

@@ -166,6 +166,17 @@ TEST_F(UiTest, LaterSiblingsAndHigherCanvasesAreOnTop) {
 
     above->transform().SetAsFirstSibling();
     EXPECT_EQ(&ui::RaycastGraphic({540 + 120, 960})->gameObject(), below);
+
+    // Of two canvases of one order, the later is drawn on top and hit first;
+    // a graphic that lets presses through hands them to the one below.
+    GameObject* twin = MakeCanvas("Twin");
+    twin->GetComponent<Canvas>()->sortingOrder = 10;
+    GameObject* glass = MakeWidget("Glass", twin, {0, 0}, {50, 50});
+    EXPECT_EQ(&ui::RaycastGraphic({540, 960})->gameObject(), glass);
+    glass->GetComponent<Graphic>()->raycastTarget = false;
+    EXPECT_EQ(&ui::RaycastGraphic({540, 960})->gameObject(), top);
+    twin->SetActive(false);
+
     popup->SetActive(false);
     EXPECT_EQ(&ui::RaycastGraphic({540, 960})->gameObject(), below);
 }
