@@ -4,8 +4,10 @@
 /// can get: OpenGL (Mesa's software rasteriser when there is no GPU) and SDL's
 /// software renderer. The label names the one the window chooses.
 ///
-/// "Moving" frames carry an offered stack across the board as a drag does, so
-/// the world is drawn afresh every frame; "Still" frames change nothing.
+/// "Moving" frames carry an offered stack across the board as a drag does:
+/// the stack and what lies over it on screen are drawn afresh every frame.
+/// "Turning" frames turn the camera a little, so the whole board is drawn
+/// afresh; "Still" frames change nothing.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/engine/core/Screen.h"
+#include "platform/engine/physics/Camera.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ struct Window {
         if (!choice.renderer) return;
         renderer = std::make_unique<desktop::DesktopRenderer>(choice.renderer);
         renderer->SetViewport({0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight});
+        renderer->SetFrameKept(choice.keepsFrame);
     }
     ~Window() {
         renderer.reset();
@@ -101,7 +105,9 @@ engine::Transform* DraggedStack(engine::Engine& engine) {
     return nullptr;
 }
 
-void RenderFrames(benchmark::State& state, std::size_t driver, bool moving) {
+enum class Motion { Drag, Turn, None };
+
+void RenderFrames(benchmark::State& state, std::size_t driver, Motion motion) {
     Stage& s = TheStage();
     Window* w = s.windows[driver].get();
     if (!w || !w->renderer) {
@@ -110,33 +116,41 @@ void RenderFrames(benchmark::State& state, std::size_t driver, bool moving) {
     }
     engine::Transform* dragged = DraggedStack(s.level->engine());
     const engine::Vector3 home = dragged ? dragged->position() : engine::Vector3{};
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Quaternion facing =
+        camera ? camera->transform().rotation() : engine::Quaternion::identity();
     int frame = 0;
     for (auto _ : state) {
-        if (moving && dragged) {
-            const float a = 0.05f * static_cast<float>(++frame);
+        const float a = 0.05f * static_cast<float>(++frame);
+        if (motion == Motion::Drag && dragged)
             dragged->SetPosition({2.5f * std::cos(a), 1.2f, 1.5f + 2.5f * std::sin(a)});
-        }
+        if (motion == Motion::Turn && camera)
+            camera->transform().SetRotation(engine::Quaternion::Euler(0, std::sin(a), 0) * facing);
         w->renderer->RenderFrame(s.level->engine());
         SDL_RenderPresent(w->choice.renderer);
     }
     if (dragged) dragged->SetPosition(home);
+    if (camera) camera->transform().SetRotation(facing);
     const desktop::FrameStats& stats = w->renderer->stats();
     state.counters["meshes"] = stats.meshes;
     state.counters["widgets"] = stats.widgets;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["hidden_faces"] = stats.hiddenFaces;
     const bool chosen = w->choice.driver == s.windowChoice;
-    state.SetLabel(desktop::Describe(w->choice) + (chosen ? ", the window's choice" : ""));
+    state.SetLabel(desktop::Describe(w->choice) + (w->choice.keepsFrame ? ", keeps frames" : "") +
+                   (chosen ? ", the window's choice" : ""));
 }
 
 const bool registered = [] {
     for (std::size_t i = 0; i < kDrivers.size(); ++i)
-        for (const bool moving : {true, false}) {
-            const std::string name =
-                std::string(moving ? "BM_FullBoardMoving/" : "BM_FullBoardStill/") + kDrivers[i];
+        for (const Motion motion : {Motion::Drag, Motion::Turn, Motion::None}) {
+            const char* kind = motion == Motion::Drag   ? "BM_FullBoardMoving/"
+                               : motion == Motion::Turn ? "BM_FullBoardTurning/"
+                                                        : "BM_FullBoardStill/";
+            const std::string name = std::string(kind) + kDrivers[i];
             benchmark::RegisterBenchmark(
                 name.c_str(),
-                [i, moving](benchmark::State& state) { RenderFrames(state, i, moving); })
+                [i, motion](benchmark::State& state) { RenderFrames(state, i, motion); })
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);

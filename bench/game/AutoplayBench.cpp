@@ -4,16 +4,8 @@
 /// scenes with the null renderer, one core, fixed frame time.
 #include <benchmark/benchmark.h>
 
-#include "app/Autoplay.h"
-#include "economy/Preferences.h"
-#include "level/DevMode.h"
-#include "level/GameManager.h"
-#include "platform/engine/core/Engine.h"
+#include "common/AutoplayRun.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/core/ProcessState.h"
-#include "platform/engine/media/RenderBackend.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
@@ -25,24 +17,11 @@ void BM_AutoplayTimeCompression(benchmark::State& state) {
     double gameSeconds = 0;
     int won = 0;
     for (auto _ : state) {
-        engine::ScopedMemoryPrefs prefs;
-        engine::ProcessState::ResetAll();
-        DevMode::SetEnabled(false);
-        {
-            engine::EngineOptions options;
-            options.seed = kSeed;
-            engine::Engine engine(options);
-            engine::NullRenderBackend renderer;
-            engine.SetRenderer(&renderer);
-            RegisterGameScenes(engine.scenes());
-            engine.scenes().LoadSceneImmediate(GameManager::kGameSceneName);
-            app::AutoplaySettings settings;
-            settings.levels = kLevels;
-            const app::AutoplayReport report = app::PlayLevels(engine, settings);
-            gameSeconds += report.gameSeconds;
-            won += report.Count("won");
-        }
-        engine::ProcessState::ResetAll();
+        app::AutoplaySettings settings;
+        settings.levels = kLevels;
+        const app::AutoplayReport report = PlayFresh(kSeed, 0, settings);
+        gameSeconds += report.gameSeconds;
+        won += report.Count("won");
     }
     // Game seconds played per second of wall time.
     state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);

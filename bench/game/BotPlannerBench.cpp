@@ -81,7 +81,7 @@ void BM_BotBestDrop(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t before = bench::Allocations();
         const app::BotPlanner::Drop drop =
-            app::BotPlanner::BestDrop(boards[next], near, offers[next], false);
+            app::BotPlanner::BestDrop(boards[next], near, offers[next]);
         allocations += bench::Allocations() - before;
         benchmark::DoNotOptimize(drop);
         next = (next + 1) % boards.size();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/BotLoser.h"
 #include "app/BotPlanner.h"
 #include "app/BotServices.h"
 #include "board/AlreadyTilesSpawner.h"
@@ -536,9 +537,11 @@ void Bot::TryDrop(GameManager& gm) {
         offered.colours.push_back(p.colours);
         offered.born.push_back(p.stack->gameObject().InstanceId());
     }
+    // The goal a player reads off the level's card, less the tiles seen cleared.
     const BotPlanner::Drop drop =
-        settings_.lose ? BotPlanner::BestDrop(board_, near_, offered, true)
-                       : ChooseDrop(settings_.skill, board_, near_, offered, settings_.skillRandom);
+        settings_.lose
+            ? BotLoser::BestDrop(board_, near_, offered, gm.levelTarget - level_->tilesCleared)
+            : ChooseDrop(settings_.skill, board_, near_, offered, settings_.skillRandom);
     const int bestStack = drop.stack;
     const int bestCell = drop.cell;
     if (bestStack < 0) return;

@@ -2,97 +2,23 @@
 #include "app/BotPlanner.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <limits>
 #include <utility>
 
 namespace app {
-namespace {
 
-using Offer = BotPlanner::Offer;
-
-int TopRun(const std::vector<int>& stack) {
+int BotPlanner::TopRun(const std::vector<int>& stack) {
     int run = 0;
     for (auto it = stack.rbegin(); it != stack.rend() && *it == stack.back(); ++it) ++run;
     return run;
 }
 
+namespace {
+
 int Runs(const std::vector<int>& stack) {
     int runs = stack.empty() ? 0 : 1;
     for (size_t k = 1; k < stack.size(); ++k) runs += stack[k] != stack[k - 1];
     return runs;
-}
-
-int Top(const std::vector<int>& stack) {
-    return stack.empty() ? -1 : stack.back();
-}
-
-/// How surely a board at rest loses, for the bot asked to lose: a cleared
-/// tile fills the goal and a tall run soon clears, so the board that loses
-/// clears nothing, has few free cells, and keeps on each free cell colours
-/// that no neighbour shows on top (a drop there passes nothing, and the
-/// level fails when its last free cell is filled without a pass), the more
-/// so when every colour has such a cell (whatever comes next has a place).
-double LosingValue(const BotBoard& after, const BotNeighbours& near, int cleared) {
-    // Colour sets as bits: a level has a handful of colours.
-    const auto bit = [](int colour) {
-        return colour >= 0 && colour < 32 ? 1u << static_cast<unsigned>(colour) : 0u;
-    };
-    double value = -100.0 * cleared;
-    unsigned colours = 0;
-    for (const std::vector<int>& stack : after.stacks)
-        for (int colour : stack) colours |= bit(colour);
-    unsigned placed = 0;
-    for (size_t c = 0; c < after.stacks.size(); ++c) {
-        // A tall run is a clearing waiting for its next pass.
-        value -= 1.0 * std::max(0, TopRun(after.stacks[c]) - 5);
-        if (!after.open[c]) continue;
-        value -= 10.0;
-        // The cells left must still take a stack without a pass: every
-        // colour in play that no neighbour shows on top keeps a drop safe.
-        unsigned safe = colours;
-        for (int n : near[c]) safe &= ~bit(Top(after.stacks[static_cast<size_t>(n)]));
-        value += 3.0 * std::popcount(safe);
-        placed |= safe;
-    }
-    value += 20.0 * std::popcount(placed);
-    return value;
-}
-
-/// Free cells on the board.
-int FreeCells(const BotBoard& board) {
-    return static_cast<int>(std::count(board.open.begin(), board.open.end(), 1));
-}
-
-/// With this few free cells left, the losing bot plays the whole offer out.
-constexpr int kWholeOfferAt = 8;
-
-/// The losing value of dropping `offer[s]` on `cell`, looking further while
-/// another stack is on offer: the level fails when its last free cell is
-/// filled without a pass, so the order of the drops matters. `used` marks
-/// the stacks of the offer already dropped on this path.
-double LosingDrop(const BotBoard& board, const BotNeighbours& near, const Offer& offer, size_t s,
-                  size_t cell, std::vector<char> used, int clearedBefore = 0) {
-    BotBoard trial = board;
-    trial.Place(static_cast<int>(cell), offer.colours[s], offer.born[s]);
-    bool filled = false;
-    const int cleared = clearedBefore + trial.Resolve(near, static_cast<int>(cell), &filled);
-    if (filled) return 1000.0 - 100.0 * cleared;  // the fail panel comes now
-    double value = LosingValue(trial, near, cleared);
-    used[s] = 1;
-    // Two drops ahead tell most of it; near the end the whole offer counts,
-    // and there are few cells to try.
-    const int depth = FreeCells(trial) <= kWholeOfferAt ? 3 : 2;
-    if (std::count(used.begin(), used.end(), 1) >= depth) return value;
-    double next = -std::numeric_limits<double>::infinity();
-    for (size_t t = 0; t < offer.colours.size(); ++t) {
-        if (used[t] || offer.colours[t].empty()) continue;
-        for (size_t c = 0; c < trial.stacks.size(); ++c)
-            if (trial.open[c])
-                next = std::max(next, LosingDrop(trial, near, offer, t, c, used, cleared));
-    }
-    return std::isfinite(next) ? next : value;
 }
 
 }  // namespace
@@ -110,7 +36,7 @@ struct Shape {
 };
 
 Shape ShapeOf(const std::vector<int>& stack) {
-    return {Runs(stack), TopRun(stack)};
+    return {Runs(stack), BotPlanner::TopRun(stack)};
 }
 
 /// The value with each stack's shape from `shapeOf(cell, stack)`, so the
@@ -152,7 +78,7 @@ double BotPlanner::Value(const BotBoard& board, const BotNeighbours& near, int c
 }
 
 BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours& near,
-                                      const Offer& offered, bool lose) {
+                                      const Offer& offered) {
     double best = -std::numeric_limits<double>::infinity();
     Drop drop;
     // The trial board is the board again after every drop that met nothing
@@ -162,38 +88,31 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
     bool fresh = false;
     // The shapes of the board's stacks, for the drops that meet nothing.
     thread_local std::vector<Shape> shapes;
-    if (!lose) {
-        shapes.resize(board.stacks.size());
-        for (size_t c = 0; c < board.stacks.size(); ++c) shapes[c] = ShapeOf(board.stacks[c]);
-    }
+    shapes.resize(board.stacks.size());
+    for (size_t c = 0; c < board.stacks.size(); ++c) shapes[c] = ShapeOf(board.stacks[c]);
     for (size_t s = 0; s < offered.colours.size(); ++s) {
         if (offered.colours[s].empty()) continue;
         const Shape dropped = ShapeOf(offered.colours[s]);
         for (size_t c = 0; c < board.stacks.size(); ++c) {
             if (!board.open[c]) continue;
             double value = 0;
-            if (lose) {
-                value = LosingDrop(board, near, offered, s, c,
-                                   std::vector<char>(offered.colours.size(), 0));
+            if (!fresh) trial = board;
+            const int cell = static_cast<int>(c);
+            trial.Place(cell, offered.colours[s], offered.born[s]);
+            if (trial.MeetsOnDrop(near, cell)) {
+                value = Value(trial, near, trial.Resolve(near, cell));
+                fresh = false;
             } else {
-                if (!fresh) trial = board;
-                const int cell = static_cast<int>(c);
-                trial.Place(cell, offered.colours[s], offered.born[s]);
-                if (trial.MeetsOnDrop(near, cell)) {
-                    value = Value(trial, near, trial.Resolve(near, cell));
-                    fresh = false;
-                } else {
-                    // Resolve would change nothing Value reads, and only
-                    // the dropped stack has a new shape.
-                    value = ValueWith(trial, near, 0, [&](size_t k, const std::vector<int>&) {
-                        return k == c ? dropped : shapes[k];
-                    });
-                    trial.stacks[c] = board.stacks[c];
-                    trial.open[c] = board.open[c];
-                    trial.born[c] = c < board.born.size() ? board.born[c] : 0;
-                    trial.busy[c] = c < board.busy.size() ? board.busy[c] : 0;
-                    fresh = true;
-                }
+                // Resolve would change nothing Value reads, and only the
+                // dropped stack has a new shape.
+                value = ValueWith(trial, near, 0, [&](size_t k, const std::vector<int>&) {
+                    return k == c ? dropped : shapes[k];
+                });
+                trial.stacks[c] = board.stacks[c];
+                trial.open[c] = board.open[c];
+                trial.born[c] = c < board.born.size() ? board.born[c] : 0;
+                trial.busy[c] = c < board.busy.size() ? board.busy[c] : 0;
+                fresh = true;
             }
             if (value > best) {
                 best = value;

@@ -25,15 +25,16 @@ public:
         std::vector<std::uint64_t> born;
     };
 
+    /// Tiles of the top colour on top of a stack (0 for none).
+    static int TopRun(const std::vector<int>& stack);
+
     /// How good a board at rest is for the game to come (see the .cpp).
     static double Value(const BotBoard& board, const BotNeighbours& near, int cleared);
 
     /// The best drop of the offered stacks (their colours, bottom first) on
-    /// a free cell; with `lose`, the one that brings the fail panel soonest
-    /// (two drops ahead, the whole offer when few cells are left). Ties keep
-    /// the first found, stacks in offer order, cells in layout order.
-    static Drop BestDrop(const BotBoard& board, const BotNeighbours& near, const Offer& offered,
-                         bool lose);
+    /// a free cell. Ties keep the first found, stacks in offer order, cells
+    /// in layout order. (The bot asked to lose chooses with BotLoser.)
+    static Drop BestDrop(const BotBoard& board, const BotNeighbours& near, const Offer& offered);
 
     /// The cells holding a stack, the one the board is best without first.
     static std::vector<size_t> SmashOrder(const BotBoard& board, const BotNeighbours& near);

@@ -63,7 +63,7 @@ std::optional<BotSkill> ParseSkill(std::string_view name) {
 
 BotPlanner::Drop ChooseDrop(BotSkill skill, const BotBoard& board, const BotNeighbours& near,
                             const BotPlanner::Offer& offered, std::uint64_t& random) {
-    if (skill == BotSkill::Strong) return BotPlanner::BestDrop(board, near, offered, false);
+    if (skill == BotSkill::Strong) return BotPlanner::BestDrop(board, near, offered);
     std::vector<BotPlanner::Drop> choices;
     for (size_t s = 0; s < offered.colours.size(); ++s) {
         if (offered.colours[s].empty()) continue;

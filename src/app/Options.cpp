@@ -203,8 +203,9 @@ a folder to play on).
   --autoplay              the bot plays: in the window at real speed when there
                           is a display, headless otherwise
   --levels N              levels the bot plays (default 1)
-  --lose                  the bot fills the board without clearing, so its
-                          levels end on the fail panel (then it restarts them)
+  --lose                  the bot plays to lose, to reach the fail panel: it
+                          fills the board, never clearing enough for the goal,
+                          so each level ends out of space (then it restarts it)
   --report FILE           write the autoplay report as JSON
   --record-script FILE    the bot also writes its pointer events as an input
                           script (canvas units, replays on any screen)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -160,25 +161,54 @@ TEST(AutoplayLoseTest, PlayingTheWorstDropsLosesALevelTheBestDropsWin) {
     }
 }
 
-TEST(AutoplayLoseTest, TheLosingBotEndsLevelsOnTheFailPanelFromTheFirstToTheFifteenth) {
+/// The losing bot ends each level of `cases` on the fail panel, out of
+/// space, and the restart keeps the level.
+void ExpectLost(std::initializer_list<std::pair<int, std::uint64_t>> cases) {
     app::AutoplaySettings settings;
     settings.lose = true;
-    struct Case {
-        int level;
-        std::uint64_t seed;
-    };
-    for (const Case& c : {Case{1, 2}, Case{2, 2}, Case{3, 2}, Case{4, 2}, Case{7, 2}, Case{11, 2},
-                          Case{15, 2}, Case{5, 1}, Case{10, 1}, Case{15, 1},
-                          // Won before the bot waited for the board to settle
-                          // and predicted the passes as the game plays them.
-                          Case{1, 1}, Case{2, 4}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
-        const auto [report, storedLevel] = PlayLevel(c.level, c.seed, settings);
+    for (const auto& [level, seed] : cases) {
+        SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+        const auto [report, storedLevel] = PlayLevel(level, seed, settings);
         ASSERT_EQ(report.levels.size(), 1u) << report.Summary();
         EXPECT_EQ(report.levels[0].result, "failed") << report.Summary();
         EXPECT_EQ(report.levels[0].reason, "out of space");
-        EXPECT_EQ(storedLevel, c.level);
+        EXPECT_EQ(storedLevel, level);
     }
+}
+
+TEST(AutoplayLoseTest, TheLosingBotEndsLevelsOnTheFailPanelFromTheFirstToTheFifteenth) {
+    ExpectLost({{1, 2},
+                {2, 2},
+                {3, 2},
+                {4, 2},
+                {7, 2},
+                {11, 2},
+                {15, 2},
+                {5, 1},
+                {10, 1},
+                {15, 1},
+                // Won before the bot waited for the board to settle and
+                // predicted the passes as the game plays them.
+                {1, 1},
+                {2, 4}});
+}
+
+TEST(AutoplayLoseTest, TheRunsItWonWhenItClearedAsLittleAsItCouldAreLostToo) {
+    // Won before it filled the board by the three classes of cells that never
+    // touch and knew that a clearing short of the goal does not win.
+    ExpectLost({{1, 4},
+                {1, 5},
+                {2, 1},
+                {2, 5},
+                {3, 1},
+                {3, 4},
+                {3, 5},
+                {3, 6},
+                {3, 7},
+                {3, 8},
+                {4, 5},
+                {4, 8},
+                {6, 6}});
 }
 
 TEST(AutoplayStuckTest, ALevelWithoutAResultWithinTheCapEndsTheRunAsStuck) {

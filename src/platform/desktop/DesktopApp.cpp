@@ -320,6 +320,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
     DesktopRenderer renderer(sdlRenderer.get());
     renderer.SetHaptics(&haptics);
+    renderer.SetFrameKept(choice.keepsFrame);
     engine::RenderBackend* previousRenderer = engine.renderer();
     engine.SetRenderer(&renderer);
     struct RestoreRenderer {

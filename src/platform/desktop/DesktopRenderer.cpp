@@ -36,6 +36,9 @@ DesktopRenderer::~DesktopRenderer() {
 }
 
 void DesktopRenderer::SetViewport(const SDL_Rect& window, const SDL_Rect& viewport) {
+    // A new size may come with a new back buffer.
+    if (!SDL_RectEquals(&window, &window_) || !SDL_RectEquals(&viewport, &viewport_))
+        screenHoldsFrame_ = false;
     window_ = window;
     viewport_ = viewport;
     viewportSet_ = true;
@@ -45,54 +48,103 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     if (!viewportSet_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w != window_.w || h != window_.h) screenHoldsFrame_ = false;
         window_ = viewport_ = {0, 0, w, h};
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const int textureCameras = targets_.Render(engine.world(), world_.lighting, batch_);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!SDL_RectEquals(&window_, &viewport_)) {
-        SetDrawColor(renderer_, backdrop.letterbox);
-        SDL_RenderClear(renderer_);
-    }
     stats_ = {};
     stats_.textureCameras = textureCameras;
-    // A picture at rest is drawn once into a texture and copied from there
-    // until something in it changes: the whole frame while nothing at all
-    // moves, the backdrop and world while only widgets do. A frame that
-    // changes is drawn straight to the screen, so motion pays nothing for it.
+    // The resting part of the world is drawn once into a texture, and the
+    // widgets over it into a second one while they keep still; a frame copies
+    // those and draws afresh only the areas of what moves (a dragged stack)
+    // with everything that reaches into them. A turning camera, or too much
+    // in motion, draws the whole frame straight to the screen.
     const engine::Camera* camera = engine::Camera::main();
-    std::uint64_t worldPrint = camera ? world_.Gather(engine.world(), *camera, viewport_) : 0;
-    // Particles move every frame they live: no cached world while any fly.
-    if (camera && WorldParticlesLive(*camera)) worldPrint ^= ++volatileFrames_;
+    if (camera) world_.Gather(engine.world(), *camera, viewport_);
     const std::uint64_t uiPrint = ui_.Gather(engine.world(), viewport_);
     const bool backdropChanged = RefreshBackdropTexture();
-    Fingerprint framePrint;
-    framePrint.Add(worldPrint);
-    framePrint.Add(camera != nullptr);
-    framePrint.Add(uiPrint);
-    const bool worldStill = camera && worldPrint == worldPrint_ && !backdropChanged;
-    const bool frameStill = framePrint.value() == framePrint_ && !backdropChanged;
-    worldPrint_ = worldPrint;
-    framePrint_ = framePrint.value();
-
-    if (frameStill && frameCache_.fresh) {
-        Copy(frameCache_, viewport_);
-        stats_.frameFromCache = true;
-    } else if (frameStill && Prepare(frameCache_)) {
-        const SDL_Rect local{0, 0, viewport_.w, viewport_.h};
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, frameCache_.texture);
-        DrawWorld(camera, worldStill, local);
-        ui_.MoveViewport(local);
-        ui_.DrawGathered();
-        ui_.MoveViewport(viewport_);
-        SDL_SetRenderTarget(renderer_, previous);
-        frameCache_.fresh = true;
-        Copy(frameCache_, viewport_);
+    const bool uiSteady = uiPrint == uiPrint_;
+    uiPrint_ = uiPrint;
+    WorldRenderer::LayerPlan plan;
+    if (camera) {
+        // Particles move every frame they live: no cached world while any fly.
+        const bool keepable = backdropTexture_ && Prepare(worldCache_);
+        plan = world_.PlanLayers(*camera, viewport_,
+                                 backdropChanged || !keepable || WorldParticlesLive(*camera));
+        // A picture lost with its texture is painted again.
+        plan.rebuild = plan.rebuild || (!plan.direct && !worldCache_.fresh);
     } else {
-        frameCache_.fresh = false;
-        DrawWorld(camera, worldStill, viewport_);
+        // The world picture then holds the backdrop alone.
+        world_.ForgetResting();
+        plan.direct = !backdropTexture_ || backdropChanged || !Prepare(worldCache_);
+        plan.rebuild = !plan.direct && (!worldCache_.fresh || worldCacheHoldsWorld_);
+    }
+    if (plan.rebuild) worldCacheHoldsWorld_ = camera != nullptr;
+    // What the screen shows now, when it is what the next frame starts from.
+    bool holdsFrame = false;
+    if (plan.direct) {
+        worldCache_.fresh = frameCache_.fresh = false;
+        ClearLetterbox();
+        DrawBackdropAt(viewport_);
+        if (camera) PaintWorld(*camera, viewport_, nullptr);
         ui_.DrawGathered();
+    } else {
+        const SDL_Rect local{0, 0, viewport_.w, viewport_.h};
+        if (plan.rebuild) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, worldCache_.texture);
+            DrawBackdropAt(local);
+            if (camera) PaintWorld(*camera, local, &local);
+            SDL_SetRenderTarget(renderer_, previous);
+            worldCache_.fresh = true;
+            frameCache_.fresh = false;
+        }
+        if (!uiSteady) frameCache_.fresh = false;
+        // Widgets that change every frame are drawn over, not kept.
+        const bool withUi = uiSteady && Prepare(frameCache_);
+        stats_.frameFromCache = withUi && frameCache_.fresh && plan.areas.empty();
+        stats_.worldFromCache = !plan.rebuild && plan.areas.empty();
+        // On a screen that kept the last frame, repainting the areas drawn
+        // then from the picture restores the picture entire.
+        const bool repaint = frameKept_ && screenHoldsFrame_ && withUi && frameCache_.fresh;
+        if (withUi && !frameCache_.fresh) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, frameCache_.texture);
+            Copy(worldCache_, local);
+            ui_.MoveViewport(local);
+            ui_.DrawGathered();
+            ui_.MoveViewport(viewport_);
+            SDL_SetRenderTarget(renderer_, previous);
+            frameCache_.fresh = true;
+        }
+        if (repaint) {
+            for (const SDL_Rect& area : shownAreas_) CopyPart(frameCache_.texture, area);
+        } else {
+            ClearLetterbox();
+            Copy(withUi ? frameCache_ : worldCache_, viewport_);
+        }
+        holdsFrame = withUi;
+        shownAreas_.assign(plan.areas.begin(), plan.areas.end());
+        if (camera && !plan.areas.empty()) {
+            worldStats_.meshes = worldStats_.hiddenFaces = 0;
+            stats_.freshAreas = static_cast<int>(plan.areas.size());
+            for (const SDL_Rect& area : plan.areas) {
+                batch_.Flush(renderer_);
+                SDL_RenderSetClipRect(renderer_, &area);
+                CopyPart(backdropTexture_, area);
+                PaintWorld(*camera, viewport_, nullptr, &area);
+                if (withUi) {
+                    ui_.LimitTo(&area);
+                    ui_.DrawGathered();
+                    ui_.LimitTo(nullptr);
+                }
+            }
+            batch_.Flush(renderer_);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        if (!withUi) ui_.DrawGathered();
     }
     stats_.widgets = ui_.drawnLastFrame();
     stats_.meshes = worldStats_.meshes;
@@ -100,46 +152,31 @@ void DesktopRenderer::RenderFrame(engine::Engine& engine) {
     stats_.vertices = worldStats_.vertices;
     stats_.particles = worldStats_.particles;
 
-    if (haptics_) DrawPulse(haptics_->Strength(SDL_GetTicks64()));
+    // The pulse is drawn over whatever the frame shows.
+    if (haptics_ && DrawPulse(haptics_->Strength(SDL_GetTicks64()))) holdsFrame = false;
+    screenHoldsFrame_ = holdsFrame;
     batch_.Flush(renderer_);
     stats_.triangles = batch_.TakeFlushedTriangles() + stats_.worldTriangles;
     if (text_) text_->EndFrame();
 }
 
-void DesktopRenderer::DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target) {
-    if (!camera) {
-        worldCache_.fresh = false;
-        DrawBackdropAt(target);
-        return;
-    }
-    if (still && worldCache_.fresh) {
-        Copy(worldCache_, target);
-        stats_.worldFromCache = true;
-        return;
-    }
-    if (still && Prepare(worldCache_)) {
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, worldCache_.texture);
-        const SDL_Rect local{0, 0, target.w, target.h};
-        DrawBackdropAt(local);
-        PaintWorld(*camera, local);
-        SDL_SetRenderTarget(renderer_, previous);
-        worldCache_.fresh = true;
-        Copy(worldCache_, target);
-        return;
-    }
-    worldCache_.fresh = false;
-    DrawBackdropAt(target);
-    PaintWorld(*camera, target);
-}
-
-void DesktopRenderer::PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport) {
+void DesktopRenderer::PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport,
+                                 const SDL_Rect* resting, const SDL_Rect* area) {
     batch_.Flush(renderer_);
-    stats_.worldTriangles = batch_.TakeFlushedTriangles();
-    world_.DrawGathered(camera, viewport, batch_);
-    worldStats_.particles = particles_.DrawWorld(camera, viewport, batch_);
-    worldStats_.meshes = world_.drawnLastFrame();
-    worldStats_.hiddenFaces = world_.hiddenLastFrame();
+    stats_.worldTriangles += batch_.TakeFlushedTriangles();
+    if (area) {
+        world_.DrawArea(camera, viewport, *area, batch_);
+        worldStats_.meshes += world_.drawnLastFrame();
+        worldStats_.hiddenFaces += world_.hiddenLastFrame();
+    } else {
+        if (resting)
+            world_.DrawResting(camera, *resting, batch_);
+        else
+            world_.DrawGathered(camera, viewport, batch_);
+        worldStats_.particles = particles_.DrawWorld(camera, viewport, batch_);
+        worldStats_.meshes = world_.drawnLastFrame();
+        worldStats_.hiddenFaces = world_.hiddenLastFrame();
+    }
     worldStats_.vertices = batch_.vertexCount();
     batch_.Flush(renderer_);
     stats_.worldTriangles += batch_.TakeFlushedTriangles();
@@ -171,6 +208,18 @@ bool DesktopRenderer::Prepare(CachedPicture& picture) {
 void DesktopRenderer::Copy(const CachedPicture& picture, const SDL_Rect& target) {
     batch_.Flush(renderer_);
     SDL_RenderCopy(renderer_, picture.texture, nullptr, &target);
+}
+
+void DesktopRenderer::CopyPart(SDL_Texture* picture, const SDL_Rect& area) {
+    batch_.Flush(renderer_);
+    const SDL_Rect from{area.x - viewport_.x, area.y - viewport_.y, area.w, area.h};
+    SDL_RenderCopy(renderer_, picture, &from, &area);
+}
+
+void DesktopRenderer::ClearLetterbox() {
+    if (SDL_RectEquals(&window_, &viewport_)) return;
+    SetDrawColor(renderer_, backdrop.letterbox);
+    SDL_RenderClear(renderer_);
 }
 
 void DesktopRenderer::DrawBackdropAt(const SDL_Rect& target) {
@@ -224,8 +273,8 @@ void DesktopRenderer::PaintBackdrop() {
     painter.Glow({540, 1000}, {760, 820}, backdrop.glow);
 }
 
-void DesktopRenderer::DrawPulse(float strength) {
-    if (strength <= 0.01f) return;
+bool DesktopRenderer::DrawPulse(float strength) {
+    if (strength <= 0.01f) return false;
     // A warm glow creeping in from the window's edges, like a phone buzzing in the hand.
     const float w = static_cast<float>(window_.w), h = static_cast<float>(window_.h);
     const float depth = 6.f + 18.f * strength;
@@ -242,6 +291,7 @@ void DesktopRenderer::DrawPulse(float strength) {
     band(w, h, 0, h, depth, h - depth, w - depth, h - depth);
     band(0, h, 0, 0, depth, depth, depth, h - depth);
     band(w, 0, w, h, w - depth, h - depth, w - depth, depth);
+    return true;
 }
 
 }  // namespace desktop

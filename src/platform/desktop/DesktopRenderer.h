@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/desktop/CanvasPainter.h"
 #include "platform/desktop/GeometryBatch.h"
@@ -48,6 +49,9 @@ struct FrameStats {
     /// The world, or the whole frame, came from the cached picture of the last frame.
     bool worldFromCache = false;
     bool frameFromCache = false;
+    /// Areas drawn afresh over the cached pictures (what moves, and what
+    /// reaches into its place); none when the frame was drawn whole.
+    int freshAreas = 0;
     int particles = 0;       ///< 3D particles (canvas ones count as widgets)
     int textureCameras = 0;  ///< cameras drawn into render textures
 };
@@ -69,6 +73,10 @@ public:
     void SetViewport(const SDL_Rect& window, const SDL_Rect& viewport);
     /// The window frame pulses while this reports a vibration; may be null.
     void SetHaptics(const WindowHaptics* haptics) { haptics_ = haptics; }
+    /// Whether the target still holds the last frame when the next begins
+    /// (RendererChoice::keepsFrame, or an off-screen surface): a frame then
+    /// repaints only what changed since, not the whole screen.
+    void SetFrameKept(bool kept) { frameKept_ = kept; }
 
     void RenderFrame(engine::Engine& engine) override;
 
@@ -82,23 +90,27 @@ private:
         int w = 0, h = 0;
         bool fresh = false;  ///< holds what the last frame showed
     };
-    /// Backdrop and world into `target` (current render target's pixels),
-    /// from the world cache when `still`.
-    void DrawWorld(const engine::Camera* camera, bool still, const SDL_Rect& target);
     /// Whether any 3D particle the camera sees is alive.
     static bool WorldParticlesLive(const engine::Camera& camera);
-    /// Draws the gathered world into the current target at `viewport`.
-    void PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport);
+    /// Draws the gathered world into the current target at `viewport`: all
+    /// of it, its resting part at `resting` (the world picture's pixels), or
+    /// what reaches into `area`.
+    void PaintWorld(const engine::Camera& camera, const SDL_Rect& viewport, const SDL_Rect* resting,
+                    const SDL_Rect* area = nullptr);
     /// Makes the texture fit the viewport; false when the renderer has none.
     bool Prepare(CachedPicture& picture);
     void Copy(const CachedPicture& picture, const SDL_Rect& target);
+    /// Copies the part of `picture` under `area` (window pixels) there.
+    void CopyPart(SDL_Texture* picture, const SDL_Rect& area);
+    void ClearLetterbox();
     void DrawBackdropAt(const SDL_Rect& target);
     /// Paints the backdrop into a texture once per size and colours, so a
     /// frame copies it instead of filling the screen with a gradient.
     /// True when it was painted afresh (or could not be kept).
     bool RefreshBackdropTexture();
     void PaintBackdrop();
-    void DrawPulse(float strength);
+    /// Whether there was a pulse to draw.
+    bool DrawPulse(float strength);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<TextCache> text_;
@@ -115,11 +127,14 @@ private:
     SDL_Texture* backdropTexture_ = nullptr;
     Backdrop backdropDrawn_;
     int backdropW_ = 0, backdropH_ = 0;
-    CachedPicture worldCache_;      ///< backdrop and world
-    CachedPicture frameCache_;      ///< backdrop, world and UI
-    std::uint64_t worldPrint_ = 0;  ///< what the world looked like last frame
-    std::uint64_t framePrint_ = 0;  ///< and the whole frame
-    std::uint64_t volatileFrames_ = 0;
+    CachedPicture worldCache_;           ///< backdrop and the world's resting part
+    CachedPicture frameCache_;           ///< that and the UI
+    bool worldCacheHoldsWorld_ = false;  ///< rather than the backdrop alone (no camera)
+    std::uint64_t uiPrint_ = 0;          ///< what the UI looked like last frame
+    bool frameKept_ = false;
+    /// The target holds the frame picture with `shownAreas_` drawn over it.
+    bool screenHoldsFrame_ = false;
+    std::vector<SDL_Rect> shownAreas_;
     FrameStats stats_;
     FrameStats worldStats_;
 };

@@ -41,9 +41,28 @@ RendererChoice CreateRenderer(SDL_Window* window, Uint32 flags, const std::strin
         SDL_RendererInfo info;
         choice.driver = SDL_GetRendererInfo(choice.renderer, &info) == 0 ? info.name : driver;
         if (choice.driver.rfind("opengl", 0) == 0) choice.device = GlDevice();
+        choice.keepsFrame = KeepsFrameAfterPresent(choice.renderer);
         return choice;
     }
     return choice;
+}
+
+bool KeepsFrameAfterPresent(SDL_Renderer* renderer) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    // Double buffers trading places would give back the first shade; a buffer
+    // left undefined, neither reliably.
+    for (const Uint8 blue : {1, 2}) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, blue, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    Uint32 pixel = 0;
+    const SDL_Rect corner{0, 0, 1, 1};
+    const bool read =
+        SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) == 0;
+    SDL_SetRenderTarget(renderer, target);
+    return read && (pixel & 0xFFFFFFu) == 2;
 }
 
 std::string Describe(const RendererChoice& choice) {

@@ -20,7 +20,15 @@ struct RendererChoice {
     std::string driver;
     /// For OpenGL the GL renderer string (the GPU, or "llvmpipe ..."); empty otherwise.
     std::string device;
+    /// After a present the window's back buffer still holds the frame just
+    /// shown (as with a software rasteriser), so the next frame need only
+    /// repaint what changed. Found by drawing and presenting two frames.
+    bool keepsFrame = false;
 };
+
+/// Whether `renderer`'s back buffer keeps what was presented: it presents two
+/// frames in near-black shades and reads the second one back.
+bool KeepsFrameAfterPresent(SDL_Renderer* renderer);
 
 /// Drivers to try, in order: `requested` alone when given, else OpenGL, then
 /// OpenGL ES 2, then SDL's software renderer.

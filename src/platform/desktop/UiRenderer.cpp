@@ -183,6 +183,7 @@ void UiRenderer::DrawGathered() {
     ++frame_;
     drawn_ = 0;
     clipOn_ = false;
+    ApplyClip();
     for (std::size_t index : layerOrder_)
         for (const Item& item : layers_[index].items) DrawItem(item);
     SetClip(false, {});
@@ -267,14 +268,35 @@ Color UiRenderer::TintFor(const engine::Graphic& graphic) const {
     return it != tints_.end() && it->first == &graphic ? it->second : Color::white();
 }
 
-void UiRenderer::SetClip(bool on, const Rect& rect) {
+bool UiRenderer::SetClip(bool on, const Rect& rect) {
     SDL_Rect wanted{};
     if (on) wanted = painter_.PixelRect(rect);
-    if (on == clipOn_ && (!on || SDL_RectEquals(&wanted, &clipRect_))) return;
+    if (on == clipOn_ && (!on || SDL_RectEquals(&wanted, &clipRect_))) return !clipEmpty_;
     batch_.Flush(renderer_);
     clipOn_ = on;
     clipRect_ = wanted;
-    SDL_RenderSetClipRect(renderer_, on ? &clipRect_ : nullptr);
+    ApplyClip();
+    return !clipEmpty_;
+}
+
+void UiRenderer::ApplyClip() {
+    clipEmpty_ = false;
+    if (!limited_) {
+        SDL_RenderSetClipRect(renderer_, clipOn_ ? &clipRect_ : nullptr);
+        return;
+    }
+    SDL_Rect shown = limit_;
+    // SDL takes an empty clip rectangle for none: what it would clip away is not drawn.
+    if (clipOn_ && !SDL_IntersectRect(&clipRect_, &limit_, &shown)) {
+        clipEmpty_ = true;
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &shown);
+}
+
+void UiRenderer::LimitTo(const SDL_Rect* area) {
+    limited_ = area != nullptr;
+    if (area) limit_ = *area;
 }
 
 void UiRenderer::DrawItem(const Item& item) {
@@ -288,14 +310,14 @@ void UiRenderer::DrawItem(const Item& item) {
     painter_.SetRotation(item.frame.rotation, item.frame.origin);
 
     if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
-        SetClip(item.clipped, item.clip);
+        if (!SetClip(item.clipped, item.clip)) return;
         DrawText(*text, item, tint);
         ++drawn_;
         return;
     }
     const auto* image = dynamic_cast<const engine::Image*>(item.graphic);
     if (!image) {
-        SetClip(item.clipped, item.clip);
+        if (!SetClip(item.clipped, item.clip)) return;
         DrawOther(item, color);
         return;
     }
@@ -309,9 +331,9 @@ void UiRenderer::DrawItem(const Item& item) {
     if (barFill && kind != SpriteKind::Plain && kind != SpriteKind::Panel) {
         // Icons are cut by the clip rectangle rather than reshaped.
         const Rect shown = image->FilledRect(rect);
-        SetClip(true, item.clipped ? Rect::Intersect(item.clip, shown) : shown);
-    } else {
-        SetClip(item.clipped, item.clip);
+        if (!SetClip(true, item.clipped ? Rect::Intersect(item.clip, shown) : shown)) return;
+    } else if (!SetClip(item.clipped, item.clip)) {
+        return;
     }
     if (kind == SpriteKind::Panel && color.a > 0.5f && rect.width < 1000 &&
         item.frame.rotation == 0) {

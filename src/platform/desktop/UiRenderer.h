@@ -54,6 +54,9 @@ public:
     /// Moves the gathered widgets to a viewport of the same size elsewhere
     /// (drawing them into a texture instead of the window).
     void MoveViewport(const SDL_Rect& viewport);
+    /// Draws only into `area` (window pixels) from now on, or anywhere
+    /// again with null: DrawGathered then repaints just that part.
+    void LimitTo(const SDL_Rect* area);
 
     int drawnLastFrame() const { return drawn_; }
     std::size_t cachedLayouts() const { return layouts_.size(); }
@@ -103,7 +106,10 @@ private:
     static Groups Fold(const engine::GameObject& object, Groups parent);
     const TextLayout& LayoutFor(const engine::Text& text, float width, float height);
     /// Clips what follows to `rect` (canvas units); flushes when it changes.
-    void SetClip(bool on, const engine::Rect& rect);
+    /// False when nothing of it can show (outside the area drawn to).
+    bool SetClip(bool on, const engine::Rect& rect);
+    /// Sets the renderer's clip for the widget clip and the area drawn to.
+    void ApplyClip();
 
     SDL_Renderer* renderer_;
     TextCache* text_;
@@ -123,6 +129,9 @@ private:
     std::uint64_t frame_ = 0;
     bool clipOn_ = false;
     SDL_Rect clipRect_{};
+    bool clipEmpty_ = false;
+    bool limited_ = false;
+    SDL_Rect limit_{};
     int drawn_ = 0;
     std::uint64_t volatileFrames_ = 0;
 };

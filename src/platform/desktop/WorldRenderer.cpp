@@ -141,6 +141,9 @@ constexpr float kMinBandedSidePixels = 4.5f;
 /// a little further.
 constexpr float kCoveredMargin = 0.5f;
 constexpr float kCoveredRimMargin = 2.5f;
+/// How far (pixels) a mesh's drawing reaches outside its outline: the soft
+/// rim, its mitred corners and a pixel for rounding.
+constexpr float kAreaMargin = 2 * GeometryBatch::kFeather + 1.5f;
 
 }  // namespace
 
@@ -162,7 +165,7 @@ void WorldRenderer::Draw(const engine::World& world, const engine::Camera& camer
 
 std::uint64_t WorldRenderer::Gather(const engine::World& world, const engine::Camera& camera,
                                     const SDL_Rect& viewport) {
-    Fingerprint print;
+    Fingerprint print, scene;
     items_.clear();
     for (const auto& object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
@@ -175,7 +178,7 @@ std::uint64_t WorldRenderer::Gather(const engine::World& world, const engine::Ca
                 // Not one of the board's shapes: a procedural mesh, if one has that name.
                 if (const engine::Mesh* custom = engine::MeshLibrary::Find(mesh->mesh)) {
                     AddProcedural(*mesh, *custom, camera);
-                    print.Add(++volatileFrames_);
+                    scene.Add(++volatileFrames_);
                 }
                 continue;
             }
@@ -186,20 +189,25 @@ std::uint64_t WorldRenderer::Gather(const engine::World& world, const engine::Ca
                 {mesh, camera.ViewDepth(center), object->InstanceId(), false, center.y, index});
             // Everything DrawMesh reads from a mesh goes into the print;
             // whatever it does not cover would stay stale in the cache.
-            print.Add(mesh);
-            print.Add(shape);
-            print.Add(m);
-            print.Add(mesh->ResolvedColor());
-            print.Add(mesh->topSymbol);
+            Fingerprint own;
+            own.Add(mesh);
+            own.Add(shape);
+            own.Add(m);
+            own.Add(mesh->ResolvedColor());
+            own.Add(mesh->topSymbol);
+            items_.back().print = own.value();
+            print.Add(own.value());
         }
     }
-    print.Add(camera.transform().localToWorldMatrix());
-    print.Add(camera.fieldOfView);
-    print.Add(camera.orthographic);
-    print.Add(camera.orthographicSize);
-    print.Add(camera.nearClipPlane);
-    print.Add(viewport);
-    print.Add(lighting);
+    scene.Add(camera.transform().localToWorldMatrix());
+    scene.Add(camera.fieldOfView);
+    scene.Add(camera.orthographic);
+    scene.Add(camera.orthographicSize);
+    scene.Add(camera.nearClipPlane);
+    scene.Add(viewport);
+    scene.Add(lighting);
+    scenePrint_ = scene.value();
+    print.Add(scenePrint_);
     return print.value();
 }
 
@@ -214,8 +222,7 @@ void WorldRenderer::AddProcedural(const engine::MeshRenderer& mesh, const engine
     items_.push_back(item);
 }
 
-void WorldRenderer::DrawGathered(const engine::Camera& camera, const SDL_Rect& viewport,
-                                 GeometryBatch& batch) {
+void WorldRenderer::Arrange(const engine::Camera& camera, const SDL_Rect& viewport) {
     FindColumns(camera);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
@@ -223,10 +230,126 @@ void WorldRenderer::DrawGathered(const engine::Camera& camera, const SDL_Rect& v
         return a.order < b.order;
     });
     BuildColumns(camera, viewport);
+}
+
+void WorldRenderer::DrawGathered(const engine::Camera& camera, const SDL_Rect& viewport,
+                                 GeometryBatch& batch) {
+    Arrange(camera, viewport);
     drawn_ = 0;
     hidden_ = 0;
     for (std::size_t position = 0; position < items_.size(); ++position)
         DrawMesh(items_[position], position, camera, viewport, batch);
+}
+
+bool WorldRenderer::MarkMoving(const std::vector<std::uint64_t>& prints) {
+    bool bounded = true;
+    for (Column& c : columns_) c.moving = false;
+    for (const Item& item : items_)
+        if (!std::binary_search(prints.begin(), prints.end(), item.print))
+            columns_[item.column].moving = true;
+    for (const Column& c : columns_) bounded = bounded && (!c.moving || c.bounded);
+    return bounded;
+}
+
+WorldRenderer::LayerPlan WorldRenderer::PlanLayers(const engine::Camera& camera,
+                                                   const SDL_Rect& viewport, bool volatileScene) {
+    prints_.clear();
+    for (const Item& item : items_) prints_.push_back(item.print);
+    std::sort(prints_.begin(), prints_.end());
+    const bool sceneSteady = scenePrint_ == lastScene_;
+    lastScene_ = scenePrint_;
+    LayerPlan plan;
+    // Only what stood still for a frame goes into the picture; a camera that
+    // turns, or a light that changes, redraws everything until it rests.
+    if (!sceneSteady || volatileScene) {
+        restValid_ = false;
+        lastPrints_.swap(prints_);
+        return plan;
+    }
+    // All of it rests in the picture: nothing to arrange or draw.
+    if (restValid_ && restScene_ == scenePrint_ && prints_ == restPrints_) {
+        lastPrints_.swap(prints_);
+        plan.direct = false;
+        return plan;
+    }
+    Arrange(camera, viewport);
+    planned_ = viewport;
+    // Something in the picture changed or went: it is painted again with
+    // what stood still since the last frame. So is it when what moved has
+    // come to rest.
+    bool rebuild =
+        !restValid_ || restScene_ != scenePrint_ ||
+        !std::includes(prints_.begin(), prints_.end(), restPrints_.begin(), restPrints_.end());
+    bool bounded = true;
+    if (!rebuild) {
+        bounded = MarkMoving(restPrints_);
+        for (const Item& item : items_)
+            if (columns_[item.column].moving &&
+                std::binary_search(lastPrints_.begin(), lastPrints_.end(), item.print))
+                rebuild = true;
+    }
+    if (rebuild) bounded = MarkMoving(lastPrints_);
+    lastPrints_.swap(prints_);
+
+    areas_.clear();
+    long long covered = 0;
+    if (bounded)
+        for (const Column& c : columns_) {
+            if (!c.moving || c.area.w <= 0 || c.area.h <= 0) continue;
+            // Overlapping areas are merged so that no pixel is drawn twice.
+            SDL_Rect area = c.area;
+            for (std::size_t i = 0; i < areas_.size();) {
+                if (SDL_HasIntersection(&area, &areas_[i])) {
+                    SDL_UnionRect(&area, &areas_[i], &area);
+                    areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(i));
+                    i = 0;
+                } else {
+                    ++i;
+                }
+            }
+            areas_.push_back(area);
+        }
+    for (const SDL_Rect& area : areas_) covered += static_cast<long long>(area.w) * area.h;
+    // Redrawing half the screen in pieces costs more than drawing it whole.
+    constexpr long long kMostAreaShare = 2;
+    if (!bounded || covered * kMostAreaShare > static_cast<long long>(viewport.w) * viewport.h) {
+        restValid_ = false;
+        return plan;
+    }
+    plan.direct = false;
+    plan.rebuild = rebuild;
+    plan.areas = areas_;
+    return plan;
+}
+
+void WorldRenderer::DrawResting(const engine::Camera& camera, const SDL_Rect& local,
+                                GeometryBatch& batch) {
+    allItems_.swap(items_);
+    items_.clear();
+    restPrints_.clear();
+    for (const Item& item : allItems_)
+        if (!columns_[item.column].moving) {
+            items_.push_back(item);
+            restPrints_.push_back(item.print);
+        }
+    std::sort(restPrints_.begin(), restPrints_.end());
+    restScene_ = scenePrint_;
+    restValid_ = true;
+    // The resting part is arranged on its own: what moves hides none of it there.
+    DrawGathered(camera, local, batch);
+    items_.swap(allItems_);
+    Arrange(camera, planned_);
+}
+
+void WorldRenderer::DrawArea(const engine::Camera& camera, const SDL_Rect& viewport,
+                             const SDL_Rect& area, GeometryBatch& batch) {
+    drawn_ = 0;
+    hidden_ = 0;
+    for (std::size_t position = 0; position < items_.size(); ++position) {
+        const Column& c = columns_[items_[position].column];
+        if (c.bounded && !SDL_HasIntersection(&c.area, &area)) continue;
+        DrawMesh(items_[position], position, camera, viewport, batch);
+    }
 }
 
 void WorldRenderer::FindColumns(const engine::Camera& camera) {
@@ -235,6 +358,10 @@ void WorldRenderer::FindColumns(const engine::Camera& camera) {
     constexpr float kTolerance = 0.01f;
     uprights_.clear();
     looseGroups_.assign(items_.size(), 0);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        items_[i].group = i;
+        items_[i].topCovered = false;
+    }
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const engine::MeshRenderer& mesh = *items_[i].renderer;
         if (items_[i].custom || mesh.mesh != engine::meshes::kHexPrism ||
@@ -316,10 +443,12 @@ void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& v
             columns_.push_back({});
             columns_.back().firstDrawn = position;
             columns_.back().occludes = looseGroups_[item.group] == 0;
+            columns_.back().bounded = true;
         }
         Column& c = columns_[column];
         c.lastDrawn = position;
         c.occludes = c.occludes && item.visible && item.opaque;
+        c.bounded = c.bounded && item.visible && !item.custom;
         item.column = column;
     }
 
@@ -327,8 +456,11 @@ void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& v
     // so the soft rim drawn along it blends into them.
     order_.resize(items_.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        return items_[a].column < items_[b].column;
+    // Ties keep draw order; std::sort with the index as tie-break does what
+    // stable_sort would without allocating its buffer every frame.
+    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        return items_[a].column < items_[b].column ||
+               (items_[a].column == items_[b].column && a < b);
     });
     for (std::size_t k = 0; k < order_.size();) {
         const std::size_t column = items_[order_[k]].column;
@@ -370,6 +502,7 @@ void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& v
         hulls_.insert(hulls_.end(), hull_.begin(), hull_.end());
         if (hull_.size() < 3) {
             c.occludes = false;
+            c.bounded = false;
             continue;
         }
         c.minX = c.maxX = hull_[0].x;
@@ -380,6 +513,12 @@ void WorldRenderer::BuildColumns(const engine::Camera& camera, const SDL_Rect& v
             c.minY = std::min(c.minY, p.y);
             c.maxY = std::max(c.maxY, p.y);
         }
+        // Whole pixels round the outline and its soft rim.
+        const int x0 = static_cast<int>(std::floor(c.minX - kAreaMargin));
+        const int y0 = static_cast<int>(std::floor(c.minY - kAreaMargin));
+        const SDL_Rect reach{x0, y0, static_cast<int>(std::ceil(c.maxX + kAreaMargin)) - x0,
+                             static_cast<int>(std::ceil(c.maxY + kAreaMargin)) - y0};
+        if (!SDL_IntersectRect(&reach, &viewport, &c.area)) c.area = {};
     }
 
     // A coarse grid over the viewport lists the columns whose box touches

@@ -61,6 +61,34 @@ public:
     /// Draws what the last Gather found.
     void DrawGathered(const engine::Camera& camera, const SDL_Rect& viewport, GeometryBatch& batch);
 
+    /// How to draw the gathered world over a picture of its resting part
+    /// (the columns that did not change), so that a drag repaints only the
+    /// stack it carries and what lies over it on screen.
+    struct LayerPlan {
+        /// Draw everything afresh: the camera or light moved, something
+        /// changes every frame, or too much of the screen changed.
+        bool direct = true;
+        /// The picture must be painted again first (DrawResting): something
+        /// in it changed, or what moved has come to rest.
+        bool rebuild = false;
+        /// Window areas drawn afresh over the picture (DrawArea), none
+        /// overlapping another.
+        std::span<const SDL_Rect> areas;
+    };
+    /// Compares what the last Gather found with the resting picture.
+    /// `volatileScene` says the picture cannot be kept this frame (a new
+    /// backdrop, live particles, no texture to keep it in).
+    LayerPlan PlanLayers(const engine::Camera& camera, const SDL_Rect& viewport,
+                         bool volatileScene);
+    /// Draws the resting part at `local` (the picture's pixels) and
+    /// remembers it as the picture's content.
+    void DrawResting(const engine::Camera& camera, const SDL_Rect& local, GeometryBatch& batch);
+    /// The resting picture was painted over with something else.
+    void ForgetResting() { restValid_ = false; }
+    /// Draws every mesh that reaches into `area`; the caller clips to it.
+    void DrawArea(const engine::Camera& camera, const SDL_Rect& viewport, const SDL_Rect& area,
+                  GeometryBatch& batch);
+
     /// Meshes drawn by the last Draw.
     int drawnLastFrame() const { return drawn_; }
     /// Faces (and rim pieces) the last Draw left out because a mesh drawn
@@ -87,6 +115,8 @@ private:
         std::size_t column = 0;  ///< index into columns_
         /// A procedural mesh (MeshLibrary) rather than one of the board's shapes.
         const engine::Mesh* custom = nullptr;
+        /// Everything its picture depends on, besides the camera and light.
+        std::uint64_t print = 0;
     };
     /// An upright opaque prism, for finding the ones stacked on each other.
     struct Upright {
@@ -109,6 +139,11 @@ private:
         std::size_t firstDrawn = 0;  ///< draw position of its first item
         std::size_t lastDrawn = 0;   ///< draw position of its top item (which draws the rim)
         bool occludes = true;
+        /// Not part of the resting picture: drawn afresh in its area.
+        bool moving = false;
+        /// Its pixels (outline, rim and all) lie inside `area`.
+        bool bounded = false;
+        SDL_Rect area{};
     };
 
     void AddProcedural(const engine::MeshRenderer& mesh, const engine::Mesh& custom,
@@ -124,6 +159,11 @@ private:
     /// skipped, and each such column sorts as one piece by the depth of its
     /// foot, so two columns side by side never interleave.
     void FindColumns(const engine::Camera& camera);
+    /// Columns, draw order and screen outlines of the gathered items.
+    void Arrange(const engine::Camera& camera, const SDL_Rect& viewport);
+    /// Marks the columns holding an item whose print is not in `prints`
+    /// (sorted) as moving; false when one of them has no bounded area.
+    bool MarkMoving(const std::vector<std::uint64_t>& prints);
     /// Projects every item and builds the columns' hulls and the grid that
     /// finds them by screen position.
     void BuildColumns(const engine::Camera& camera, const SDL_Rect& viewport);
@@ -150,6 +190,16 @@ private:
     std::vector<std::uint8_t> looseGroups_;  ///< by group: a column with gaps between its pieces
     std::vector<std::size_t> columnOf_;      ///< by group: its index in columns_
     std::vector<std::size_t> order_;
+    std::vector<Item> allItems_;             ///< the gathered items while the resting part is drawn
+    std::vector<std::uint64_t> prints_;      ///< this frame's item prints, sorted
+    std::vector<std::uint64_t> lastPrints_;  ///< the last frame's
+    std::vector<std::uint64_t> restPrints_;  ///< the resting picture's
+    std::vector<SDL_Rect> areas_;
+    std::uint64_t scenePrint_ = 0;  ///< camera, viewport and light of the last Gather
+    std::uint64_t lastScene_ = 0;
+    std::uint64_t restScene_ = 0;
+    SDL_Rect planned_{};  ///< the viewport of the last PlanLayers
+    bool restValid_ = false;
     static constexpr int kGridCell = 48;
     int drawn_ = 0;
     int hidden_ = 0;

@@ -13,9 +13,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/OffscreenSurface.h"
+#include "platform/desktop/RendererChoice.h"
 #include "platform/desktop/TextCache.h"
+#include "platform/desktop/VirtualDisplay.h"
 #include "platform/desktop_demo/DemoScene.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -321,6 +324,161 @@ TEST_F(OffscreenRenderer, AStillFrameIsCopiedAndAnyChangeIsDrawnAfresh) {
     const SDL_Color moved = At(540, 960);
     EXPECT_NE(moved.g, prismTop.g) << "the cached frame still shows the prism where it was";
     EXPECT_LT(At(540, 260).r, 40) << "the cached frame still shows the image white";
+}
+
+TEST_F(OffscreenRenderer, TheWorldGoesWithItsCamera) {
+    engine::MaterialLibrary::Register({"Gone", {0.2f, 0.8f, 0.3f, 1}});
+    GameObject* cam = BoardCamera();
+    Prism("Gone", {0, 0, 0});
+    engine_.StepFrames(3);
+    ASSERT_GT(At(540, 960).g, 100) << "the prism is not where the check looks";
+    cam->SetActive(false);
+    engine_.StepFrames(3);
+    EXPECT_EQ(At(540, 960).g, 0) << "the kept picture still shows the world";
+}
+
+/// Stacks of three on a grid of cells, and a held stack of four (a symbol on
+/// its top) that `Place` carries behind, over and in front of them and
+/// under a widget.
+class MovingStackScene : public OffscreenRenderer {
+protected:
+    const desktop::Backdrop sky_{
+        {0.3f, 0.5f, 0.9f, 1}, {0.7f, 0.5f, 0.9f, 1}, {1, 1, 1, 0.2f}, {0, 0, 0, 1}};
+    std::vector<GameObject*> held_;
+
+    void Build() {
+        engine::MaterialLibrary::Register({"Cell", {0.55f, 0.6f, 0.7f, 1}});
+        engine::MaterialLibrary::Register({"Tile", {0.9f, 0.4f, 0.2f, 1}});
+        engine::MaterialLibrary::Register({"Held", {0.2f, 0.5f, 0.9f, 1}});
+        renderer_->backdrop = sky_;
+        BoardCamera();
+        for (int gx = -2; gx <= 2; ++gx)
+            for (int gz = -1; gz <= 2; ++gz) {
+                const engine::Vector3 at{0.9f * static_cast<float>(gx), 0,
+                                         0.8f * static_cast<float>(gz)};
+                Prism("Cell", at, {0.95f, 0.1f, 0.95f});
+                for (int k = 0; k < 3; ++k)
+                    Prism("Tile", {at.x, 0.1f + 0.12f * static_cast<float>(k), at.z},
+                          {0.85f, 0.12f, 0.85f});
+            }
+        for (int k = 0; k < 4; ++k) {
+            held_.push_back(Prism("Held", {}, {0.85f, 0.12f, 0.85f}));
+            held_.back()->GetComponent<engine::MeshRenderer>()->topSymbol = k == 3 ? 2 : -1;
+        }
+        Box(canvas_, {-100, 150}, {500, 120}, "ButtonPanel");
+        Place(0);
+    }
+    /// Step `t` of 0..1 along the path.
+    void Place(float t) {
+        const float x = -2.f + 4.f * t, z = 2.2f - 3.2f * t;
+        for (std::size_t k = 0; k < held_.size(); ++k)
+            held_[k]->transform().SetPosition({x, 0.8f + 0.12f * static_cast<float>(k), z});
+    }
+    /// Carries the stack along, and checks each frame `kept` draws (with the
+    /// pictures it keeps; the engine draws with the fixture's) against one
+    /// drawn whole by a renderer that keeps none. `read` and `whole` return
+    /// the frames' pixels (4 bytes each).
+    void ExpectSameFrames(desktop::DesktopRenderer& kept,
+                          const std::function<std::vector<Uint8>()>& read,
+                          const std::function<std::vector<Uint8>()>& whole) {
+        int drawnInAreas = 0;
+        for (int step = 0; step < 12; ++step) {
+            Place(static_cast<float>(step) / 11.f);
+            engine_.StepFrames(1);
+            if (&kept != renderer_.get()) kept.RenderFrame(engine_);
+            const std::vector<Uint8> a = read();
+            drawnInAreas += kept.stats().freshAreas > 0 ? 1 : 0;
+            const std::vector<Uint8> b = whole();
+            ASSERT_EQ(a.size(), b.size());
+            int differ = 0;
+            for (std::size_t i = 0; i < a.size(); ++i) differ += std::abs(a[i] - b[i]) > 2 ? 1 : 0;
+            EXPECT_EQ(differ, 0) << "step " << step;
+        }
+        EXPECT_GE(drawnInAreas, 10) << "the moving stack made the whole frame be drawn afresh";
+    }
+};
+
+std::vector<Uint8> Pixels(const SDL_Surface& surface) {
+    std::vector<Uint8> out;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+        out.insert(out.end(), row, row + surface.w * 4);
+    }
+    return out;
+}
+
+TEST_F(MovingStackScene, FramesDrawnOverTheRestingPictureLookAsIfDrawnWhole) {
+    Build();
+    // The surface keeps each frame: the next repaints only what changed.
+    renderer_->SetFrameKept(true);
+    engine_.StepFrames(3);
+    auto whole = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>(
+        SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+    ASSERT_TRUE(whole);
+    ExpectSameFrames(
+        *renderer_, [&] { return Pixels(*surface_); },
+        [&] {
+            SDL_FillRect(whole.get(), nullptr, 0);
+            SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(whole.get());
+            {
+                desktop::DesktopRenderer fresh(sdl);
+                fresh.backdrop = sky_;
+                fresh.SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
+                fresh.RenderFrame(engine_);
+            }
+            SDL_DestroyRenderer(sdl);
+            return Pixels(*whole);
+        });
+}
+
+TEST_F(MovingStackScene, AndSoTheyDoWithTheRendererAWindowChooses) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver and D-Bus, loaded into this process with the window, keep
+    // allocations the leak checker reports; the plain builds run this check.
+    GTEST_SKIP() << "a window in the test process under the sanitizer";
+#endif
+    if (!desktop::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    const auto display = desktop::VirtualDisplay::Start();
+    ASSERT_TRUE(display) << "Xvfb did not start";
+    setenv("DISPLAY", display->name().c_str(), 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("moving", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    const desktop::RendererChoice choice = desktop::CreateRenderer(window, 0, "");
+    ASSERT_TRUE(choice.renderer) << SDL_GetError();
+    {
+        Build();
+        // The renderer under test draws the window; one that keeps no
+        // picture draws the same frame after it, on the same window.
+        desktop::DesktopRenderer kept(choice.renderer);
+        kept.SetFrameKept(choice.keepsFrame);
+        kept.backdrop = sky_;
+        kept.SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
+        auto read = [&] {
+            std::vector<Uint8> out(static_cast<std::size_t>(kW * kH * 4));
+            SDL_RenderReadPixels(choice.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(),
+                                 kW * 4);
+            return out;
+        };
+        for (int i = 0; i < 3; ++i) kept.RenderFrame(engine_);
+        // Each frame is presented before it is read: what the next frame
+        // starts from is what the back buffer kept.
+        auto presentAndRead = [&] {
+            SDL_RenderPresent(choice.renderer);
+            return read();
+        };
+        ExpectSameFrames(kept, presentAndRead, [&] {
+            desktop::DesktopRenderer fresh(choice.renderer);
+            fresh.backdrop = sky_;
+            fresh.SetViewport({0, 0, kW, kH}, {0, 0, kW, kH});
+            fresh.RenderFrame(engine_);
+            return read();
+        });
+        SCOPED_TRACE(desktop::Describe(choice));
+    }
+    SDL_DestroyRenderer(choice.renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(OffscreenRenderer, FacesATallerPrismInFrontCoversAreLeftOut) {
