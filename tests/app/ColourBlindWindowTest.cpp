@@ -22,22 +22,15 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
 #include "support/ColourVision.h"
+#include "support/Screenshots.h"
 #include "support/ServerFolder.h"
 #include "support/WindowProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-Surface Load(const fs::path& path) {
-    Surface out(nullptr, &SDL_FreeSurface);
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-        out.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(raw);
-    }
-    return out;
-}
+using Surface = testsupport::RgbaSurface;
+using testsupport::LoadRgba;
 
 SDL_Color& At(SDL_Surface& s, int x, int y) {
     return *reinterpret_cast<SDL_Color*>(static_cast<Uint8*>(s.pixels) + y * s.pitch + x * 4);
@@ -73,7 +66,7 @@ TEST(ColourBlindWindowTest, SymbolsChangeTheTileTopsAsADeuteranopeSeesThemAndNot
              "--data-dir", data.string(), "--screenshot", shot.string(), "--after", "6"},
             display->name(), 60, dir / "window.log");
         ASSERT_EQ(code, 0) << testsupport::ReadFile(dir / "window.log");
-        shots[on] = Load(shot);
+        shots[on] = LoadRgba(shot);
         ASSERT_TRUE(shots[on]);
         SaveDeuteranopia(*shots[on], dir / (std::string(on ? "on" : "off") + "-deuteranopia.png"));
         // The switch is what the store says at the next start.

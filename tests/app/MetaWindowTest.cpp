@@ -22,6 +22,7 @@
 #include "platform/desktop/VirtualDisplay.h"
 #include "support/AppProcess.h"
 #include "support/FolderTest.h"
+#include "support/Screenshots.h"
 #include "support/WindowProcess.h"
 
 namespace {
@@ -30,18 +31,13 @@ namespace fs = std::filesystem;
 using testsupport::ReadFile;
 
 struct Shot {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
-    explicit Shot(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-    }
+    testsupport::RgbaSurface surface;
+    explicit Shot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
     bool ok() const { return surface != nullptr; }
     SDL_Color At(int x, int y) const {
         x = std::clamp(x, 0, surface->w - 1);
         y = std::clamp(y, 0, surface->h - 1);
-        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        const Uint8* p = testsupport::RgbaPixel(*surface, x, y);
         return {p[0], p[1], p[2], p[3]};
     }
 };

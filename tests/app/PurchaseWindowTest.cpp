@@ -23,6 +23,7 @@
 #include "platform/desktop/VirtualDisplay.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
+#include "support/Screenshots.h"
 #include "support/WindowProcess.h"
 
 namespace fs = std::filesystem;
@@ -84,15 +85,11 @@ TEST(PurchaseWindowTest, ACashPackBoughtThroughTheSheetShowsThanksAndCountsTheCa
         << log;
 
     // The thank-you dialog's card fills the middle of the screen.
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
-    if (SDL_Surface* raw = IMG_Load(shot.c_str())) {
-        surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-        SDL_FreeSurface(raw);
-    }
+    const testsupport::RgbaSurface surface = testsupport::LoadRgba(shot);
     ASSERT_TRUE(surface && surface->w == kWidth && surface->h == kHeight);
     // Canvas (140, 710) is inside the card, clear of its texts and button.
     const int x = 70, y = kHeight - 1 - 355;
-    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    const Uint8* p = testsupport::RgbaPixel(*surface, x, y);
     EXPECT_NEAR(p[0], 41, 16);
     EXPECT_NEAR(p[1], 48, 16);
     EXPECT_NEAR(p[2], 82, 16);

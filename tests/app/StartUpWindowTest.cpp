@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 #include "support/AppProcess.h"
+#include "support/Screenshots.h"
 #include "support/WindowProcess.h"
 
 #include <cstdlib>
@@ -33,20 +34,15 @@ constexpr int kWidth = 540, kHeight = 960;
 /// A screenshot's pixels, read with the origin at the top left.
 class Shot {
 public:
-    explicit Shot(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface_.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-    }
+    explicit Shot(const fs::path& path) : surface_(testsupport::LoadRgba(path)) {}
     bool ok() const { return surface_ && surface_->w == kWidth && surface_->h == kHeight; }
     SDL_Color At(int x, int y) const {
-        const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        const Uint8* p = testsupport::RgbaPixel(*surface_, x, y);
         return {p[0], p[1], p[2], 255};
     }
 
 private:
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{nullptr, &SDL_FreeSurface};
+    testsupport::RgbaSurface surface_;
 };
 
 bool Near(SDL_Color a, SDL_Color b, int tolerance = 16) {

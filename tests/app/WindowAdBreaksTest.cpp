@@ -28,6 +28,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
+#include "support/Screenshots.h"
 #include "support/WindowProcess.h"
 
 namespace fs = std::filesystem;
@@ -38,17 +39,12 @@ constexpr int kWidth = 540, kHeight = 960;
 constexpr int kTolerance = 16;
 
 struct Shot {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
-    explicit Shot(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-    }
+    testsupport::RgbaSurface surface;
+    explicit Shot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
     bool ok() const { return surface && surface->w == kWidth && surface->h == kHeight; }
     const Uint8* At(int x, int y) const {
         y = std::clamp(kHeight - 1 - y, 0, kHeight - 1);
-        return static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        return testsupport::RgbaPixel(*surface, x, y);
     }
     /// Whether the pixel at a screen point (origin bottom-left) is near `rgb`.
     bool Is(int x, int y, const int (&rgb)[3]) const {

@@ -29,6 +29,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
+#include "support/Screenshots.h"
 #include "support/WindowProcess.h"
 
 namespace fs = std::filesystem;
@@ -41,19 +42,14 @@ constexpr int kTolerance = 16;
 constexpr double kCanvasWidth = 1080, kCanvasHeight = 1920;
 
 struct Shot {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
-    explicit Shot(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-    }
+    testsupport::RgbaSurface surface;
+    explicit Shot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
     bool ok() const { return surface && surface->w == kWidth && surface->h == kHeight; }
     /// The pixel at a screen point, origin bottom-left as the scripts have it.
     SDL_Color At(int x, int y) const {
         x = std::clamp(x, 0, surface->w - 1);
         y = std::clamp(surface->h - 1 - y, 0, surface->h - 1);
-        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        const Uint8* p = testsupport::RgbaPixel(*surface, x, y);
         return {p[0], p[1], p[2], p[3]};
     }
     bool Is(int x, int y, int r, int g, int b) const {

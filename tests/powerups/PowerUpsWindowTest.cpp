@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/Screenshots.h"
 #include "support/WindowProcess.h"
 
 #include <array>
@@ -306,19 +307,11 @@ TEST_F(PowerUpsWindow, HammerAndSwipeUsedThroughTheWindowShowInTheStoreAndTheScr
     const fs::path beforeData = dir / "data-before", before = dir / "before.png";
     seedStore(beforeData);
     ASSERT_EQ(play(beforeData, before, kBeforeShotAfter), 0) << "see " << dir;
-    auto load = [](const fs::path& path) {
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s(nullptr, &SDL_FreeSurface);
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-        return s;
-    };
-    auto first = load(before), second = load(shot);
+    auto first = testsupport::LoadRgba(before), second = testsupport::LoadRgba(shot);
     ASSERT_TRUE(first && second);
     auto at = [](const SDL_Surface& s, Vector2 p) {
         const int x = static_cast<int>(p.x), y = s.h - 1 - static_cast<int>(p.y);
-        const auto* px = static_cast<const Uint8*>(s.pixels) + y * s.pitch + x * 4;
+        const auto* px = testsupport::RgbaPixel(s, x, y);
         return std::array<int, 3>{px[0], px[1], px[2]};
     };
     auto differs = [](std::array<int, 3> a, std::array<int, 3> b) {

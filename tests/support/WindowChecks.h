@@ -23,6 +23,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
+#include "support/Screenshots.h"
 
 namespace testsupport {
 
@@ -91,20 +92,15 @@ inline std::vector<std::pair<double, std::string>> TracedTexts(const std::string
 }
 
 struct Png {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
+    RgbaSurface surface;
 
-    explicit Png(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-    }
+    explicit Png(const fs::path& path) : surface(LoadRgba(path)) {}
     bool ok() const { return surface && surface->w == kWindowWidth && surface->h == kWindowHeight; }
     /// The pixel at a screen point (origin bottom-left, as the script has it).
     SDL_Color At(float sx, float sy) const {
         const int x = std::clamp(static_cast<int>(std::lround(sx)), 0, surface->w - 1);
         const int y = std::clamp(static_cast<int>(std::lround(surface->h - sy)), 0, surface->h - 1);
-        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        const Uint8* p = RgbaPixel(*surface, x, y);
         return {p[0], p[1], p[2], p[3]};
     }
 };

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/Screenshots.h"
 #include "support/WindowProcess.h"
 
 #include <chrono>
@@ -56,14 +57,9 @@ std::string DemoPath() {
 }
 
 struct Png {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, &SDL_FreeSurface};
+    testsupport::RgbaSurface surface;
 
-    explicit Png(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(raw);
-        }
-    }
+    explicit Png(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
     bool ok() const { return surface != nullptr; }
     SDL_Color At(Vector2 screen) const {
         const int x = static_cast<int>(std::lround(screen.x));
