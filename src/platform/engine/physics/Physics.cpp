@@ -116,7 +116,12 @@ struct LayerList {
     std::vector<const Collider*> left;
     std::uint64_t lastLeft = 0;
     bool rebuilt = false;  ///< since the last look
+    /// A kept query uses the list: its looks follow the shapes too.
+    bool shapes = false;
 };
+
+/// Lists made (or taken over by a kept query) so far: their ids.
+std::uint64_t listIds = 0;
 
 /// The few masks a game queries with (its stacks' neighbours, its cells, the
 /// pointer's everything) each keep their list; an unknown mask takes the
@@ -125,7 +130,6 @@ LayerList& CollidersOnLayers(int layerMask) {
     static std::array<LayerList, 6> lists;
     static std::array<std::uint64_t, 6> lastUse{};
     static std::uint64_t uses = 0;
-    static std::uint64_t builds = 0;
     const std::uint64_t registry = Collider::RegistryChanges();
     const std::uint64_t layers = GameObject::LayerChanges();
     size_t slot = 0;
@@ -148,7 +152,8 @@ LayerList& CollidersOnLayers(int layerMask) {
         if (!again) {
             list.spare.clear();
             list.left.clear();
-            list.id = ++builds;
+            list.id = ++listIds;
+            list.shapes = false;
             list.looks = 0;
             list.lastLeft = 0;
         }
@@ -179,12 +184,18 @@ LayerList& CollidersOnLayers(int layerMask) {
     return list;
 }
 
-/// The list of `layerMask` with every member's part and shape as they are
-/// now. They are looked at again only when Physics::Changes(layerMask) has
-/// moved (or the world is another): while it stands, nothing that decides
-/// them has changed.
-const LayerList& LookedAt(int layerMask, QueryWorld world, std::uint64_t changes) {
+/// The list of `layerMask` with every member's part (and, for `shapes`,
+/// shape) as they are now. They are looked at again only when
+/// Physics::Changes(layerMask) has moved (or the world is another): while it
+/// stands, nothing that decides them has changed.
+const LayerList& LookedAt(int layerMask, QueryWorld world, std::uint64_t changes, bool shapes) {
     LayerList& list = CollidersOnLayers(layerMask);
+    if (shapes && !list.shapes) {
+        // What the looks knew of the list says nothing of the shapes yet.
+        list.shapes = true;
+        list.id = ++listIds;
+        list.looked = false;
+    }
     if (list.looked && list.lookedAt == changes && list.lookedIn == world) return list;
     ++list.looks;
     list.changed.clear();
@@ -204,11 +215,11 @@ const LayerList& LookedAt(int layerMask, QueryWorld world, std::uint64_t changes
         const bool takesPart = TakesPart(c, world.world);
         // A shape that takes no part is not worked out: it matters again
         // only once it takes part, and that counts as a change.
-        const std::uint64_t shape = takesPart ? c.ShapeVersion() : 0;
+        const std::uint64_t shape = takesPart && list.shapes ? c.ShapeVersion() : 0;
         if (takesPart != m.takesPart || shape != m.shape) {
             m.takesPart = takesPart;
             m.shape = shape;
-            if (takesPart) c.WorldBounds(m.boundsCenter, m.boundsReach);
+            if (takesPart && list.shapes) c.WorldBounds(m.boundsCenter, m.boundsReach);
             m.changedAt = list.looks;
             list.changed.push_back(static_cast<std::uint32_t>(k));
         }
@@ -239,7 +250,7 @@ bool ClearlyApart(const Member& m, Vector3 center, Vector3 halfExtents) {
 template <class Test, class Found>
 void ForEachTakingPart(int layerMask, Test&& test, Found&& found) {
     for (const Member& m :
-         LookedAt(layerMask, QueryWorld::Now(), Physics::Changes(layerMask)).members)
+         LookedAt(layerMask, QueryWorld::Now(), Physics::Changes(layerMask), false).members)
         if (m.takesPart && test(*m.collider)) found(*m.collider);
 }
 
@@ -319,7 +330,7 @@ bool Physics::OverlapBoxAgain(Vector3 center, Vector3 halfExtents, int layerMask
                            SameBits(kept.center_, center) &&
                            SameBits(kept.halfExtents_, halfExtents) &&
                            kept.engine_ == Engine::TryCurrent() && kept.run_ == world.run;
-    const LayerList& list = LookedAt(layerMask, world, changes);
+    const LayerList& list = LookedAt(layerMask, world, changes, true);
     bool again = !sameQuery || kept.list_ != list.id;
     if (!again) {
         // Only a collider that changed can change the answer, and only by
