@@ -19,6 +19,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 
 void RenderTo(TweenCore& c, double to, bool forward);
+void RenderForward(TweenCore& c, double to);
 
 void FireSet(TweenCallback& slot) {
     // Run a moved-out copy: the callback may replace its own slot, kill its
@@ -71,7 +72,11 @@ void RenderNested(TweenCore& c, double pos, bool forward) {
         Start(c);
         if (!c.alive) return;
     }
-    RenderTo(c, std::max(0.0, local), forward);
+    if (forward) {
+        RenderForward(c, std::max(0.0, local));
+    } else {
+        RenderTo(c, std::max(0.0, local), false);
+    }
 }
 
 /// Moves a sequence's playhead to `pos`, rendering the nested tweens it
@@ -170,6 +175,36 @@ void RenderTo(TweenCore& c, double to, bool forward) {
     if (c.alive) FinishIfDone(c, to, forward);
 }
 
+/// A tween of one round of its own (no timeline, a length): most tweens.
+bool IsPlain(const TweenCore& c) {
+    return c.loops == 1 && !c.isSequence && c.duration > 0;
+}
+
+/// RenderTo going forwards for a plain tween, where the round maths is a
+/// no-op (the round is 0, it starts at 0 and runs forwards). The values and
+/// the callbacks are those RenderTo gives, in its order, from the same
+/// operations.
+inline void RenderPlain(TweenCore& c, double to) {
+    const double full = c.duration;  // duration * 1 round
+    to = std::clamp(to, 0.0, full);
+    c.elapsed = to;
+    if (to < full) c.completed = false;
+    const float t = static_cast<float>(std::clamp(to / c.duration, 0.0, 1.0));
+    if (c.plugin) c.plugin->Apply(Evaluate(c.ease, t));
+    if (!c.alive) return;
+    Fire(c.onUpdate);
+    if (c.alive) FinishIfDone(c, to, true);
+}
+
+/// RenderTo(c, to, true), the short way where it can.
+void RenderForward(TweenCore& c, double to) {
+    if (IsPlain(c)) {
+        RenderPlain(c, to);
+    } else {
+        RenderTo(c, to, true);
+    }
+}
+
 void Release(TweenCore& c) {
     // Move everything out first: destroying a callback may drop the last
     // handle to another tween, whose own release must not touch ours.
@@ -201,9 +236,14 @@ void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t fra
         Start(c);
         if (!c.alive) return;
     }
+    const double full = c.FullDuration();
     double to = c.elapsed + dt;
-    if (to + kTimeEpsilon >= c.FullDuration()) to = c.FullDuration();
-    RenderTo(c, to, true);
+    if (to + kTimeEpsilon >= full) to = full;
+    if (IsPlain(c)) {
+        RenderPlain(c, to);
+    } else {
+        RenderTo(c, to, true);
+    }
     if (c.alive && c.completed) Die(c, true);
 }
 
@@ -231,7 +271,7 @@ void Complete(TweenCore& c) {
     // An endless loop ends with the round it is in.
     if (c.loops < 0)
         c.loops = static_cast<int>(std::min<long long>(RoundOf(c, c.elapsed) + 1, 1 << 30));
-    RenderTo(c, c.FullDuration(), true);
+    RenderForward(c, c.FullDuration());
     if (c.alive) Die(c, true);
 }
 
@@ -403,8 +443,16 @@ void TweenManager::Clear() {
 }
 
 void TweenManager::Sweep() {
+    // Most frames nothing ends: find the first tween to take out, if any.
+    const size_t size = active_.size();
     size_t keep = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
+    while (keep < size) {
+        const detail::TweenCore& c = *active_[keep];
+        if (c.parent || !c.alive || !c.target) break;
+        ++keep;
+    }
+    if (keep == size) return;
+    for (size_t i = keep; i < active_.size(); ++i) {
         std::shared_ptr<detail::TweenCore>& c = active_[i];
         if (c->parent) {
             c.reset();  // adopted by a sequence, which owns it now
