@@ -3,6 +3,8 @@
 #include "platform/engine/tween/Tween.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -175,6 +177,25 @@ void RenderTo(TweenCore& c, double to, bool forward) {
     if (c.alive) FinishIfDone(c, to, forward);
 }
 
+/// Evaluate, remembered for the last arguments seen: tweens started
+/// together (the pieces of one flight, flights thrown on the same frame) ask
+/// for the same eased value over and over. The curve is a pure function of
+/// its arguments, so a remembered value is the one it would give.
+float EaseAt(Ease ease, float t) {
+    struct Entry {
+        std::uint32_t bits = 0;
+        Ease ease = Ease::Linear;
+        bool set = false;
+        float value = 0;
+    };
+    thread_local std::array<Entry, 512> remembered{};
+    const auto bits = std::bit_cast<std::uint32_t>(t);
+    Entry& entry = remembered[((bits * 2654435761u) >> 23) ^ static_cast<std::uint32_t>(ease)];
+    if (!entry.set || entry.bits != bits || entry.ease != ease)
+        entry = {bits, ease, true, Evaluate(ease, t)};
+    return entry.value;
+}
+
 /// A tween of one round of its own (no timeline, a length): most tweens.
 bool IsPlain(const TweenCore& c) {
     return c.loops == 1 && !c.isSequence && c.duration > 0;
@@ -189,8 +210,10 @@ inline void RenderPlain(TweenCore& c, double to) {
     to = std::clamp(to, 0.0, full);
     c.elapsed = to;
     if (to < full) c.completed = false;
-    const float t = static_cast<float>(std::clamp(to / c.duration, 0.0, 1.0));
-    if (c.plugin) c.plugin->Apply(Evaluate(c.ease, t));
+    // PlayRound clamps to / duration to [0, 1]; with `to` in [0, duration]
+    // (or NaN, or -0) that clamp gives back what it is given.
+    const float t = static_cast<float>(to / full);
+    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
     if (!c.alive) return;
     Fire(c.onUpdate);
     if (c.alive) FinishIfDone(c, to, true);
@@ -236,10 +259,11 @@ void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t fra
         Start(c);
         if (!c.alive) return;
     }
-    const double full = c.FullDuration();
+    const bool plain = IsPlain(c);
+    const double full = plain ? c.duration : c.FullDuration();
     double to = c.elapsed + dt;
     if (to + kTimeEpsilon >= full) to = full;
-    if (IsPlain(c)) {
+    if (plain) {
         RenderPlain(c, to);
     } else {
         RenderTo(c, to, true);

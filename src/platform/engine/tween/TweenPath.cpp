@@ -5,6 +5,19 @@
 
 namespace engine {
 
+inline Vector3 TweenPath::Raw(float param) const {
+    const int segments = static_cast<int>(points_.size()) - 1;
+    if (segments <= 0) return points_.empty() ? Vector3{} : points_.front();
+    int i = std::clamp(static_cast<int>(param), 0, segments - 1);
+    float u = param - static_cast<float>(i);
+    if (type_ == PathType::Linear)
+        return Vector3::Lerp(points_[static_cast<size_t>(i)], points_[static_cast<size_t>(i + 1)],
+                             u);
+    const Cubic& k = cubics_[static_cast<size_t>(i)];
+    float u2 = u * u, u3 = u2 * u;
+    return (k.a + k.b * u + k.c * u2 + k.d * u3) * 0.5f;
+}
+
 TweenPath::TweenPath(Vector3 start, const std::vector<Vector3>& waypoints, PathType type,
                      int resolution)
     : type_(type), resolution_(type == PathType::Linear ? 1 : std::max(1, resolution)) {
@@ -32,19 +45,6 @@ TweenPath::TweenPath(Vector3 start, const std::vector<Vector3>& waypoints, PathT
         cumulative_.push_back(cumulative_.back() + Vector3::Distance(previous, p));
         previous = p;
     }
-}
-
-Vector3 TweenPath::Raw(float param) const {
-    const int segments = static_cast<int>(points_.size()) - 1;
-    if (segments <= 0) return points_.empty() ? Vector3{} : points_.front();
-    int i = std::clamp(static_cast<int>(param), 0, segments - 1);
-    float u = param - static_cast<float>(i);
-    if (type_ == PathType::Linear)
-        return Vector3::Lerp(points_[static_cast<size_t>(i)], points_[static_cast<size_t>(i + 1)],
-                             u);
-    const Cubic& k = cubics_[static_cast<size_t>(i)];
-    float u2 = u * u, u3 = u2 * u;
-    return (k.a + k.b * u + k.c * u2 + k.d * u3) * 0.5f;
 }
 
 size_t TweenPath::SampleAfter(float want) const {
