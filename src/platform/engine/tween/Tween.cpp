@@ -28,6 +28,7 @@ void FireSet(TweenCallback& slot) {
     // tween or start others without pulling the function out from under us.
     TweenCallback fn = std::move(slot);
     slot = nullptr;
+    Stir();
     fn();
     if (!slot) slot = std::move(fn);
 }
@@ -35,6 +36,25 @@ void FireSet(TweenCallback& slot) {
 /// Most slots are empty: only a set one costs a call.
 inline void Fire(TweenCallback& slot) {
     if (slot) FireSet(slot);
+}
+
+/// Evaluate, remembered for the last arguments seen: tweens started
+/// together (the pieces of one flight, flights thrown on the same frame) ask
+/// for the same eased value over and over. The curve is a pure function of
+/// its arguments, so a remembered value is the one it would give.
+float EaseAt(Ease ease, float t) {
+    struct Entry {
+        std::uint32_t bits = 0;
+        Ease ease = Ease::Linear;
+        bool set = false;
+        float value = 0;
+    };
+    thread_local std::array<Entry, 512> remembered{};
+    const auto bits = std::bit_cast<std::uint32_t>(t);
+    Entry& entry = remembered[((bits * 2654435761u) >> 23) ^ static_cast<std::uint32_t>(ease)];
+    if (!entry.set || entry.bits != bits || entry.ease != ease)
+        entry = {bits, ease, true, Evaluate(ease, t)};
+    return entry.value;
 }
 
 void Start(TweenCore& c) {
@@ -125,7 +145,7 @@ void PlayRound(TweenCore& c, long long round, double local) {
     }
     float t = c.duration > 0 ? static_cast<float>(std::clamp(local / c.duration, 0.0, 1.0)) : 1.f;
     if (!forward) t = 1.f - t;
-    if (c.plugin) c.plugin->Apply(Evaluate(c.ease, t));
+    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
 }
 
 /// Sequences: the start of a new round. Restart rounds rewind the timeline
@@ -177,25 +197,6 @@ void RenderTo(TweenCore& c, double to, bool forward) {
     if (c.alive) FinishIfDone(c, to, forward);
 }
 
-/// Evaluate, remembered for the last arguments seen: tweens started
-/// together (the pieces of one flight, flights thrown on the same frame) ask
-/// for the same eased value over and over. The curve is a pure function of
-/// its arguments, so a remembered value is the one it would give.
-float EaseAt(Ease ease, float t) {
-    struct Entry {
-        std::uint32_t bits = 0;
-        Ease ease = Ease::Linear;
-        bool set = false;
-        float value = 0;
-    };
-    thread_local std::array<Entry, 512> remembered{};
-    const auto bits = std::bit_cast<std::uint32_t>(t);
-    Entry& entry = remembered[((bits * 2654435761u) >> 23) ^ static_cast<std::uint32_t>(ease)];
-    if (!entry.set || entry.bits != bits || entry.ease != ease)
-        entry = {bits, ease, true, Evaluate(ease, t)};
-    return entry.value;
-}
-
 /// A tween of one round of its own (no timeline, a length): most tweens.
 bool IsPlain(const TweenCore& c) {
     return c.loops == 1 && !c.isSequence && c.duration > 0;
@@ -244,7 +245,10 @@ void Release(TweenCore& c) {
 
 /// One frame of a top-level tween.
 void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t frame) {
-    if (!c.alive || c.parent) return;
+    if (!c.alive || c.parent) {
+        Stir();  // the sweep takes it out
+        return;
+    }
     if (!c.target) {
         Die(c, false);
         return;
@@ -276,6 +280,7 @@ void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t fra
 void Die(TweenCore& c, bool runOnKill) {
     if (!c.alive) return;
     c.alive = false;
+    Stir();
     for (auto& item : c.items)
         if (item.tween) Die(*item.tween, false);
     if (runOnKill) Fire(c.onKill);
@@ -446,7 +451,9 @@ TweenManager::~TweenManager() {
 }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
-    if (core) active_.push_back(std::move(core));
+    if (!core) return;
+    detail::Stir();
+    active_.push_back(std::move(core));
 }
 
 void TweenManager::Update(double gameDelta, double realDelta) {
@@ -456,9 +463,12 @@ void TweenManager::Update(double gameDelta, double realDelta) {
     // Tweens started by callbacks during this loop are appended and wait for
     // the next frame.
     const size_t count = active_.size();
+    const std::uint64_t stirs = detail::g_stirs;
     for (size_t i = 0; i < count; ++i) detail::Advance(*active_[i], gameDelta, realDelta, frame);
     updating_ = false;
-    Sweep();
+    // Every tween was looked at above: one that was to be taken out, or
+    // came to be, moved the count.
+    if (detail::g_stirs != stirs) Sweep();
 }
 
 void TweenManager::Clear() {
@@ -548,9 +558,11 @@ public:
     ValuePlugin(std::function<T()> get, std::function<void(T)> set, T end)
         : get_(std::move(get)), set_(std::move(set)), end_(end) {}
     void Capture() override {
+        detail::Stir();
         if (get_) start_ = get_();
     }
     void Apply(float eased) override {
+        detail::Stir();
         if (set_) set_(detail::LerpExact(start_, end_, eased));
     }
 
@@ -567,6 +579,7 @@ public:
         : from_(from), to_(to), fn_(std::move(fn)) {}
     void Capture() override {}
     void Apply(float eased) override {
+        detail::Stir();
         if (fn_) fn_(detail::LerpExact(from_, to_, eased));
     }
 
@@ -581,6 +594,7 @@ public:
         : from_(from), to_(to), fn_(std::move(fn)) {}
     void Capture() override {}
     void Apply(float eased) override {
+        detail::Stir();
         if (!fn_) return;
         if (eased == 0.f) return fn_(from_);
         if (eased == 1.f) return fn_(to_);

@@ -90,6 +90,33 @@ struct TweenCore {
     double Span() const { return delay + (loops < 0 ? duration : duration * loops); }
 };
 
+/// Moves whenever something may leave a tween for the manager to take out
+/// in the middle of a frame: a death, a new tween, an adoption seen, and any
+/// call into game code (callbacks, getters, setters may kill, adopt or
+/// destroy anything). A frame of tweens that did not move it leaves nothing
+/// to sweep.
+inline thread_local std::uint64_t g_stirs = 0;
+inline void Stir() {
+    ++g_stirs;
+}
+
+/// Writes a field of its target straight (fades, colours, fill amounts):
+/// what a getter and setter of that field would do, with no game code run.
+/// The field lives in the target, and the tween only renders while the
+/// target is alive.
+template <class T>
+class FieldPlugin final : public TweenPlugin {
+public:
+    FieldPlugin(T& field, T end) : field_(&field), end_(end) {}
+    void Capture() override { start_ = *field_; }
+    void Apply(float eased) override { *field_ = LerpExact(start_, end_, eased); }
+
+private:
+    T* field_;
+    T start_{};
+    T end_;
+};
+
 /// Creates a tween in the running engine's manager with the manager's default
 /// ease; logs and returns null when no engine runs.
 std::shared_ptr<TweenCore> Launch(Object& target, float duration,

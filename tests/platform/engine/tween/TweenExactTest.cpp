@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +132,48 @@ TEST(TweenExactTest, OneRoundTweensWriteWhatTheFirstRoundOfALoopWrites) {
     for (const Twin& twin : twins) EXPECT_TRUE(twin.single.IsComplete()) << twin.name;
 }
 
+TEST(TweenExactTest, ValuesFollowTheCurveOfTheirProgressWhateverElseRunsBesideThem) {
+    // Many tweens ask for the same eased values on the same frames (and the
+    // curves' arguments collide in any table kept of them): each must still
+    // get the curve's own value for its own progress.
+    Engine engine;
+    const float from = 0.75f, to = -2.5f;
+    struct Run {
+        Ease ease;
+        double duration;
+        Holder* holder;
+        double elapsed = 0;
+    };
+    std::vector<Run> runs;
+    for (int copy = 0; copy < 3; ++copy)
+        for (int e = 0; e < kEaseCount; ++e)
+            for (float duration : {0.2f, 0.5f, 0.55f, 1.1f}) {
+                Holder* h = GameObject::Create("Value")->AddComponent<Holder>();
+                Tweens::To(
+                    *h, [h] { return h->value; }, [h](float v) { h->value = v; }, to, duration)
+                    .SetEase(static_cast<Ease>(e));
+                h->value = from;
+                runs.push_back({static_cast<Ease>(e), duration, h});
+            }
+    const double frame = EngineOptions{}.fixedFrameTime;
+    int compared = 0;
+    for (int step = 0; step < 70; ++step) {
+        engine.StepFrames(1);
+        for (Run& run : runs) {
+            if (run.elapsed >= run.duration) continue;
+            run.elapsed += frame;
+            if (run.elapsed + 1e-7 >= run.duration) run.elapsed = run.duration;
+            const float eased = Evaluate(run.ease, static_cast<float>(run.elapsed / run.duration));
+            const float want = eased == 0.f ? from : eased == 1.f ? to : from + (to - from) * eased;
+            ASSERT_TRUE(SameBits(run.holder->value, want))
+                << EaseName(run.ease) << " " << run.duration << "s step " << step << ": "
+                << run.holder->value << " vs " << want;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 3 * kEaseCount * (12 + 30 + 33 + 66));
+}
+
 TEST(TweenExactTest, NestedOneRoundTweensWriteWhatNestedLoopsWrite) {
     Engine engine;
     std::vector<Transform*> movers;
@@ -192,6 +236,84 @@ TEST(TweenExactTest, TweenGivenLoopsMidFlightPlaysOnLikeOneMadeWithThem) {
               (std::vector<std::string>{"a step 30", "b step 30", "a step 60", "a complete 60",
                                         "a kill 60", "b step 60", "b complete 60", "b kill 60"}));
 }
+
+// --- The end-of-frame sweep ------------------------------------------------------
+
+struct GameCodeCase {
+    const char* name;
+    /// Makes a tween on `host` that runs `fire` from game code of its own.
+    std::function<void(Holder& host, std::function<void()> fire)> start;
+    friend void PrintTo(const GameCodeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TweenSweepTest : public ::testing::TestWithParam<GameCodeCase> {};
+
+TEST_P(TweenSweepTest, TweenWhoseTargetGameCodeDestroysMidFrameLetsGoThatFrame) {
+    // Game code run by a later tween destroys an earlier tween's object at
+    // once (a scene loaded on the spot): the frame's sweep must still take
+    // the earlier tween out and let go of what its callbacks hold.
+    Engine engine;
+    engine.scenes().Register("Next", 1, [] {});
+    GameObject* keeper = GameObject::Create("Keeper");
+    DontDestroyOnLoad(keeper);
+    Holder& host = *keeper->AddComponent<Holder>();
+    GameObject* victim = GameObject::Create("Victim");
+    auto held = std::make_shared<int>(1);
+    const std::weak_ptr<int> watch = held;
+    Tween earlier = DOMoveX(victim->transform(), 3, 2).OnComplete([held] {});
+    held.reset();
+    int firedOn = 0;
+    GetParam().start(host, [&] {
+        // Not on a frame on which a tween starts or ends anyway.
+        if (firedOn == 0 && Time::frameCount() >= 6) {
+            firedOn = static_cast<int>(Time::frameCount());
+            engine.scenes().LoadSceneImmediate("Next");
+        }
+    });
+    for (int frame = 1; frame <= 20 && firedOn == 0; ++frame) {
+        engine.StepFrames(1);
+        EXPECT_EQ(watch.expired(), firedOn != 0) << "frame " << frame;
+    }
+    EXPECT_GT(firedOn, 0);
+    EXPECT_FALSE(earlier.IsActive());
+}
+
+using Fire = std::function<void()>;
+
+const GameCodeCase kGameCode[] = {
+    {"UpdateCallback", [](Holder& h, Fire fire) { DOMoveX(h.transform(), 5, 1).OnUpdate(fire); }},
+    {"CompleteCallback",
+     [](Holder& h, Fire fire) { Tweens::DelayedCall(h, 0.12f, fire, TimeMode::Game); }},
+    {"SequenceCallback",
+     [](Holder& h, Fire fire) {
+         NewSequence(h).AppendInterval(0.12f).AppendCallback(fire).AppendInterval(1);
+     }},
+    {"Getter",
+     [](Holder& h, Fire fire) {
+         auto get = [fire] {
+             fire();
+             return 0.f;
+         };
+         Tweens::To(
+             h, get, [](float) {}, 1, 1)
+             .SetDelay(0.12f);
+     }},
+    {"Setter",
+     [](Holder& h, Fire fire) {
+         Tweens::To(
+             h, [] { return 0.f; }, [fire](float) { fire(); }, 1, 1);
+     }},
+    {"Counter",
+     [](Holder& h, Fire fire) { Tweens::Value(h, 0.f, 1.f, 1, [fire](float) { fire(); }); }},
+    {"ShakeSetter",
+     [](Holder& h, Fire fire) {
+         Tweens::Shake(
+             h, [] { return Vector3{}; }, [fire](Vector3) { fire(); }, 1, {1, 1, 1});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(WhereGameCodeRuns, TweenSweepTest, ::testing::ValuesIn(kGameCode),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Paths ---------------------------------------------------------------------
 
