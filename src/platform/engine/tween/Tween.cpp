@@ -43,17 +43,17 @@ inline void Fire(TweenCallback& slot) {
 /// for the same eased value over and over. The curve is a pure function of
 /// its arguments, so a remembered value is the one it would give.
 float EaseAt(Ease ease, float t) {
+    // One key for both arguments; no curve is numbered 0xff, so the empty
+    // entries match nothing.
     struct Entry {
-        std::uint32_t bits = 0;
-        Ease ease = Ease::Linear;
-        bool set = false;
+        std::uint64_t key = std::uint64_t{0xff} << 32;
         float value = 0;
     };
     thread_local std::array<Entry, 512> remembered{};
     const auto bits = std::bit_cast<std::uint32_t>(t);
+    const std::uint64_t key = bits | std::uint64_t{static_cast<std::uint8_t>(ease)} << 32;
     Entry& entry = remembered[((bits * 2654435761u) >> 23) ^ static_cast<std::uint32_t>(ease)];
-    if (!entry.set || entry.bits != bits || entry.ease != ease)
-        entry = {bits, ease, true, Evaluate(ease, t)};
+    if (entry.key != key) entry = {key, Evaluate(ease, t)};
     return entry.value;
 }
 

@@ -85,6 +85,7 @@ struct TweenCore {
     std::string id;
 
     double FullDuration() const {
+        if (loops == 1) return duration;  // duration * 1, without the multiplication
         return loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops;
     }
     double Span() const { return delay + (loops < 0 ? duration : duration * loops); }
