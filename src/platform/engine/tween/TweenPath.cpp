@@ -6,41 +6,42 @@
 namespace engine {
 
 inline Vector3 TweenPath::Raw(float param) const {
-    const int segments = static_cast<int>(points_.size()) - 1;
+    const int segments = segments_;
     if (segments <= 0) return points_.empty() ? Vector3{} : points_.front();
     int i = std::clamp(static_cast<int>(param), 0, segments - 1);
     float u = param - static_cast<float>(i);
     if (type_ == PathType::Linear)
         return Vector3::Lerp(points_[static_cast<size_t>(i)], points_[static_cast<size_t>(i + 1)],
                              u);
-    const Cubic& k = cubics_[static_cast<size_t>(i)];
+    const Vector3* k = &points_[static_cast<size_t>(segments + 1 + 4 * i)];
     float u2 = u * u, u3 = u2 * u;
-    return (k.a + k.b * u + k.c * u2 + k.d * u3) * 0.5f;
+    return (k[0] + k[1] * u + k[2] * u2 + k[3] * u3) * 0.5f;
 }
 
 TweenPath::TweenPath(Vector3 start, const std::vector<Vector3>& waypoints, PathType type,
                      int resolution)
-    : type_(type), resolution_(type == PathType::Linear ? 1 : std::max(1, resolution)) {
-    points_.reserve(waypoints.size() + 1);
+    : segments_(static_cast<int>(waypoints.size())),
+      type_(type),
+      resolution_(type == PathType::Linear ? 1 : std::max(1, resolution)) {
+    const bool curve = type_ != PathType::Linear && segments_ > 0;
+    points_.reserve(waypoints.size() + 1 + (curve ? 4 * waypoints.size() : 0));
     points_.push_back(start);
     points_.insert(points_.end(), waypoints.begin(), waypoints.end());
-    const int segments = static_cast<int>(points_.size()) - 1;
-    if (type_ != PathType::Linear && segments > 0) {
-        cubics_.reserve(static_cast<size_t>(segments));
-        for (int i = 0; i < segments; ++i) {
-            // The ends repeat their own point as the outer control point.
-            const Vector3& p0 = points_[static_cast<size_t>(std::max(i - 1, 0))];
-            const Vector3& p1 = points_[static_cast<size_t>(i)];
-            const Vector3& p2 = points_[static_cast<size_t>(i + 1)];
-            const Vector3& p3 = points_[static_cast<size_t>(std::min(i + 2, segments))];
-            cubics_.push_back({p1 * 2.f, p2 - p0, p0 * 2.f - p1 * 5.f + p2 * 4.f - p3,
-                               p1 * 3.f - p0 - p2 * 3.f + p3});
-        }
+    for (int i = 0; curve && i < segments_; ++i) {
+        // The ends repeat their own point as the outer control point.
+        const Vector3 p0 = points_[static_cast<size_t>(std::max(i - 1, 0))];
+        const Vector3 p1 = points_[static_cast<size_t>(i)];
+        const Vector3 p2 = points_[static_cast<size_t>(i + 1)];
+        const Vector3 p3 = points_[static_cast<size_t>(std::min(i + 2, segments_))];
+        points_.push_back(p1 * 2.f);
+        points_.push_back(p2 - p0);
+        points_.push_back(p0 * 2.f - p1 * 5.f + p2 * 4.f - p3);
+        points_.push_back(p1 * 3.f - p0 - p2 * 3.f + p3);
     }
-    cumulative_.reserve(static_cast<size_t>(segments * resolution_ + 1));
+    cumulative_.reserve(static_cast<size_t>(segments_ * resolution_ + 1));
     cumulative_.push_back(0.f);
     Vector3 previous = start;
-    for (int i = 1; i <= segments * resolution_; ++i) {
+    for (int i = 1; i <= segments_ * resolution_; ++i) {
         Vector3 p = Raw(static_cast<float>(i) / static_cast<float>(resolution_));
         cumulative_.push_back(cumulative_.back() + Vector3::Distance(previous, p));
         previous = p;
@@ -61,7 +62,7 @@ size_t TweenPath::SampleAfter(float want) const {
 
 Vector3 TweenPath::At(float t) const {
     if (points_.empty()) return {};
-    if (t >= 1.f) return points_.back();
+    if (t >= 1.f) return points_[static_cast<size_t>(segments_)];
     const float total = Length();
     if (!(t > 0.f) || total <= 0.f) return points_.front();
     const float want = t * total;
