@@ -108,11 +108,12 @@ public:
     static std::uint64_t Changes(int layerMask);
     /// The same query for a caller that asks it again and again: `kept`
     /// holds the last answer, and while the box and mask stay only the
-    /// colliders that changed since (moved, turned, switched, ...) are
+    /// colliders that changed since (moved, turned, switched, made, ...) are
     /// tested again: the answer is worked out anew only when one of them
-    /// came into it or left it, or a collider was made or destroyed. It is
-    /// always the one OverlapBox would give. True when it differs from the
-    /// one `kept` held before (always the first time).
+    /// came into it or left it (as a collider destroyed or put on another
+    /// layer does). It is always the one OverlapBox would give, provided
+    /// boxes keep their `center` and `size` (see Changes). True when it
+    /// differs from the one `kept` held before (always the first time).
     static bool OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
                            KeptOverlapBox& kept);
     /// Colliders touching the sphere.
