@@ -133,7 +133,7 @@ void Bot::CloseLevel() {
 }
 
 bool Bot::AnswerSystem() {
-    if (const ServicesAnswer answer = AnswerCoveringDialogs(); answer.busy) {
+    if (const ServicesAnswer answer = AnswerCoveringDialogs(covering_); answer.busy) {
         const bool tapped = !answer.tap.empty() && Tap(answer.tap);
         return answer.heldByTap ? tapped : true;
     }

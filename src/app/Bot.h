@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "app/BotBoard.h"
+#include "app/BotServices.h"
 #include "app/ScriptWriter.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -117,6 +118,7 @@ private:
     std::optional<std::string> cashAtWin_;
 
     BotBoard board_;
+    CoveringWatch covering_;
 
     // Before the levels: the splash, the consent form and the menu.
     double menuSeen_ = -1;
