@@ -27,14 +27,13 @@ int FramesOf(double seconds, double frame) {
     return std::max(1, static_cast<int>(std::ceil((seconds - 1e-7) / frame)));
 }
 
-/// At the single check after a drop on `cell`: neighbour `n` has tiles, is
-/// not busy, and shows the dropped stack's top colour.
-bool MeetAtSingleCheck(const BotBoard& b, int cell, int n) {
+/// At the single check after a drop of a stack showing `top`: neighbour `n`
+/// has tiles, is not busy, and shows that colour.
+bool MeetAtSingleCheck(const BotBoard& b, int top, int n) {
     const auto k = static_cast<size_t>(n);
     const std::vector<int>& other = b.stacks[k];
     return !other.empty() && !(k < b.busy.size() && b.busy[k]) &&
-           stackrules::TopColour(other) ==
-               stackrules::TopColour(b.stacks[static_cast<size_t>(cell)]);
+           stackrules::TopColour(other) == top;
 }
 
 /// The resolver's run after one drop, counted in frames from the single
@@ -149,8 +148,9 @@ private:
         if (!Busy(cell)) {
             // The check comes first, at frame 0: only the busy marks read
             // from the board keep a neighbour out of it.
+            const int top = stackrules::TopColour(Stack(cell));
             for (int n : Near(cell)) {
-                if (!MeetAtSingleCheck(b_, cell, n)) continue;
+                if (!MeetAtSingleCheck(b_, top, n)) continue;
                 if (stackrules::SingleCheckGiver(stackrules::SingleColoured(Stack(cell)),
                                                  stackrules::SingleColoured(Stack(n))) ==
                     stackrules::Giver::Dropped)
@@ -333,11 +333,11 @@ int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
     return Resolution(*this, near, filled, scratch).Run(cell);
 }
 
-bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell) const {
-    const auto c = static_cast<size_t>(cell);
-    if (c < busy.size() && busy[c]) return false;
-    for (int n : near[c])
-        if (MeetAtSingleCheck(*this, cell, n)) return true;
+bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell,
+                           const std::vector<int>& colours) const {
+    const int top = stackrules::TopColour(colours);
+    for (int n : near[static_cast<size_t>(cell)])
+        if (MeetAtSingleCheck(*this, top, n)) return true;
     return false;
 }
 

@@ -53,10 +53,10 @@ struct BotBoard {
     /// tiles cleared; `filled`, when given, is set if no cell was free at a
     /// moment the game tests for one (after the check and after every pass).
     int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr);
-    /// Whether the stack just placed on `cell` meets a neighbour at the
-    /// single check (a throw one way or the other). When it does not,
+    /// Whether a stack of `colours` placed on free `cell` meets a neighbour
+    /// at the single check (a throw one way or the other). When it does not,
     /// Resolve moves and clears nothing: it only ends every busy mark.
-    bool MeetsOnDrop(const BotNeighbours& near, int cell) const;
+    bool MeetsOnDrop(const BotNeighbours& near, int cell, const std::vector<int>& colours) const;
 };
 
 /// The colour ids of a stack's tiles, bottom first.
