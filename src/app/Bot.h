@@ -98,6 +98,9 @@ private:
         std::vector<engine::Ref<TilesHolder>> stacks;
     };
     std::vector<CellStacks> cells_;
+    /// A stack on the board may be throwing: the last look found one, or the
+    /// resolver was busy at the end of a frame since.
+    bool mayThrow_ = true;
     size_t flightsSeen_ = 0;
 
     // The drag in progress.
