@@ -127,9 +127,13 @@ private:
     }
 
     /// The neighbours of `cell` in the order the queries list them (oldest
-    /// first, equals in cell order: an insertion sort of a handful).
+    /// first, equals in cell order: an insertion sort of a handful). Tiles
+    /// move and stacks go, but no stack is made during a resolution, so the
+    /// order is worked out once per cell.
     const std::vector<int>& Near(int cell) {
-        std::vector<int>& around = around_;
+        std::vector<int>& around = around_[static_cast<size_t>(cell)];
+        if (sorted_[static_cast<size_t>(cell)]) return around;
+        sorted_[static_cast<size_t>(cell)] = 1;
         around.assign(near_[static_cast<size_t>(cell)].begin(),
                       near_[static_cast<size_t>(cell)].end());
         for (size_t k = 1; k < around.size(); ++k) {
@@ -241,7 +245,8 @@ private:
     std::vector<int>& freeAt_;
     std::vector<Gone>& gone_;
     std::vector<int>& requests_;
-    std::vector<int>& around_;
+    std::vector<std::vector<int>>& around_;
+    std::vector<char>& sorted_;
     std::vector<Entry>& order_;
     int pairAt_ = -1, pairA_ = -1, pairB_ = -1;
 };
@@ -250,7 +255,8 @@ struct Resolution::Scratch {
     std::vector<int> freeAt;
     std::vector<Gone> gone;
     std::vector<int> requests;
-    std::vector<int> around;
+    std::vector<std::vector<int>> around;
+    std::vector<char> sorted;
     std::vector<Entry> order;
 };
 
@@ -262,10 +268,13 @@ Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled,
       gone_(scratch.gone),
       requests_(scratch.requests),
       around_(scratch.around),
+      sorted_(scratch.sorted),
       order_(scratch.order) {
     freeAt_.assign(board.stacks.size(), 0);
     gone_.clear();
     requests_.clear();
+    if (around_.size() < board.stacks.size()) around_.resize(board.stacks.size());
+    sorted_.assign(board.stacks.size(), 0);
     for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
         if (b_.busy[c]) freeAt_[c] = kNever;
 }
