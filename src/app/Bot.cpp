@@ -503,7 +503,7 @@ void Bot::Inject(const Planned& event) {
 }
 
 void Bot::ReadBoard(GameManager& gm) {
-    board_ = BotBoard::Read(gm);
+    board_.ReadFrom(gm);
 }
 
 void Bot::TryDrop(GameManager& gm) {

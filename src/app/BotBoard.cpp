@@ -281,26 +281,27 @@ Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled,
 
 }  // namespace
 
-BotBoard BotBoard::Read(const GameManager& gm) {
-    BotBoard board;
-    board.stacks.assign(gm.Tiles.size(), {});
-    board.open.assign(gm.Tiles.size(), 0);
-    board.born.assign(gm.Tiles.size(), 0);
-    board.busy.assign(gm.Tiles.size(), 0);
-    if (const engine::Engine* engine = engine::Engine::TryCurrent())
-        board.frameTime = engine->options().fixedFrameTime;
-    if (gm.tileHolderChecker) board.clearPause = gm.tileHolderChecker->speed;
-    for (size_t c = 0; c < gm.Tiles.size(); ++c) {
+void BotBoard::ReadFrom(const GameManager& gm) {
+    const size_t cells = gm.Tiles.size();
+    stacks.resize(cells);
+    for (auto& stack : stacks) stack.clear();
+    open.assign(cells, 0);
+    born.assign(cells, 0);
+    busy.assign(cells, 0);
+    const BotBoard fresh;
+    const engine::Engine* engine = engine::Engine::TryCurrent();
+    frameTime = engine ? engine->options().fixedFrameTime : fresh.frameTime;
+    clearPause = gm.tileHolderChecker ? gm.tileHolderChecker->speed : fresh.clearPause;
+    for (size_t c = 0; c < cells; ++c) {
         const engine::GameObject* cell = gm.Tiles[c].get();
         if (!cell || !cell->activeInHierarchy()) continue;
-        board.open[c] = cell->CompareTag(kGroundTileTag);
+        open[c] = cell->CompareTag(kGroundTileTag);
         if (const TilesHolder* stack = StackOn(*cell)) {
-            board.stacks[c] = ColoursOf(*stack);
-            board.born[c] = stack->gameObject().InstanceId();
-            board.busy[c] = stack->IsBusy();
+            ColoursInto(*stack, stacks[c]);
+            born[c] = stack->gameObject().InstanceId();
+            busy[c] = stack->IsBusy();
         }
     }
-    return board;
 }
 
 BotNeighbours BotBoard::NeighboursOf(const GameManager& gm) {
@@ -353,9 +354,13 @@ bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell,
 std::vector<int> ColoursOf(const TilesHolder& stack) {
     std::vector<int> colours;
     colours.reserve(stack.tiles.size());
+    ColoursInto(stack, colours);
+    return colours;
+}
+
+void ColoursInto(const TilesHolder& stack, std::vector<int>& colours) {
     for (const auto& tile : stack.tiles)
         if (tile) colours.push_back(tile->colorId);
-    return colours;
 }
 
 TilesHolder* StackOn(const engine::GameObject& cell) {

@@ -34,8 +34,9 @@ struct BotBoard {
     double frameTime = 1.0 / 60.0;
     double clearPause = 0.5;
 
-    /// The cells of the level's layout as they stand now.
-    static BotBoard Read(const GameManager& gm);
+    /// The cells of the level's layout as they stand now (the lists keep
+    /// their room from one reading to the next).
+    void ReadFrom(const GameManager& gm);
     /// Which cells touch: the stacks' neighbour boxes find exactly the six
     /// cells one spacing away.
     static BotNeighbours NeighboursOf(const GameManager& gm);
@@ -61,6 +62,8 @@ struct BotBoard {
 
 /// The colour ids of a stack's tiles, bottom first.
 std::vector<int> ColoursOf(const TilesHolder& stack);
+/// The same, added to `colours`.
+void ColoursInto(const TilesHolder& stack, std::vector<int>& colours);
 
 /// The stack standing on a cell, if any (a donor emptied a moment ago or a
 /// hammered stack no longer counts).
