@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <cstring>
 #include <utility>
 
 #include "platform/engine/core/Engine.h"
@@ -19,8 +19,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     objects_.push_back(std::move(object));
-    named_[raw->name()].push_back(raw);  // the newest: the list's end
-    ++activeObjects_;                    // a new object is active and has no parent yet
+    raw->named_ = &named_[raw->name()];
+    raw->named_->push_back(raw);  // the newest: the list's end
+    ++activeObjects_;             // a new object is active and has no parent yet
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }
@@ -32,6 +33,7 @@ void World::Destroy(GameObject* object, double delaySeconds) {
         return;
     }
     object->destroyPending_ = true;
+    RelistComponents(*object);
     GameObject::CountPresenceChange(object->transform().watchedLayers());
     pendingDestroy_.emplace_back(object);
 }
@@ -39,6 +41,7 @@ void World::Destroy(GameObject* object, double delaySeconds) {
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    OnSwitched(*component);
     component->gameObject().CountOwnChange();
     pendingComponentDestroy_.emplace_back(component);
 }
@@ -59,6 +62,13 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
+    if (tag != kUntagged) {
+        const auto it = tagged_.find(tag);
+        if (it == tagged_.end()) return nullptr;
+        for (GameObject* o : it->second)
+            if (!o->destroyPending_ && o->activeInHierarchy()) return o;
+        return nullptr;
+    }
     for (const auto& o : objects_)
         if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
@@ -66,6 +76,13 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    if (tag != kUntagged) {
+        const auto it = tagged_.find(tag);
+        if (it != tagged_.end())
+            for (GameObject* o : it->second)
+                if (!o->destroyPending_ && o->activeInHierarchy()) out.push_back(o);
+        return out;
+    }
     for (const auto& o : objects_)
         if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy())
             out.push_back(o.get());
@@ -90,7 +107,7 @@ void World::EndBatch() {
 }
 
 void World::OnComponentAttached(Component& component) {
-    AddUpdater(component);
+    // Not started yet: it joins the updater lists once it is.
     AddToTypes(component);
     if (component.gameObject().activeInHierarchy()) AwakeAndEnable(component);
 }
@@ -122,7 +139,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    startsMayWake_ = true;
+    OnSwitched(c);
     if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
     if (c.enabled_) {
         AwakeAndEnable(c);
@@ -180,13 +197,14 @@ void World::RunStarts() {
     for (size_t i = from; i < count; ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_ || c->destroyPending_) continue;
-        if (!c->isActiveAndEnabled()) {
+        if (!c->enabled_ || !c->owner_->activeInHierarchy_) {  // isActiveAndEnabled, inline
             if (kept != i) pendingStart_[kept] = std::move(pendingStart_[i]);
             ++kept;
             continue;
         }
         c->started_ = true;
         c->startQueued_ = false;
+        Relist(*c);
         c->Start();
     }
     // What arrived during Start calls stays queued behind, for the next frame.
@@ -207,18 +225,10 @@ void World::RunPausedFrame() {
         if (!c->UpdatesWhileApplicationPaused()) continue;
         c->started_ = true;
         c->startQueued_ = false;
+        Relist(*c);
         c->Start();
     }
-    ++passDepth_;
-    const size_t count = updates_.list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updates_.list[i];
-        if (!c || !c->UpdatesWhileApplicationPaused()) continue;
-        const GameObject& o = *c->owner_;
-        if (o.destroyPending_ || !o.activeInHierarchy()) continue;
-        if (c->enabled_ && c->started_ && !c->destroyPending_) c->Update();
-    }
-    if (--passDepth_ == 0) JoinUpdaters();
+    CallOnLive(updates_, &Component::Update, true);
 }
 
 void World::SendToLive(const std::function<void(Component&)>& fn) {
@@ -237,19 +247,40 @@ void World::RunLateUpdates() {
     CallOnLive(lateUpdates_, &Component::LateUpdate);
 }
 
-void World::CallOnLive(const Updaters& updaters, void (Component::*hook)()) {
-    // Objects and components added during the pass wait for the next frame.
-    ++passDepth_;
-    const size_t count = updaters.list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updaters.list[i];
-        if (!c) continue;
-        // Checked for every component: one may switch its own object off.
-        const GameObject& o = *c->owner_;
-        if (o.destroyPending_ || !o.activeInHierarchy()) continue;
-        if (c->enabled_ && c->started_ && !c->destroyPending_) (c->*hook)();
+void World::CallOnLive(Updaters& updaters, void (Component::*hook)(), bool pausedOnly) {
+    // A pass inside a pass over the same list (no caller does this) resumes
+    // the outer one where it stood.
+    const bool nested = updaters.walking;
+    const std::uint64_t outerOwner = updaters.atOwner, outerComponent = updaters.atComponent;
+    updaters.walking = true;
+    updaters.next = 0;
+    updaters.atOwner = 0;
+    updaters.atComponent = 0;
+    // The list changes as hooks switch things: Insert and Remove keep `next`
+    // on the first component not visited yet.
+    while (updaters.next < updaters.list.size()) {
+        Component* c = updaters.list[updaters.next++];
+        updaters.atOwner = c->owner_->InstanceId();
+        updaters.atComponent = c->InstanceId();
+        if (pausedOnly && !c->UpdatesWhileApplicationPaused()) continue;
+        (c->*hook)();
     }
-    if (--passDepth_ == 0) JoinUpdaters();
+    if (nested) {
+        // What came and went meanwhile moved the outer pass's place: find it
+        // again from the component it visited last.
+        updaters.next = static_cast<size_t>(
+            std::find_if(updaters.list.begin(), updaters.list.end(),
+                         [&](const Component* c) {
+                             const std::uint64_t owner = c->gameObject().InstanceId();
+                             return owner > outerOwner ||
+                                    (owner == outerOwner && c->InstanceId() > outerComponent);
+                         }) -
+            updaters.list.begin());
+        updaters.atOwner = outerOwner;
+        updaters.atComponent = outerComponent;
+    } else {
+        updaters.walking = false;
+    }
 }
 
 namespace {
@@ -263,40 +294,54 @@ bool CalledBefore(const Component* a, const Component* b) {
 
 }  // namespace
 
-void World::Updaters::Add(Component& component, bool walking) {
-    if (walking) {
-        added.push_back(&component);
-        return;
-    }
-    list.insert(std::upper_bound(list.begin(), list.end(), &component, CalledBefore), &component);
+void World::Updaters::Insert(Component& component) {
+    const auto at = std::upper_bound(list.begin(), list.end(), &component, CalledBefore);
+    list.insert(at, &component);
+    if (!walking) return;
+    // At or before the component visited last: its turn in this pass is over.
+    const std::uint64_t owner = component.gameObject().InstanceId();
+    if (owner < atOwner || (owner == atOwner && component.InstanceId() <= atComponent)) ++next;
 }
 
-void World::Updaters::Forget(Component& component, bool walking) {
-    std::erase(added, &component);
-    if (walking) {
-        // The pass walking the list keeps its places; the gap closes after it.
-        const auto at = std::find(list.begin(), list.end(), &component);
-        if (at == list.end()) return;
-        *at = nullptr;
-        gaps = true;
-        return;
-    }
+void World::Updaters::Remove(Component& component) {
     const auto at = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
-    if (at != list.end() && *at == &component) list.erase(at);
-}
-
-void World::Updaters::Join() {
-    if (gaps) {
-        std::erase(list, nullptr);
-        gaps = false;
-    }
-    for (Component* c : std::exchange(added, {})) Add(*c, false);
+    if (at == list.end() || *at != &component) return;
+    const auto index = static_cast<size_t>(at - list.begin());
+    list.erase(at);
+    if (walking && index < next) --next;
 }
 
 void World::Updaters::Clear() {
     list.clear();
-    added.clear();
-    gaps = false;
+    next = 0;
+}
+
+void World::Relist(Component& c) {
+    if (!c.hasUpdate_ && !c.hasLateUpdate_) return;
+    const bool live = Live(c);
+    if (live == c.listed_) return;
+    c.listed_ = live;
+    if (live) {
+        if (c.hasUpdate_) updates_.Insert(c);
+        if (c.hasLateUpdate_) lateUpdates_.Insert(c);
+    } else {
+        if (c.hasUpdate_) updates_.Remove(c);
+        if (c.hasLateUpdate_) lateUpdates_.Remove(c);
+    }
+}
+
+void World::RelistComponents(GameObject& object) {
+    for (const auto& c : object.components_) OnSwitched(*c);
+}
+
+void World::OnSwitched(Component& c) {
+    Relist(c);
+    // Parked starts are looked at again only when one of them may go (or
+    // has gone); a frame with none is spared the walk.
+    if (c.startQueued_ && !c.started_ &&
+        (c.destroyPending_ || c.owner_->destroyPending_ ||
+         (c.enabled_ && c.owner_->activeInHierarchy_)))
+        startsMayWake_ = true;
 }
 
 const std::vector<Component*>& World::OfType(const std::type_info& type,
@@ -314,7 +359,7 @@ const std::vector<Component*>& World::OfType(const std::type_info& type,
 }
 
 std::vector<World::Typed*>& World::ListsOf(Component& component) const {
-    const auto [it, added] = listsOf_.try_emplace(typeid(component));
+    const auto [it, added] = listsOf_.try_emplace(&typeid(component));
     if (added)
         for (auto& [type, typed] : typed_)
             if (typed.is(&component)) it->second.push_back(&typed);
@@ -336,24 +381,12 @@ void World::ForgetInTypes(Component& component) {
     }
 }
 
-void World::AddUpdater(Component& component) {
-    if (component.hasUpdate_) updates_.Add(component, passDepth_ > 0);
-    if (component.hasLateUpdate_) lateUpdates_.Add(component, passDepth_ > 0);
-}
-
-void World::ForgetUpdater(Component& component) {
-    if (component.hasUpdate_) updates_.Forget(component, passDepth_ > 0);
-    if (component.hasLateUpdate_) lateUpdates_.Forget(component, passDepth_ > 0);
-}
-
-void World::JoinUpdaters() {
-    updates_.Join();
-    lateUpdates_.Join();
-}
-
-void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const {
+void World::CollectDoomed(GameObject& object, std::vector<GameObject*>& out) {
+    // Whatever was marked came with all it holds: nothing below needs a look.
+    if (object.doomed_) return;
+    object.doomed_ = true;
     out.push_back(&object);
-    for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
+    for (Transform* child : object.transform().children()) CollectDoomed(child->gameObject(), out);
 }
 
 void World::FlushDestroyed(double gameTime) {
@@ -380,7 +413,6 @@ void World::FlushDestroyed(double gameTime) {
                 scheduler_->StopAllOwnedBy(*c);
                 scheduler_->CancelAllOwnedBy(*c);
             }
-            ForgetUpdater(*c);
             ForgetInTypes(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
@@ -395,16 +427,13 @@ void World::FlushDestroyed(double gameTime) {
 
 void World::DestroyNow(std::vector<GameObject*> roots) {
     if (roots.empty()) return;
-    std::vector<GameObject*> doomed;
-    std::unordered_set<GameObject*> seen;
-    for (GameObject* root : roots) {
-        std::vector<GameObject*> subtree;
-        CollectSubtree(*root, subtree);
-        for (GameObject* o : subtree)
-            if (seen.insert(o).second) doomed.push_back(o);
-    }
+    // Reused from the last destroy (a destroy inside this one starts afresh).
+    std::vector<GameObject*> doomed = std::move(doomedSpare_);
+    doomed.clear();
+    for (GameObject* root : roots) CollectDoomed(*root, doomed);
     for (GameObject* o : doomed) {
         o->destroyPending_ = true;
+        RelistComponents(*o);
         o->CountOwnChange();
         bool active = o->activeInHierarchy();
         for (auto& c : o->components_) {
@@ -417,21 +446,50 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
         }
         if (scheduler_) scheduler_->CancelAllOwnedBy(*o);
     }
+    std::uint64_t firstId = UINT64_MAX;
     for (GameObject* o : doomed) {
         Transform* parent = o->transform().parent();
-        if (parent && !seen.count(&parent->gameObject())) o->transform().DetachFromParent();
-        for (auto& c : o->components_) {
-            ForgetUpdater(*c);
-            ForgetInTypes(*c);
-        }
+        if (parent && !parent->gameObject().doomed_) o->transform().DetachFromParent();
+        // Out of the updater lists since it was marked; its OnDestroy
+        // hooks cannot make it live again.
+        for (auto& c : o->components_) ForgetInTypes(*c);
+        firstId = std::min(firstId, o->InstanceId());
     }
     for (GameObject* o : doomed) {
         if (o->activeInHierarchy()) --activeObjects_;
-        o->doomed_ = true;
+        ForgetName(*o);
+        if (o->tag() != kUntagged) Retag(*o, o->tag());  // out of the tag's list
     }
-    // Marked rather than looked up: the world holds far more objects than go.
-    for (GameObject* o : doomed) ForgetName(*o);
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->doomed_; });
+    // Kept in creation order, that is by InstanceId: nothing before the
+    // oldest that goes needs a look.
+    const auto from = std::lower_bound(objects_.begin(), objects_.end(), firstId,
+                                       [](const std::unique_ptr<GameObject>& o, std::uint64_t id) {
+                                           return o->InstanceId() < id;
+                                       });
+    objects_.erase(std::remove_if(from, objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& p) { return p->doomed_; }),
+                   objects_.end());
+    doomed.clear();
+    doomedSpare_ = std::move(doomed);
+}
+
+size_t World::NameHash::Of(std::string_view name) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    const char* p = name.data();
+    size_t n = name.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        for (size_t i = 0; i < n; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
 }
 
 const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) const {
@@ -440,23 +498,47 @@ const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) const
     return it == named_.end() ? kNone : it->second;
 }
 
-void World::ForgetName(const GameObject& object) {
-    const auto it = named_.find(object.name());
-    if (it == named_.end()) return;
-    std::erase(it->second, &object);
-    if (it->second.empty()) named_.erase(it);
+namespace {
+
+/// Where `object` stands (or would stand) in a list of objects by InstanceId.
+std::vector<GameObject*>::iterator PlaceIn(std::vector<GameObject*>& list,
+                                           const GameObject& object) {
+    return std::lower_bound(
+        list.begin(), list.end(), &object,
+        [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
+}
+
+}  // namespace
+
+void World::ForgetName(GameObject& object) {
+    std::vector<GameObject*>* list = std::exchange(object.named_, nullptr);
+    if (!list) return;
+    const auto at = PlaceIn(*list, object);
+    if (at != list->end() && *at == &object) list->erase(at);
+    if (list->empty()) named_.erase(object.name());
 }
 
 void World::Rename(GameObject& object, const std::string& before) {
-    if (const auto it = named_.find(before); it != named_.end()) {
-        std::erase(it->second, &object);
-        if (it->second.empty()) named_.erase(it);
+    if (std::vector<GameObject*>* list = object.named_) {
+        const auto at = PlaceIn(*list, object);
+        if (at != list->end() && *at == &object) list->erase(at);
+        if (list->empty()) named_.erase(before);
     }
-    std::vector<GameObject*>& now = named_[object.name()];
-    const auto at = std::upper_bound(
-        now.begin(), now.end(), &object,
-        [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
-    now.insert(at, &object);
+    object.named_ = &named_[object.name()];
+    object.named_->insert(PlaceIn(*object.named_, object), &object);
+}
+
+void World::Retag(GameObject& object, const std::string& before) {
+    if (before != kUntagged) {
+        if (const auto it = tagged_.find(before); it != tagged_.end()) {
+            const auto at = PlaceIn(it->second, object);
+            if (at != it->second.end() && *at == &object) it->second.erase(at);
+            if (it->second.empty()) tagged_.erase(it);
+        }
+    }
+    if (object.tag() == kUntagged || object.doomed_) return;
+    std::vector<GameObject*>& now = tagged_[object.tag()];
+    now.insert(PlaceIn(now, object), &object);
 }
 
 void World::DestroySceneObjects() {
@@ -472,6 +554,7 @@ void World::Clear() {
     DestroyNow(RootObjects());
     objects_.clear();
     named_.clear();
+    tagged_.clear();
     activeObjects_ = 0;
     updates_.Clear();
     lateUpdates_.Clear();
