@@ -214,7 +214,7 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    CallOnLive(updates_, &Component::Update);
+    CallOnLive<&Component::Update, false>(updates_);
 }
 
 void World::RunPausedFrame() {
@@ -228,7 +228,7 @@ void World::RunPausedFrame() {
         Relist(*c);
         c->Start();
     }
-    CallOnLive(updates_, &Component::Update, true);
+    CallOnLive<&Component::Update, true>(updates_);
 }
 
 void World::SendToLive(const std::function<void(Component&)>& fn) {
@@ -244,43 +244,7 @@ void World::SendToLive(const std::function<void(Component&)>& fn) {
 }
 
 void World::RunLateUpdates() {
-    CallOnLive(lateUpdates_, &Component::LateUpdate);
-}
-
-void World::CallOnLive(Updaters& updaters, void (Component::*hook)(), bool pausedOnly) {
-    // A pass inside a pass over the same list (no caller does this) resumes
-    // the outer one where it stood.
-    const bool nested = updaters.walking;
-    const std::uint64_t outerOwner = updaters.atOwner, outerComponent = updaters.atComponent;
-    updaters.walking = true;
-    updaters.next = 0;
-    updaters.atOwner = 0;
-    updaters.atComponent = 0;
-    // The list changes as hooks switch things: Insert and Remove keep `next`
-    // on the first component not visited yet.
-    while (updaters.next < updaters.list.size()) {
-        Component* c = updaters.list[updaters.next++];
-        updaters.atOwner = c->owner_->InstanceId();
-        updaters.atComponent = c->InstanceId();
-        if (pausedOnly && !c->UpdatesWhileApplicationPaused()) continue;
-        (c->*hook)();
-    }
-    if (nested) {
-        // What came and went meanwhile moved the outer pass's place: find it
-        // again from the component it visited last.
-        updaters.next = static_cast<size_t>(
-            std::find_if(updaters.list.begin(), updaters.list.end(),
-                         [&](const Component* c) {
-                             const std::uint64_t owner = c->gameObject().InstanceId();
-                             return owner > outerOwner ||
-                                    (owner == outerOwner && c->InstanceId() > outerComponent);
-                         }) -
-            updaters.list.begin());
-        updaters.atOwner = outerOwner;
-        updaters.atComponent = outerComponent;
-    } else {
-        updaters.walking = false;
-    }
+    CallOnLive<&Component::LateUpdate, false>(lateUpdates_);
 }
 
 namespace {
@@ -294,26 +258,74 @@ bool CalledBefore(const Component* a, const Component* b) {
 
 }  // namespace
 
-void World::Updaters::Insert(Component& component) {
-    const auto at = std::upper_bound(list.begin(), list.end(), &component, CalledBefore);
-    list.insert(at, &component);
-    if (!walking) return;
-    // At or before the component visited last: its turn in this pass is over.
+template <void (Component::*Hook)(), bool PausedOnly>
+void World::CallOnLive(Updaters& updaters) {
+    // A pass inside a pass over the same list (no caller does this) resumes
+    // the outer one where it stood: kept by key, as what it stood on may go.
+    const bool nested = updaters.walking;
+    std::uint64_t outerOwner = updaters.atOwner, outerComponent = updaters.atComponent;
+    if (nested && updaters.at) {
+        outerOwner = updaters.at->gameObject().InstanceId();
+        outerComponent = updaters.at->InstanceId();
+    }
+    updaters.walking = true;
+    updaters.next = 0;
+    updaters.at = nullptr;
+    updaters.atOwner = 0;
+    updaters.atComponent = 0;
+    // The list changes as hooks switch things: Insert and Remove keep `next`
+    // on the first component not visited yet.
+    while (updaters.next < updaters.list.size()) {
+        Component* c = updaters.list[updaters.next++];
+        updaters.at = c;
+        if constexpr (PausedOnly)
+            if (!c->UpdatesWhileApplicationPaused()) continue;
+        (c->*Hook)();
+    }
+    updaters.at = nullptr;
+    if (nested) {
+        updaters.atOwner = outerOwner;
+        updaters.atComponent = outerComponent;
+        // What came and went meanwhile moved the outer pass's place.
+        updaters.next = static_cast<size_t>(
+            std::find_if(updaters.list.begin(), updaters.list.end(),
+                         [&](const Component* c) { return updaters.Ahead(*c); }) -
+            updaters.list.begin());
+    } else {
+        updaters.walking = false;
+    }
+}
+
+bool World::Updaters::Ahead(const Component& component) const {
+    if (at) return CalledBefore(at, &component);
     const std::uint64_t owner = component.gameObject().InstanceId();
-    if (owner < atOwner || (owner == atOwner && component.InstanceId() <= atComponent)) ++next;
+    return owner > atOwner || (owner == atOwner && component.InstanceId() > atComponent);
+}
+
+void World::Updaters::Insert(Component& component) {
+    list.insert(std::upper_bound(list.begin(), list.end(), &component, CalledBefore), &component);
+    // At or before the component visited last: its turn in this pass is over.
+    if (walking && !Ahead(component)) ++next;
 }
 
 void World::Updaters::Remove(Component& component) {
-    const auto at = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
-    if (at == list.end() || *at != &component) return;
-    const auto index = static_cast<size_t>(at - list.begin());
-    list.erase(at);
-    if (walking && index < next) --next;
+    const auto place = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
+    if (place == list.end() || *place != &component) return;
+    const auto index = static_cast<size_t>(place - list.begin());
+    list.erase(place);
+    if (!walking) return;
+    if (index < next) --next;
+    if (at == &component) {  // the pass stands on it: keep where by key
+        atOwner = component.gameObject().InstanceId();
+        atComponent = component.InstanceId();
+        at = nullptr;
+    }
 }
 
 void World::Updaters::Clear() {
     list.clear();
     next = 0;
+    at = nullptr;
 }
 
 void World::Relist(Component& c) {
@@ -508,22 +520,24 @@ std::vector<GameObject*>::iterator PlaceIn(std::vector<GameObject*>& list,
         [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
 }
 
-}  // namespace
-
-void World::ForgetName(GameObject& object) {
-    std::vector<GameObject*>* list = std::exchange(object.named_, nullptr);
-    if (!list) return;
-    const auto at = PlaceIn(*list, object);
-    if (at != list->end() && *at == &object) list->erase(at);
-    if (list->empty()) named_.erase(object.name());
+/// Takes `object` out of a list by InstanceId, if it is there.
+void TakeOut(std::vector<GameObject*>& list, const GameObject& object) {
+    const auto at = PlaceIn(list, object);
+    if (at != list.end() && *at == &object) list.erase(at);
 }
 
-void World::Rename(GameObject& object, const std::string& before) {
-    if (std::vector<GameObject*>* list = object.named_) {
-        const auto at = PlaceIn(*list, object);
-        if (at != list->end() && *at == &object) list->erase(at);
-        if (list->empty()) named_.erase(before);
-    }
+}  // namespace
+
+// A name's list stays when it empties: the same names come back with every
+// level and every flight, and an entry made afresh costs a node each time.
+
+void World::ForgetName(GameObject& object) {
+    if (std::vector<GameObject*>* list = std::exchange(object.named_, nullptr))
+        TakeOut(*list, object);
+}
+
+void World::Rename(GameObject& object, const std::string&) {
+    if (object.named_) TakeOut(*object.named_, object);
     object.named_ = &named_[object.name()];
     object.named_->insert(PlaceIn(*object.named_, object), &object);
 }
@@ -531,8 +545,7 @@ void World::Rename(GameObject& object, const std::string& before) {
 void World::Retag(GameObject& object, const std::string& before) {
     if (before != kUntagged) {
         if (const auto it = tagged_.find(before); it != tagged_.end()) {
-            const auto at = PlaceIn(it->second, object);
-            if (at != it->second.end() && *at == &object) it->second.erase(at);
+            TakeOut(it->second, object);
             if (it->second.empty()) tagged_.erase(it);
         }
     }

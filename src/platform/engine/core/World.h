@@ -107,19 +107,26 @@ private:
     /// and are never listed; few have a LateUpdate.
     struct Updaters {
         std::vector<Component*> list;
-        /// While a pass walks `list`: the index it visits next, and the call
-        /// order key of the component it visited last. A component that
-        /// becomes live mid-pass is visited in it only if it comes after that
-        /// one, as if the pass had found it switched on when it got there.
+        /// While a pass walks `list`: the index it visits next, and the
+        /// component it visited last (its call order key once it has left the
+        /// list: it may be gone). A component that becomes live mid-pass is
+        /// visited in it only if it comes after that one, as if the pass had
+        /// found it switched on when it got there.
         bool walking = false;
         size_t next = 0;
-        std::uint64_t atOwner = 0;
+        const Component* at = nullptr;
+        std::uint64_t atOwner = 0;  ///< the key, while `at` is null
         std::uint64_t atComponent = 0;
         void Insert(Component& component);
         void Remove(Component& component);
         void Clear();
+        /// Whether `component` comes after where the pass stands.
+        bool Ahead(const Component& component) const;
     };
-    void CallOnLive(Updaters& updaters, void (Component::*hook)(), bool pausedOnly = false);
+    /// Calls `Hook` on each live component of `updaters` (only those that
+    /// update while the application is paused, if `PausedOnly`).
+    template <void (Component::*Hook)(), bool PausedOnly>
+    void CallOnLive(Updaters& updaters);
     /// What decides a place in the updater lists.
     static bool Live(const Component& c) {
         const GameObject& o = *c.owner_;
