@@ -20,8 +20,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = object.get();
     objects_.push_back(std::move(object));
     raw->named_ = &named_[raw->name()];
-    raw->named_->push_back(raw);  // the newest: the list's end
-    ++activeObjects_;             // a new object is active and has no parent yet
+    nameListChanges_ += raw->named_->empty();  // the name's first object
+    raw->named_->push_back(raw);               // the newest: the list's end
+    ++activeObjects_;                          // a new object is active and has no parent yet
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }
@@ -520,25 +521,29 @@ std::vector<GameObject*>::iterator PlaceIn(std::vector<GameObject*>& list,
         [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
 }
 
-/// Takes `object` out of a list by InstanceId, if it is there.
-void TakeOut(std::vector<GameObject*>& list, const GameObject& object) {
+/// Takes `object` out of a list by InstanceId, if it is there; whether it was.
+bool TakeOut(std::vector<GameObject*>& list, const GameObject& object) {
     const auto at = PlaceIn(list, object);
-    if (at != list.end() && *at == &object) list.erase(at);
+    if (at == list.end() || *at != &object) return false;
+    list.erase(at);
+    return true;
 }
 
 }  // namespace
 
 // A name's list stays when it empties: the same names come back with every
 // level and every flight, and an entry made afresh costs a node each time.
+// NameListChanges still counts a name's first object and the loss of its last.
 
 void World::ForgetName(GameObject& object) {
     if (std::vector<GameObject*>* list = std::exchange(object.named_, nullptr))
-        TakeOut(*list, object);
+        if (TakeOut(*list, object) && list->empty()) ++nameListChanges_;
 }
 
 void World::Rename(GameObject& object, const std::string&) {
-    if (object.named_) TakeOut(*object.named_, object);
+    ForgetName(object);
     object.named_ = &named_[object.name()];
+    nameListChanges_ += object.named_->empty();
     object.named_->insert(PlaceIn(*object.named_, object), &object);
 }
 
@@ -568,6 +573,7 @@ void World::Clear() {
     objects_.clear();
     named_.clear();
     tagged_.clear();
+    ++nameListChanges_;
     activeObjects_ = 0;
     updates_.Clear();
     lateUpdates_.Clear();
