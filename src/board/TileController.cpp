@@ -34,11 +34,18 @@ void SetCellMaterial(engine::GameObject& cell, const std::string& material) {
 /// inside); none while it is hidden.
 std::optional<float> ScreenBottomOf(const engine::GameObject& widget) {
     if (!widget.activeInHierarchy()) return std::nullopt;
-    float bottom = engine::CanvasFrameOf(widget).rect().yMin();
+    const engine::CanvasFrame frame = engine::CanvasFrameOf(widget);
+    float bottom = frame.rect().yMin();
     for (int c = 0; c < widget.childCount(); ++c)
         if (const engine::GameObject* child = widget.GetChild(c);
-            child && child->activeInHierarchy() && child->GetComponent<engine::Image>())
-            bottom = std::min(bottom, engine::CanvasFrameOf(*child).rect().yMin());
+            child && child->activeInHierarchy() && child->GetComponent<engine::Image>()) {
+            // Laid out from the widget's frame, as the walk from the canvas
+            // down would lay it out; a canvas of its own starts a layout anew.
+            const engine::CanvasFrame own = child->GetComponent<engine::Canvas>()
+                                                ? engine::CanvasFrameOf(*child)
+                                                : engine::ChildCanvasFrame(frame, *child);
+            bottom = std::min(bottom, own.rect().yMin());
+        }
     return engine::CanvasMapping::Current().CanvasToScreen({0, bottom}).y;
 }
 
