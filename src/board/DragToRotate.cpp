@@ -11,8 +11,10 @@ void DragToRotate::Update() {
     const float x = input.pointerPosition().x;
     if (input.GetPointerDown()) {
         engine::GameObject* pressed = input.pressedObject();
+        // The widget test last: a press on an offered stack never turns the
+        // board, whatever is drawn over it.
         dragging_ =
-            !input.IsPointerOverUI() && (!pressed || pressed->transform().IsChildOf(transform()));
+            (!pressed || pressed->transform().IsChildOf(transform())) && !input.IsPointerOverUI();
         lastX_ = x;
     }
     if (dragging_ && input.GetPointer()) {

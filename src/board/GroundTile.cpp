@@ -5,6 +5,7 @@
 #include "board/BoardContext.h"
 #include "economy/Preferences.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/World.h"
 #include "services/Corvanta.h"
 
 void GroundTile::Start() {
@@ -45,7 +46,20 @@ void GroundTile::UnlockTileButton() {
 }
 
 void GroundTile::UICheck() {
-    if (adCanvas) adCanvas->SetActive(locked() && !BoardContext::InTutorial());
+    if (!adCanvas) return;
+    const bool show = locked() && !BoardContext::InTutorial();
+    if (show) DressAdCanvas();
+    adCanvas->SetActive(show);
+}
+
+void GroundTile::DressAdCanvas() {
+    if (!dressAdCanvas) return;
+    // Put together as the scene builds it: nothing on it wakes before it shows.
+    engine::World& world = gameObject().world();
+    world.BeginBatch();
+    dressAdCanvas();
+    world.EndBatch();
+    dressAdCanvas = nullptr;
 }
 
 void GroundTile::SetMaterial(std::string_view material) {

@@ -3,6 +3,7 @@
 /// a locked cell can be opened by watching a rewarded video.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ public:
     bool isOccupied = false;
     /// The sign offering to open the cell for a video.
     engine::Ref<engine::GameObject> adCanvas;
+    /// Puts the sign's parts on adCanvas, once, the first time it is shown:
+    /// most cells are never locked, and a hidden sign needs none of them.
+    std::function<void()> dressAdCanvas;
     /// The cell's visual (normal or highlighted look).
     engine::Ref<engine::MeshRenderer> meshRenderer;
 
@@ -40,4 +44,7 @@ public:
 
     bool locked() const { return isLocked == 1; }
     void SetMaterial(std::string_view material);
+
+private:
+    void DressAdCanvas();
 };

@@ -2,6 +2,8 @@
 #include "board/TileController.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -32,11 +34,18 @@ void SetCellMaterial(engine::GameObject& cell, const std::string& material) {
 /// inside); none while it is hidden.
 std::optional<float> ScreenBottomOf(const engine::GameObject& widget) {
     if (!widget.activeInHierarchy()) return std::nullopt;
-    float bottom = engine::CanvasFrameOf(widget).rect().yMin();
+    const engine::CanvasFrame frame = engine::CanvasFrameOf(widget);
+    float bottom = frame.rect().yMin();
     for (int c = 0; c < widget.childCount(); ++c)
         if (const engine::GameObject* child = widget.GetChild(c);
-            child && child->activeInHierarchy() && child->GetComponent<engine::Image>())
-            bottom = std::min(bottom, engine::CanvasFrameOf(*child).rect().yMin());
+            child && child->activeInHierarchy() && child->GetComponent<engine::Image>()) {
+            // Laid out from the widget's frame, as the walk from the canvas
+            // down would lay it out; a canvas of its own starts a layout anew.
+            const engine::CanvasFrame own = child->GetComponent<engine::Canvas>()
+                                                ? engine::CanvasFrameOf(*child)
+                                                : engine::ChildCanvasFrame(frame, *child);
+            bottom = std::min(bottom, own.rect().yMin());
+        }
     return engine::CanvasMapping::Current().CanvasToScreen({0, bottom}).y;
 }
 
@@ -62,6 +71,7 @@ std::optional<engine::Vector3> TopRim(const TilesHolder& stack, engine::Vector3 
 struct ScreenLine {
     engine::Vector3 point, normal;
 
+    ScreenLine(engine::Vector3 point_, engine::Vector3 normal_) : point(point_), normal(normal_) {}
     ScreenLine(const engine::Camera& camera, float y) {
         const engine::Ray left = camera.ScreenPointToRay({0, y});
         const engine::Ray right =
@@ -134,15 +144,38 @@ void TileController::OnPointerDrag(const engine::PointerEventData& e) {
     transform().SetPosition(shown);
 }
 
+TileController::CeilingKey TileController::KeyOf(const engine::Camera& camera, float y) {
+    return {std::bit_cast<std::uint32_t>(y),
+            std::bit_cast<std::uint32_t>(camera.fieldOfView),
+            std::bit_cast<std::uint32_t>(camera.orthographicSize),
+            std::bit_cast<std::uint32_t>(camera.nearClipPlane),
+            static_cast<std::uint32_t>(camera.pixelWidth()),
+            static_cast<std::uint32_t>(camera.pixelHeight()),
+            camera.orthographic ? 1u : 0u};
+}
+
 engine::Vector3 TileController::ShownAt(engine::Vector3 carry) const {
     const BoardContext* board = BoardContext::instance.get();
-    const engine::Camera* main = engine::Camera::main();
+    engine::Camera* main = engine::Camera::main();
     const TilesHolder* stack = Stack();
     if (!board || !board->heldStackCeiling || !main || !stack) return carry;
     const std::optional<float> edge = ScreenBottomOf(*board->heldStackCeiling);
     if (!edge) return carry;
     const float gap = kCeilingGap * engine::CanvasMapping::Current().scale;
-    const ScreenLine ceiling(*main, *edge - gap);
+    // The line only moves with the camera or the goal bar: worked out again
+    // when what it is made from differs, bit for bit, from the last time.
+    const float y = *edge - gap;
+    const std::uint64_t cameraMatrix = main->transform().matrixVersion();
+    const CeilingKey key = KeyOf(*main, y);
+    if (ceilingCamera_.get() != main || ceilingMatrix_ != cameraMatrix || ceilingKey_ != key) {
+        const ScreenLine line(*main, y);
+        ceilingCamera_ = main;
+        ceilingMatrix_ = cameraMatrix;
+        ceilingKey_ = key;
+        ceilingPoint_ = line.point;
+        ceilingNormal_ = line.normal;
+    }
+    const ScreenLine ceiling(ceilingPoint_, ceilingNormal_);
     const engine::Vector3 forward = main->forward();
     const engine::Vector3 away = engine::Vector3{forward.x, 0, forward.z}.Normalized();
     const std::optional<engine::Vector3> rim = TopRim(*stack, away);
@@ -216,13 +249,35 @@ void TileController::UpdateHighlight() {
         // From where the pointer carries the stack: a stack drawn lower near
         // the top of the screen still finds the cell it is carried to.
         const engine::Ray ray(raypos->transform().position() - lowered_, cam->forward());
-        if (engine::Physics::Raycast(ray, hit, kRayLength, board->groundTileLayerMask) &&
+        if (CellRay(ray, board->groundTileLayerMask) &&
             hit.collider->gameObject().CompareTag(kGroundTileTag)) {
             Highlight(*hit.collider);
             return;
         }
     }
     ClearHighlight();
+}
+
+bool TileController::CellRay(const engine::Ray& ray, int layerMask) {
+    // A stack held still over a board that stands still asks the same
+    // question again: the answer stays while the physics world does.
+    const std::uint64_t changes = engine::Physics::Changes(layerMask);
+    const RayKey key{std::bit_cast<std::uint32_t>(ray.origin.x),
+                     std::bit_cast<std::uint32_t>(ray.origin.y),
+                     std::bit_cast<std::uint32_t>(ray.origin.z),
+                     std::bit_cast<std::uint32_t>(ray.direction.x),
+                     std::bit_cast<std::uint32_t>(ray.direction.y),
+                     std::bit_cast<std::uint32_t>(ray.direction.z),
+                     static_cast<std::uint32_t>(layerMask)};
+    if (!rayKept_ || changes != rayChanges_ || key != rayKey_) {
+        rayFound_ = engine::Physics::Raycast(ray, hit, kRayLength, layerMask);
+        rayHit_ = hit;
+        rayKept_ = true;
+        rayChanges_ = changes;
+        rayKey_ = key;
+    }
+    hit = rayHit_;
+    return rayFound_;
 }
 
 void TileController::Highlight(engine::Collider& cell) {

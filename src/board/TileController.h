@@ -6,6 +6,8 @@
 /// pre-placed stack never carries one.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/core/Component.h"
@@ -105,13 +107,32 @@ private:
     engine::Vector3 PointerWorldPoint(engine::Vector2 screen) const;
     /// The ray step: highlights the free cell under the held stack, or none.
     void UpdateHighlight();
+    /// Physics::Raycast of the cell ray into `hit`, kept while neither the
+    /// ray nor the physics world it looks into has changed.
+    bool CellRay(const engine::Ray& ray, int layerMask);
     void Highlight(engine::Collider& cell);
     void ClearHighlight();
     void ReturnToOffer();
     TilesHolder* Stack() const;
 
+    /// Everything besides the camera's place a screen line is made from.
+    using CeilingKey = std::array<std::uint32_t, 7>;
+    static CeilingKey KeyOf(const engine::Camera& camera, float y);
+
     bool dropped_ = false;
     engine::Tween returnMove_;
+    /// The last cell ray, what it was cast into, and what it found.
+    using RayKey = std::array<std::uint32_t, 7>;
+    RayKey rayKey_{};
+    std::uint64_t rayChanges_ = 0;
+    bool rayKept_ = false;
+    bool rayFound_ = false;
+    engine::RaycastHit rayHit_;
+    /// The ceiling's screen line as last worked out, and what it came from.
+    mutable engine::Ref<engine::Camera> ceilingCamera_;
+    mutable std::uint64_t ceilingMatrix_ = 0;
+    mutable CeilingKey ceilingKey_{};
+    mutable engine::Vector3 ceilingPoint_, ceilingNormal_;
     /// Where the held stack is drawn minus where the pointer carries it.
     engine::Vector3 lowered_;
 };

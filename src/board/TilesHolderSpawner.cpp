@@ -2,7 +2,7 @@
 #include "board/TilesHolderSpawner.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -25,9 +25,10 @@ void ForgetOfferedSet() {
 /// "Name " + time scale + a number 0–99: only there to tell offered stacks
 /// apart while debugging, but its draw is part of every seed's sequence.
 std::string DebugName() {
-    std::ostringstream name;
-    name << "Name " << engine::Time::timeScale() << engine::Random::Range(0, 100);
-    return name.str();
+    // The time scale as a stream prints it: six significant digits, %g style.
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%.6g", static_cast<double>(engine::Time::timeScale()));
+    return std::string("Name ") + scale + std::to_string(engine::Random::Range(0, 100));
 }
 
 }  // namespace

@@ -17,9 +17,8 @@ void TouchHandler::Update() {
     if (!input.GetPointerDown()) return;
     const BoardContext* board = BoardContext::instance.get();
     if (!board || !board->TouchActive()) return;
-    // A widget under the pointer takes the press, and nothing on the board
-    // answers while a panel covers it or the level is over.
-    if (input.IsPointerOverUI() || board->InputBlocked()) return;
+    // Nothing on the board answers while a panel covers it or the level is over.
+    if (board->InputBlocked()) return;
     if (!mainCamera) mainCamera = engine::Camera::main();
     if (!mainCamera) return;
     const engine::Ray ray = mainCamera->ScreenPointToRay(input.pointerPosition());
@@ -28,7 +27,9 @@ void TouchHandler::Update() {
                                   engine::Input::kDefaultPointerLayerMask))
         return;
     GroundTile* cell = hit.collider->gameObject().GetComponent<GroundTile>();
-    if (!cell) return;
+    // A widget under the pointer takes the press. Asked last, as it is the
+    // dearest question and only a press on a cell needs its answer.
+    if (!cell || input.IsPointerOverUI()) return;
     groundTile = cell;
     if (cell->locked() && !BoardContext::InTutorial()) {
         engine::Log::Info(std::string(kUnlockedLog));

@@ -83,9 +83,16 @@ void BuildCamera() {
 
 /// The sign over a locked cell: a padlock with a small ad badge, as a
 /// widget that stays over the cell however the board turns. It neither
-/// catches presses nor hides the cell from the tap that opens it.
+/// catches presses nor hides the cell from the tap that opens it. Only its
+/// hidden widget is built with the cell; DressAdSign adds the rest when the
+/// sign first shows.
 GameObject* BuildAdSign(GameObject* cell, GameObject* signs) {
     GameObject* sign = Widget("AdSign " + cell->name(), signs, {0, 0}, kAdSignSize);
+    sign->SetActive(false);
+    return sign;
+}
+
+void DressAdSign(GameObject* sign, GameObject* cell) {
     auto* group = sign->AddComponent<engine::CanvasGroup>();
     group->blocksRaycasts = false;
     group->interactable = false;
@@ -97,8 +104,6 @@ GameObject* BuildAdSign(GameObject* cell, GameObject* signs) {
     AddImage(*lock, engine::Color::white(), "Lock")->raycastTarget = false;
     GameObject* badge = Widget("Badge", sign, {34, -30}, {62, 40});
     AddImage(*badge, engine::Color::white(), "AdSign")->raycastTarget = false;
-    sign->SetActive(false);
-    return sign;
 }
 
 GameObject* BuildCell(GameObject* body, Hex hex, Vector3 local, GameObject* signs) {
@@ -122,7 +127,11 @@ GameObject* BuildCell(GameObject* body, Hex hex, Vector3 local, GameObject* sign
     ground->unLockedTag = std::string(kGroundTileTag);
     ground->LockedTag = "LockedTile";
     ground->meshRenderer = look;
-    ground->adCanvas = BuildAdSign(cell, signs);
+    GameObject* sign = BuildAdSign(cell, signs);
+    ground->adCanvas = sign;
+    ground->dressAdCanvas = [sign = engine::Ref<GameObject>(sign), cell] {
+        if (sign) DressAdSign(sign.get(), cell);
+    };
     return cell;
 }
 

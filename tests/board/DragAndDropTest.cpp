@@ -305,6 +305,40 @@ TEST_F(DragAndDrop, BoardInputIsOffUnderAPanelOrAWidgetAndOnceTheLevelHasEnded) 
     }
 }
 
+TEST_F(DragAndDrop, ASideDragTurnsTheBoardUnlessItStartsOnAStackOrOverAWidget) {
+    enum class From { Cell, Stack, Widget };
+    struct TurnCase {
+        const char* name;
+        From from;
+        bool turns;
+    };
+    for (const TurnCase& c : {TurnCase{"on a cell", From::Cell, true},
+                              TurnCase{"on an offered stack", From::Stack, false},
+                              TurnCase{"over a widget", From::Widget, false}}) {
+        SCOPED_TRACE(c.name);
+        Play(5);
+        if (c.from == From::Widget)
+            scenes::AddImage(*scenes::FullScreen("Overlay", gm().startPanel->parent()),
+                             {0, 0, 0, 0});
+        Frames(1);
+        const engine::Transform& body = gm().tileBase->transform();
+        const engine::Quaternion before = body.localRotation();
+        const engine::Vector2 at =
+            c.from == From::Stack
+                ? ScreenOf(Offered(0)->transform().position() + Vector3{0, 0.3f, 0})
+                : ScreenOf(Cell(kFar)->transform().position());
+        engine().input().InjectPointerDown(at);
+        Frames(1);
+        MovePointer({at.x + 150, at.y});
+        MovePointer({at.x + 300, at.y});
+        const engine::Quaternion after = body.localRotation();
+        ReleasePointer();
+        const bool turned = after.x != before.x || after.y != before.y || after.z != before.z ||
+                            after.w != before.w;
+        EXPECT_EQ(turned, c.turns);
+    }
+}
+
 struct InterruptCase {
     const char* name;
     void (*interrupt)(GameManager&);

@@ -7,6 +7,8 @@
 #include "board/TouchHandler.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Camera.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/WorldAnchor.h"
 #include "support/Services.h"
 
 namespace {
@@ -42,6 +44,38 @@ TEST_F(Cells, LockingRetagsTheCellStoresTheKeyAndShowsTheSignOutsideTheTutorial)
         EXPECT_TRUE(log_.Contains(GroundTile::kLockedLog));
         EXPECT_TRUE(log_.Contains(GroundTile::kUnlockLog));
     }
+}
+
+TEST_F(Cells, ASignGetsItsPartsWhenFirstShownAndKeepsThem) {
+    StartLevel(7, 4);
+    engine::GameObject* plain = nullptr;
+    for (const auto& cell : gm().Tiles)
+        if (cell.get() != &gm().lockTile1->gameObject() &&
+            cell.get() != &gm().lockTile2->gameObject())
+            plain = cell.get();
+    ASSERT_TRUE(plain);
+    GroundTile* ground = plain->GetComponent<GroundTile>();
+    ASSERT_TRUE(ground->adCanvas);
+    const engine::GameObject& sign = *ground->adCanvas;
+    EXPECT_EQ(sign.name(), "AdSign " + plain->name());
+    EXPECT_FALSE(sign.activeSelf());
+    EXPECT_FALSE(sign.GetComponent<engine::WorldAnchor>()) << "a sign never shown is bare";
+
+    ground->LockTile();
+    EXPECT_TRUE(sign.activeSelf());
+    const auto* anchor = sign.GetComponent<engine::WorldAnchor>();
+    ASSERT_TRUE(anchor);
+    EXPECT_EQ(anchor->target.get(), plain);
+    const auto* group = sign.GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_EQ(sign.transform().childCount(), 2);
+
+    ground->UnlockTile();
+    EXPECT_FALSE(sign.activeSelf());
+    ground->LockTile();
+    EXPECT_EQ(sign.transform().childCount(), 2) << "its parts are put on once";
+    EXPECT_EQ(sign.GetComponents<engine::WorldAnchor>().size(), 1u);
 }
 
 TEST_F(Cells, TapOnALockedCellAsksForAVideoOnlyWhenInputIsOnAndOutsideTheTutorial) {

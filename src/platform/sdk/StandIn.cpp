@@ -228,7 +228,8 @@ void StandInHub::Schedule(const Attempt& attempt, std::function<void()> answer) 
 
 void StandInHub::Pump() {
     engine::Engine* running = engine::Engine::TryCurrent();
-    if (!running) return;
+    // Most frames nothing waits for an answer.
+    if (!running || pending_.empty()) return;
     const double now = running->time().unscaledTime;
     const std::uint64_t frame = running->time().frameCount;
     std::erase_if(pending_, [&](const Pending& p) { return p.engine != running->runId(); });

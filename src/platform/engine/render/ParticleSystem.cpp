@@ -137,10 +137,8 @@ void ParticleSystem::Step(float dt) {
         p.velocity = (p.velocity + fall) * keep;
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
-        const float life = p.lifetime > 0 ? std::min(1.f, p.age / p.lifetime) : 1.f;
-        p.size = p.startSize * EvaluateKeys(sizeOverLifetime, life, 1.f);
-        p.color = Multiply(p.startColor, EvaluateKeys(colorOverLifetime, life, Color::white()));
     }
+    if (!particles_.empty()) looksStale_ = true;
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (emitting_) {
@@ -164,6 +162,18 @@ void ParticleSystem::Step(float dt) {
         }
     }
     if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::RefreshLooks() const {
+    for (Particle& p : particles_) {
+        // A particle that has not stepped yet shows as it was born, whatever
+        // its lifetime; a step always leaves a positive age.
+        const float life =
+            p.age == 0 ? 0.f : (p.lifetime > 0 ? std::min(1.f, p.age / p.lifetime) : 1.f);
+        p.size = p.startSize * EvaluateKeys(sizeOverLifetime, life, 1.f);
+        p.color = Multiply(p.startColor, EvaluateKeys(colorOverLifetime, life, Color::white()));
+    }
+    looksStale_ = false;
 }
 
 Vector3 ParticleSystem::EmitDirection() {
@@ -195,14 +205,13 @@ void ParticleSystem::Spawn() {
     if (!startColors.empty())
         p.startColor = startColors[static_cast<std::size_t>(
             random_.Range(0, static_cast<int>(startColors.size())))];
-    p.color = Multiply(p.startColor, EvaluateKeys(colorOverLifetime, 0.f, Color::white()));
-    p.size = p.startSize * EvaluateKeys(sizeOverLifetime, 0.f, 1.f);
     if (!ui_ && simulationSpace == ParticleSpace::World) {
         const Transform& t = transform();
         p.position = t.TransformPoint(p.position);
         p.velocity = t.rotation() * p.velocity;
     }
     particles_.push_back(p);
+    looksStale_ = true;
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {

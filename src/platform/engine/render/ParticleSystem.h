@@ -112,7 +112,11 @@ public:
     /// Playing or has live particles.
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    /// The live particles, their size and colour brought up to their age.
+    const std::vector<Particle>& particles() const {
+        if (looksStale_) RefreshLooks();
+        return particles_;
+    }
     /// Seconds into the current cycle.
     float time() const { return time_; }
     /// True on a canvas (UI effect), false in the 3D world.
@@ -131,12 +135,17 @@ public:
 
 private:
     void Step(float dt);
+    /// Works out every particle's size and colour for its share of life:
+    /// only what is read needs them, so a step leaves them stale.
+    void RefreshLooks() const;
     void Spawn();
     Vector3 EmitDirection();
     void Register();
     void Unregister();
 
-    std::vector<Particle> particles_;
+    /// Mutable for RefreshLooks: sizes and colours follow from the ages.
+    mutable std::vector<Particle> particles_;
+    mutable bool looksStale_ = false;
     RandomStream random_;
     std::uint64_t plays_ = 0;
     float time_ = 0;

@@ -4,6 +4,7 @@
 /// particles for the same seed without touching the game's random sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
@@ -136,6 +137,48 @@ TEST_F(ParticleSystemTest, SizeAndColourFollowTheirKeysOverLife) {
     ASSERT_GT(ps->particleCount(), 0);
     EXPECT_NEAR(ps->particles()[0].size, 1.f, 0.05f);
     EXPECT_NEAR(ps->particles()[0].color.a, 0.5f, 0.03f);
+}
+
+TEST_F(ParticleSystemTest, SizeAndColourReadAtAnyTimeMatchTheParticlesAge) {
+    // Two systems with one seed: one read after every frame, one only at the
+    // end. Both must show exactly the looks their particles' ages give.
+    auto make = [this] {
+        ParticleSystem* ps = Confetti("Looks");
+        ps->randomSeed = 99;
+        ps->startSize = {1, 3};
+        ps->sizeOverLifetime = {{0, 0.4f}, {0.25f, 1}, {1, 0}};
+        ps->colorOverLifetime = {{0, Color::white()}, {1, Color::white().WithAlpha(0)}};
+        ps->gameObject().SetActive(true);
+        return ps;
+    };
+    ParticleSystem* watched = make();
+    ParticleSystem* unwatched = make();
+    for (int frame = 0; frame < 40; ++frame) {
+        engine.StepFrames(1);
+        ASSERT_GT(watched->particleCount(), 0);
+        (void)watched->particles();
+    }
+    ASSERT_EQ(watched->particleCount(), unwatched->particleCount());
+    for (int i = 0; i < watched->particleCount(); ++i) {
+        const Particle& a = watched->particles()[static_cast<size_t>(i)];
+        const Particle& b = unwatched->particles()[static_cast<size_t>(i)];
+        const float life = std::min(1.f, a.age / a.lifetime);
+        EXPECT_EQ(a.size, a.startSize * EvaluateKeys(watched->sizeOverLifetime, life, 1.f));
+        EXPECT_EQ(a.color.a, a.startColor.a *
+                                 EvaluateKeys(watched->colorOverLifetime, life, Color::white()).a);
+        EXPECT_EQ(a.size, b.size);
+        EXPECT_EQ(a.color.r, b.color.r);
+        EXPECT_EQ(a.color.a, b.color.a);
+    }
+
+    // Emitted and read before it steps: a particle shows its looks at birth,
+    // even one whose lifetime is already over.
+    ParticleSystem* instant = make();
+    instant->startLifetime = {0, 0};
+    instant->Emit(1);
+    const Particle& born = instant->particles().back();
+    EXPECT_EQ(born.size, born.startSize * 0.4f);
+    EXPECT_EQ(born.color.a, born.startColor.a);
 }
 
 TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindWhenTheEmitterMovesLocalOnesFollow) {
