@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -199,16 +200,20 @@ void RenderTo(TweenCore& c, double to, bool forward) {
 
 /// A tween of one round of its own (no timeline, a length): most tweens.
 bool IsPlain(const TweenCore& c) {
-    return c.loops == 1 && !c.isSequence && c.duration > 0;
+    assert(c.plain == (c.loops == 1 && !c.isSequence && c.duration > 0));
+    return c.plain;
 }
 
 /// RenderTo going forwards for a plain tween, where the round maths is a
 /// no-op (the round is 0, it starts at 0 and runs forwards). The values and
 /// the callbacks are those RenderTo gives, in its order, from the same
-/// operations.
+/// operations. Every caller has already brought `to` down to the full
+/// length where it was past it (or `to` is NaN), so RenderTo's clamp to
+/// [0, full] only has its lower end left to do.
 inline void RenderPlain(TweenCore& c, double to) {
     const double full = c.duration;  // duration * 1 round
-    to = std::clamp(to, 0.0, full);
+    assert(!(to > full));
+    to = to < 0.0 ? 0.0 : to;  // std::clamp(to, 0.0, full) for such a `to`
     c.elapsed = to;
     if (to < full) c.completed = false;
     // PlayRound clamps to / duration to [0, 1]; with `to` in [0, duration]
@@ -223,7 +228,9 @@ inline void RenderPlain(TweenCore& c, double to) {
 /// RenderTo(c, to, true), the short way where it can.
 void RenderForward(TweenCore& c, double to) {
     if (IsPlain(c)) {
-        RenderPlain(c, to);
+        // `to` was snapped before the tween's start, whose callback may have
+        // cut its rounds: the upper end of the clamp, as std::clamp does it.
+        RenderPlain(c, std::min(to, c.duration));
     } else {
         RenderTo(c, to, true);
     }
@@ -298,8 +305,10 @@ void Complete(TweenCore& c) {
         if (!c.alive) return;
     }
     // An endless loop ends with the round it is in.
-    if (c.loops < 0)
+    if (c.loops < 0) {
         c.loops = static_cast<int>(std::min<long long>(RoundOf(c, c.elapsed) + 1, 1 << 30));
+        c.Replan();
+    }
     RenderForward(c, c.FullDuration());
     if (c.alive) Die(c, true);
 }
@@ -317,6 +326,7 @@ std::shared_ptr<TweenCore> Launch(Object& target, float duration,
     core->duration = std::isfinite(duration) ? std::max(0.f, duration) : 0.f;
     core->ease = engine->tweens().defaultEase();
     core->createdFrame = engine->time().frameCount;
+    core->Replan();
     engine->tweens().Add(core);
     return core;
 }
@@ -406,6 +416,7 @@ void TweenHandle::DoSetLoops(int loops, LoopType type) {
     if (!core_) return;
     core_->loops = loops < 0 ? -1 : std::max(loops, 1);
     core_->loopType = type;
+    core_->Replan();
 }
 
 void TweenHandle::DoSetTimeMode(TimeMode mode) {

@@ -64,6 +64,7 @@ struct TweenCore {
     bool inert = false;           ///< nested tween whose target died: skipped from then on
     bool sweepFromStart = false;  ///< sequences: next sweep fires the callbacks at 0
     bool isSequence = false;
+    bool plain = false;  ///< one round of its own with a length: see Replan
     Ease ease = Ease::OutQuad;
     TimeMode timeMode = TimeMode::Game;
     LoopType loopType = LoopType::Restart;
@@ -83,6 +84,10 @@ struct TweenCore {
     std::vector<SequenceItem> items;  ///< sequences: the timeline
     double lastInsertAt = 0;          ///< sequences: where Join puts the next tween
     std::string id;
+
+    /// Keeps `plain` (loops == 1, not a sequence, a length), read by every
+    /// frame in place of the three fields; called wherever one of them is set.
+    void Replan() { plain = loops == 1 && !isSequence && duration > 0; }
 
     double FullDuration() const {
         if (loops == 1) return duration;  // duration * 1, without the multiplication

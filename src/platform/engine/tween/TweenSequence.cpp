@@ -21,6 +21,7 @@ TweenSequence NewSequence(Object& owner) {
     auto core = detail::Launch(owner, 0, nullptr);
     if (core) {
         core->isSequence = true;
+        core->Replan();
         core->ease = Ease::Linear;  // a timeline plays at its own pace unless told otherwise
     }
     return TweenSequence(std::move(core));
@@ -50,6 +51,7 @@ bool TweenSequence::Adopt(const TweenHandle& tween, double at, const char* opera
     if (child->loops < 0) {
         Log::Warning("TweenSequence: an endless loop inside a sequence plays one round");
         child->loops = 1;
+        child->Replan();
     }
     child->parent = core_.get();
     child->paused = false;

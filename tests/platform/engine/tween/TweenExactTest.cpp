@@ -201,6 +201,23 @@ TEST(TweenExactTest, NestedOneRoundTweensWriteWhatNestedLoopsWrite) {
     }
 }
 
+TEST(TweenExactTest, NestedTweenCutToOneRoundAsItStartsStopsAtItsOwnEnd) {
+    // A sequence completed at once renders its nested tween at the end of
+    // both its rounds; the tween's OnStart (run just before) cuts it to one
+    // round: it must stop on the end of that round, clock included.
+    Engine engine;
+    Transform& t = MakeMover({1, 2, 3});
+    Tween nested = DOMove(t, {-2, 5, 0.5f}, 0.45f).SetLoops(2, LoopType::Yoyo);
+    nested.OnStart([&] { nested.SetLoops(1); });
+    GameObject& owner = *GameObject::Create("Owner");
+    TweenSequence s = NewSequence(owner).AppendInterval(0.1f).Append(nested);
+    engine.StepFrames(1);
+    s.Complete();
+    EXPECT_TRUE(SameBits(t.position(), Vector3{-2, 5, 0.5f})) << Show(t.position());
+    EXPECT_TRUE(SameBits(nested.Elapsed(), 0.45f)) << nested.Elapsed();
+    EXPECT_TRUE(nested.IsComplete());
+}
+
 TEST(TweenExactTest, TweenGivenLoopsMidFlightPlaysOnLikeOneMadeWithThem) {
     // Settings made while a tween runs apply from then on: from the frame its
     // OnUpdate asks for two rounds, it must move as a two-round tween does,
