@@ -52,6 +52,16 @@ void Deliver(GameObject* object, Hook hook, const PointerEventData& e) {
     }
 }
 
+/// Some component of `object` would do something on a click. When none
+/// would, what lies under the release need not be looked for: delivering
+/// the click would call only empty hooks.
+bool TakesClicks(const GameObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->components())
+        if (c->handlesPointerClick()) return true;
+    return false;
+}
+
 }  // namespace
 
 Input::Input(Engine& engine) : engine_(engine) {}
@@ -216,7 +226,7 @@ void Input::Release(Vector2 at, bool mayClick) {
     const PointerEventData e = EventAt(at, {});
     GameObject* target = pressed.target.get();
     Deliver(target, &Component::OnPointerUp, e);
-    if (!mayClick || scrolled || !target) return;
+    if (!mayClick || scrolled || !target || !TakesClicks(pressed.target.get())) return;
     const PressTarget under = TargetAt(at);
     if (under.ui == pressed.ui && under.target.get() == pressed.target.get())
         Deliver(pressed.target.get(), &Component::OnPointerClick, e);
