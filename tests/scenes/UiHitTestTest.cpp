@@ -3,6 +3,7 @@
 /// whole draw list does (the last graphic drawn at the point that takes
 /// presses), at every point of a grid, while panels open and close, widgets
 /// move, switch off, change order and let presses through.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UiQueries.h"
 
 namespace {
@@ -40,6 +42,12 @@ protected:
         SCOPED_TRACE(when);
         int hits = 0, mismatches = 0;
         const std::vector<engine::ui::DrawItem> items = engine::ui::DrawList();
+        // A widget's own look-up of its rectangle agrees with the walk's.
+        for (const engine::ui::DrawItem& item : items) {
+            const engine::Rect own = engine::CanvasFrameOf(item.graphic->gameObject()).rect();
+            EXPECT_EQ(std::memcmp(&own, &item.rect, sizeof own), 0)
+                << item.graphic->gameObject().name();
+        }
         const int w = engine::Screen::width(), h = engine::Screen::height();
         for (int y = 7; y < h; y += 40) {
             for (int x = 3; x < w; x += 36) {

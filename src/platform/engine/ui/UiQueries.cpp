@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/ComponentRoles.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -30,59 +31,9 @@ bool Visible(const GameObject& o) {
     return o.activeSelf() && !o.destroyPending();
 }
 
-/// What the UI walks need to know of a component's class, worked out once
-/// per class: a press walk meets a few kinds of component many times.
-enum : std::uint8_t {
-    kGraphicRole = 1,
-    kScrollRole = 2,
-    kCanvasRole = 4,
-    kGroupRole = 8,
-    kRectRole = 16,
-};
-
-std::uint8_t WorkOutRoles(Component& c) {
-    return static_cast<std::uint8_t>((ComponentCast<Graphic>(&c) ? kGraphicRole : 0) |
-                                     (ComponentCast<ScrollRect>(&c) ? kScrollRole : 0) |
-                                     (ComponentCast<Canvas>(&c) ? kCanvasRole : 0) |
-                                     (ComponentCast<CanvasGroup>(&c) ? kGroupRole : 0) |
-                                     (ComponentCast<RectTransform>(&c) ? kRectRole : 0));
-}
-
-struct RoleEntry {
-    const std::type_info* type = nullptr;
-    std::uint8_t roles = 0;
-};
-constexpr size_t kRoleSlots = 64;
-thread_local std::array<RoleEntry, kRoleSlots> roleTable{};
-
-size_t RoleSlot(const std::type_info* type) {
-    return (reinterpret_cast<std::uintptr_t>(type) >> 4) % kRoleSlots;
-}
-
-std::uint8_t RolesOfNewClass(Component& c, const std::type_info* type) {
-    const size_t start = RoleSlot(type);
-    for (size_t k = 0; k < kRoleSlots; ++k) {
-        RoleEntry& e = roleTable[(start + k) % kRoleSlots];
-        if (e.type == type) return e.roles;
-        if (e.type) continue;
-        e.type = type;
-        e.roles = WorkOutRoles(c);
-        return e.roles;
-    }
-    return WorkOutRoles(c);  // more classes than slots: worked out every time
-}
-
-inline std::uint8_t RolesOf(Component& c) {
-    const std::type_info* type = &typeid(c);
-    const RoleEntry& e = roleTable[RoleSlot(type)];
-    return e.type == type ? e.roles : RolesOfNewClass(c, type);
-}
-
 /// GetComponent<Canvas>() != nullptr.
 bool HasCanvas(const GameObject& o) {
-    for (const auto& c : o.components())
-        if ((RolesOf(*c) & kCanvasRole) && !c->destroyPending()) return true;
-    return false;
+    return roles::Find(o).canvas != nullptr;
 }
 
 /// An outermost canvas and where it stands in hierarchy order.
@@ -285,14 +236,14 @@ private:
         bool stops = false;
         for (size_t i = 0; i < n; ++i) {
             Component& c = *components[i];
-            const std::uint8_t roles = RolesOf(c);
-            if (i < kKept) kept[i] = roles;
-            any |= roles;
+            const std::uint8_t r = roles::Of(c);
+            if (i < kKept) kept[i] = r;
+            any |= r;
             // What GetComponent and GetComponents would find.
-            if (!roles || c.destroyPending()) continue;
-            if ((roles & kCanvasRole) && !canvas) canvas = static_cast<Canvas*>(&c);
-            if ((roles & kRectRole) && !rect) rect = static_cast<const RectTransform*>(&c);
-            if ((roles & kGroupRole) && c.enabled()) {
+            if (!r || c.destroyPending()) continue;
+            if ((r & roles::kCanvas) && !canvas) canvas = static_cast<Canvas*>(&c);
+            if ((r & roles::kRect) && !rect) rect = static_cast<const RectTransform*>(&c);
+            if ((r & roles::kGroup) && c.enabled()) {
                 const auto& group = static_cast<const CanvasGroup&>(c);
                 letsThrough = letsThrough || !group.blocksRaycasts;
                 stops = stops || group.ignoreParentGroups;
@@ -306,13 +257,13 @@ private:
         const LazyFrame frame = above ? LazyFrame(*above, o, rect) : LazyFrame();
         const Clip* clip = &clipAbove;
         Clip own;
-        if (any & (kGraphicRole | kScrollRole)) {
+        if (any & (roles::kGraphic | roles::kScroll)) {
             for (size_t i = 0; i < n; ++i) {
                 Component& c = *components[i];
-                const std::uint8_t roles = i < kKept ? kept[i] : RolesOf(c);
-                if ((roles & kGraphicRole) && !blocked && c.enabled())
+                const std::uint8_t r = i < kKept ? kept[i] : roles::Of(c);
+                if ((r & roles::kGraphic) && !blocked && c.enabled())
                     Look(static_cast<Graphic&>(c), frame, layer, *clip);
-                if ((roles & kScrollRole) && c.enabled()) {
+                if ((r & roles::kScroll) && c.enabled()) {
                     const Rect view = static_cast<const ScrollRect&>(c).ViewportCanvasRect();
                     own.rect = clip->on ? Rect::Intersect(clip->rect, view) : view;
                     own.on = true;
