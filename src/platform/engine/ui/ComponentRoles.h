@@ -67,22 +67,4 @@ inline std::uint8_t Of(Component& c) {
     return e.type == type ? e.roles : OfNewClass(c, type);
 }
 
-/// The first of an object's components that GetComponent<T> would find for
-/// each role (canvas, rectangle), in one pass.
-struct Found {
-    Canvas* canvas = nullptr;
-    const RectTransform* rect = nullptr;
-};
-inline Found Find(const GameObject& o) {
-    Found f;
-    for (const auto& component : o.components()) {
-        Component& c = *component;
-        const std::uint8_t r = Of(c);
-        if (!(r & (kCanvas | kRect)) || c.destroyPending()) continue;
-        if ((r & kCanvas) && !f.canvas) f.canvas = static_cast<Canvas*>(&c);
-        if ((r & kRect) && !f.rect) f.rect = static_cast<const RectTransform*>(&c);
-    }
-    return f;
-}
-
 }  // namespace engine::ui::roles

@@ -1,13 +1,11 @@
 /// @file RectTransform.cpp
 #include "platform/engine/ui/RectTransform.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/ComponentRoles.h"
 
 namespace engine {
 namespace {
@@ -83,39 +81,16 @@ CanvasFrame FrameBelow(const GameObject& object, const GameObject* top) {
     return ChildCanvasFrame(above, object);
 }
 
-/// CanvasFrameOf for an object deeper than any UI: looked up step by step.
-CanvasFrame FrameOfDeep(const GameObject& object) {
-    const GameObject* top = nullptr;
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o->GetComponent<Canvas>()) top = o;
-    return top == &object ? CanvasFrame::Root() : FrameBelow(object, top);
-}
-
 }  // namespace
 
 CanvasFrame CanvasFrameOf(const GameObject& object) {
     // The layout runs from the topmost canvas down, as the renderer's
     // traversal does, so both agree on every rectangle. Asked every frame a
-    // slider or a counter moves, so it keeps to the stack: one pass up notes
-    // each object's RectTransform and where the topmost canvas is.
-    constexpr int kDeepest = 32;
-    std::array<const GameObject*, kDeepest> chain;
-    std::array<const RectTransform*, kDeepest> rects;
-    int depth = 0;
-    int top = -1;  ///< index in `chain` of the topmost canvas
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (depth == kDeepest) return FrameOfDeep(object);
-        const ui::roles::Found found = ui::roles::Find(*o);
-        chain[depth] = o;
-        rects[depth] = found.rect;
-        if (found.canvas) top = depth;
-        ++depth;
-    }
-    // Below the topmost canvas (or from the root, without one) down.
-    CanvasFrame frame = CanvasFrame::Root();
-    for (int i = (top >= 0 ? top : depth) - 1; i >= 0; --i)
-        frame = ChildCanvasFrame(frame, *chain[i], rects[i]);
-    return frame;
+    // slider or a counter moves, so it keeps to the stack.
+    const GameObject* top = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->GetComponent<Canvas>()) top = o;
+    return top == &object ? CanvasFrame::Root() : FrameBelow(object, top);
 }
 
 RectTransform& RectTransform::Of(GameObject& object) {

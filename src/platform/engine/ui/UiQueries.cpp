@@ -33,7 +33,9 @@ bool Visible(const GameObject& o) {
 
 /// GetComponent<Canvas>() != nullptr.
 bool HasCanvas(const GameObject& o) {
-    return roles::Find(o).canvas != nullptr;
+    for (const auto& c : o.components())
+        if ((roles::Of(*c) & roles::kCanvas) && !c->destroyPending()) return true;
+    return false;
 }
 
 /// An outermost canvas and where it stands in hierarchy order.
