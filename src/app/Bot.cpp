@@ -111,6 +111,7 @@ void Bot::StartLevel(GameManager& gm) {
     levelStart_ = Now();
     throwing_.clear();
     cells_.clear();
+    mayThrow_ = true;
     flightsSeen_ = 0;
     plan_.clear();
     planNext_ = 0;
@@ -133,7 +134,7 @@ void Bot::CloseLevel() {
 }
 
 bool Bot::AnswerSystem() {
-    if (const ServicesAnswer answer = AnswerCoveringDialogs(); answer.busy) {
+    if (const ServicesAnswer answer = AnswerCoveringDialogs(covering_); answer.busy) {
         const bool tapped = !answer.tap.empty() && Tap(answer.tap);
         return answer.heldByTap ? tapped : true;
     }
@@ -246,11 +247,19 @@ void Bot::Observe(GameManager& gm) {
     const TilesHolderSpawner* offer = gm.tileHolderSpawner.get();
     const bool resolving = !gm.TileControlEnabled || !offer || !offer->TouchDisable ||
                            !throwing_.empty() || gm.win || gm.fail;
+    // A stack starts throwing only inside the resolver's check or pass,
+    // which still runs when the frame ends: once the resolver is at rest and
+    // a look has found no stack throwing (giving or cleared whole), none is
+    // until it is busy again.
+    const TilesHolderChecker* checker = gm.tileHolderChecker.get();
+    const bool atRest = checker && checker->Settled();
+    const bool look = resolving && (mayThrow_ || !atRest);
+    bool throwingSeen = false;
     // This frame's throwing stacks go into the spare list, which then
     // becomes the list: no allocation once both have grown.
     std::vector<std::uint64_t>& now = throwingNext_;
     now.clear();
-    if (resolving) {
+    if (look) {
         const size_t cells = gm.Tiles.size();
         if (cells_.size() != cells) cells_.assign(cells, {});
         for (size_t k = 0; k < cells; ++k) {
@@ -270,7 +279,9 @@ void Bot::Observe(GameManager& gm) {
             }
             for (const auto& ref : known.stacks) {
                 const TilesHolder* stack = ref.get();
-                if (!stack || !stack->isThrowing || stack->isMerging) continue;
+                if (!stack || !stack->isThrowing) continue;
+                throwingSeen = true;
+                if (stack->isMerging) continue;
                 now.push_back(stack->InstanceId());
                 if (std::find(throwing_.begin(), throwing_.end(), stack->InstanceId()) ==
                     throwing_.end())
@@ -279,6 +290,7 @@ void Bot::Observe(GameManager& gm) {
         }
     }
     throwing_.swap(now);
+    mayThrow_ = !atRest || (look ? throwingSeen : mayThrow_);
 
     if (const MovingTileAnimation* flight = MovingTileAnimation::instance.get()) {
         const auto& flights = flight->flights();
@@ -491,7 +503,7 @@ void Bot::Inject(const Planned& event) {
 }
 
 void Bot::ReadBoard(GameManager& gm) {
-    board_ = BotBoard::Read(gm);
+    board_.ReadFrom(gm);
 }
 
 void Bot::TryDrop(GameManager& gm) {

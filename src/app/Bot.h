@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "app/BotBoard.h"
+#include "app/BotServices.h"
 #include "app/ScriptWriter.h"
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -97,6 +98,9 @@ private:
         std::vector<engine::Ref<TilesHolder>> stacks;
     };
     std::vector<CellStacks> cells_;
+    /// A stack on the board may be throwing: the last look found one, or the
+    /// resolver was busy at the end of a frame since.
+    bool mayThrow_ = true;
     size_t flightsSeen_ = 0;
 
     // The drag in progress.
@@ -117,6 +121,7 @@ private:
     std::optional<std::string> cashAtWin_;
 
     BotBoard board_;
+    CoveringWatch covering_;
 
     // Before the levels: the splash, the consent form and the menu.
     double menuSeen_ = -1;

@@ -27,14 +27,13 @@ int FramesOf(double seconds, double frame) {
     return std::max(1, static_cast<int>(std::ceil((seconds - 1e-7) / frame)));
 }
 
-/// At the single check after a drop on `cell`: neighbour `n` has tiles, is
-/// not busy, and shows the dropped stack's top colour.
-bool MeetAtSingleCheck(const BotBoard& b, int cell, int n) {
+/// At the single check after a drop of a stack showing `top`: neighbour `n`
+/// has tiles, is not busy, and shows that colour.
+bool MeetAtSingleCheck(const BotBoard& b, int top, int n) {
     const auto k = static_cast<size_t>(n);
     const std::vector<int>& other = b.stacks[k];
     return !other.empty() && !(k < b.busy.size() && b.busy[k]) &&
-           stackrules::TopColour(other) ==
-               stackrules::TopColour(b.stacks[static_cast<size_t>(cell)]);
+           stackrules::TopColour(other) == top;
 }
 
 /// The resolver's run after one drop, counted in frames from the single
@@ -128,9 +127,13 @@ private:
     }
 
     /// The neighbours of `cell` in the order the queries list them (oldest
-    /// first, equals in cell order: an insertion sort of a handful).
+    /// first, equals in cell order: an insertion sort of a handful). Tiles
+    /// move and stacks go, but no stack is made during a resolution, so the
+    /// order is worked out once per cell.
     const std::vector<int>& Near(int cell) {
-        std::vector<int>& around = around_;
+        std::vector<int>& around = around_[static_cast<size_t>(cell)];
+        if (sorted_[static_cast<size_t>(cell)]) return around;
+        sorted_[static_cast<size_t>(cell)] = 1;
         around.assign(near_[static_cast<size_t>(cell)].begin(),
                       near_[static_cast<size_t>(cell)].end());
         for (size_t k = 1; k < around.size(); ++k) {
@@ -149,8 +152,9 @@ private:
         if (!Busy(cell)) {
             // The check comes first, at frame 0: only the busy marks read
             // from the board keep a neighbour out of it.
+            const int top = stackrules::TopColour(Stack(cell));
             for (int n : Near(cell)) {
-                if (!MeetAtSingleCheck(b_, cell, n)) continue;
+                if (!MeetAtSingleCheck(b_, top, n)) continue;
                 if (stackrules::SingleCheckGiver(stackrules::SingleColoured(Stack(cell)),
                                                  stackrules::SingleColoured(Stack(n))) ==
                     stackrules::Giver::Dropped)
@@ -241,7 +245,8 @@ private:
     std::vector<int>& freeAt_;
     std::vector<Gone>& gone_;
     std::vector<int>& requests_;
-    std::vector<int>& around_;
+    std::vector<std::vector<int>>& around_;
+    std::vector<char>& sorted_;
     std::vector<Entry>& order_;
     int pairAt_ = -1, pairA_ = -1, pairB_ = -1;
 };
@@ -250,7 +255,8 @@ struct Resolution::Scratch {
     std::vector<int> freeAt;
     std::vector<Gone> gone;
     std::vector<int> requests;
-    std::vector<int> around;
+    std::vector<std::vector<int>> around;
+    std::vector<char> sorted;
     std::vector<Entry> order;
 };
 
@@ -262,36 +268,40 @@ Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled,
       gone_(scratch.gone),
       requests_(scratch.requests),
       around_(scratch.around),
+      sorted_(scratch.sorted),
       order_(scratch.order) {
     freeAt_.assign(board.stacks.size(), 0);
     gone_.clear();
     requests_.clear();
+    if (around_.size() < board.stacks.size()) around_.resize(board.stacks.size());
+    sorted_.assign(board.stacks.size(), 0);
     for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
         if (b_.busy[c]) freeAt_[c] = kNever;
 }
 
 }  // namespace
 
-BotBoard BotBoard::Read(const GameManager& gm) {
-    BotBoard board;
-    board.stacks.assign(gm.Tiles.size(), {});
-    board.open.assign(gm.Tiles.size(), 0);
-    board.born.assign(gm.Tiles.size(), 0);
-    board.busy.assign(gm.Tiles.size(), 0);
-    if (const engine::Engine* engine = engine::Engine::TryCurrent())
-        board.frameTime = engine->options().fixedFrameTime;
-    if (gm.tileHolderChecker) board.clearPause = gm.tileHolderChecker->speed;
-    for (size_t c = 0; c < gm.Tiles.size(); ++c) {
+void BotBoard::ReadFrom(const GameManager& gm) {
+    const size_t cells = gm.Tiles.size();
+    stacks.resize(cells);
+    for (auto& stack : stacks) stack.clear();
+    open.assign(cells, 0);
+    born.assign(cells, 0);
+    busy.assign(cells, 0);
+    const BotBoard fresh;
+    const engine::Engine* engine = engine::Engine::TryCurrent();
+    frameTime = engine ? engine->options().fixedFrameTime : fresh.frameTime;
+    clearPause = gm.tileHolderChecker ? gm.tileHolderChecker->speed : fresh.clearPause;
+    for (size_t c = 0; c < cells; ++c) {
         const engine::GameObject* cell = gm.Tiles[c].get();
         if (!cell || !cell->activeInHierarchy()) continue;
-        board.open[c] = cell->CompareTag(kGroundTileTag);
+        open[c] = cell->CompareTag(kGroundTileTag);
         if (const TilesHolder* stack = StackOn(*cell)) {
-            board.stacks[c] = ColoursOf(*stack);
-            board.born[c] = stack->gameObject().InstanceId();
-            board.busy[c] = stack->IsBusy();
+            ColoursInto(*stack, stacks[c]);
+            born[c] = stack->gameObject().InstanceId();
+            busy[c] = stack->IsBusy();
         }
     }
-    return board;
 }
 
 BotNeighbours BotBoard::NeighboursOf(const GameManager& gm) {
@@ -333,20 +343,24 @@ int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
     return Resolution(*this, near, filled, scratch).Run(cell);
 }
 
-bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell) const {
-    const auto c = static_cast<size_t>(cell);
-    if (c < busy.size() && busy[c]) return false;
-    for (int n : near[c])
-        if (MeetAtSingleCheck(*this, cell, n)) return true;
+bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell,
+                           const std::vector<int>& colours) const {
+    const int top = stackrules::TopColour(colours);
+    for (int n : near[static_cast<size_t>(cell)])
+        if (MeetAtSingleCheck(*this, top, n)) return true;
     return false;
 }
 
 std::vector<int> ColoursOf(const TilesHolder& stack) {
     std::vector<int> colours;
     colours.reserve(stack.tiles.size());
+    ColoursInto(stack, colours);
+    return colours;
+}
+
+void ColoursInto(const TilesHolder& stack, std::vector<int>& colours) {
     for (const auto& tile : stack.tiles)
         if (tile) colours.push_back(tile->colorId);
-    return colours;
 }
 
 TilesHolder* StackOn(const engine::GameObject& cell) {

@@ -34,8 +34,9 @@ struct BotBoard {
     double frameTime = 1.0 / 60.0;
     double clearPause = 0.5;
 
-    /// The cells of the level's layout as they stand now.
-    static BotBoard Read(const GameManager& gm);
+    /// The cells of the level's layout as they stand now (the lists keep
+    /// their room from one reading to the next).
+    void ReadFrom(const GameManager& gm);
     /// Which cells touch: the stacks' neighbour boxes find exactly the six
     /// cells one spacing away.
     static BotNeighbours NeighboursOf(const GameManager& gm);
@@ -53,14 +54,16 @@ struct BotBoard {
     /// tiles cleared; `filled`, when given, is set if no cell was free at a
     /// moment the game tests for one (after the check and after every pass).
     int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr);
-    /// Whether the stack just placed on `cell` meets a neighbour at the
-    /// single check (a throw one way or the other). When it does not,
+    /// Whether a stack of `colours` placed on free `cell` meets a neighbour
+    /// at the single check (a throw one way or the other). When it does not,
     /// Resolve moves and clears nothing: it only ends every busy mark.
-    bool MeetsOnDrop(const BotNeighbours& near, int cell) const;
+    bool MeetsOnDrop(const BotNeighbours& near, int cell, const std::vector<int>& colours) const;
 };
 
 /// The colour ids of a stack's tiles, bottom first.
 std::vector<int> ColoursOf(const TilesHolder& stack);
+/// The same, added to `colours`.
+void ColoursInto(const TilesHolder& stack, std::vector<int>& colours);
 
 /// The stack standing on a cell, if any (a donor emptied a moment ago or a
 /// hammered stack no longer counts).

@@ -213,21 +213,9 @@ BotPlanner::Drop BotLoser::BestDrop(const BotBoard& board, const BotNeighbours& 
         for (int c : stack) colours |= Bit(c);
     const std::vector<int> classes = ThreeClasses(near);
     const Context x{near, classes, offered, colours, goalLeft};
-    double best = -std::numeric_limits<double>::infinity();
-    BotPlanner::Drop drop;
-    for (size_t s = 0; s < offered.colours.size(); ++s) {
-        if (offered.colours[s].empty()) continue;
-        for (size_t c = 0; c < board.stacks.size(); ++c) {
-            if (!board.open[c]) continue;
-            const double value =
-                LosingDrop(board, x, s, c, std::vector<char>(offered.colours.size(), 0));
-            if (value > best) {
-                best = value;
-                drop = {static_cast<int>(s), static_cast<int>(c)};
-            }
-        }
-    }
-    return drop;
+    return BotPlanner::FirstBest(board, offered, [&](size_t s, size_t c) {
+        return LosingDrop(board, x, s, c, std::vector<char>(offered.colours.size(), 0));
+    });
 }
 
 }  // namespace app

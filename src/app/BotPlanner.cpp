@@ -2,7 +2,6 @@
 #include "app/BotPlanner.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace app {
@@ -39,12 +38,122 @@ Shape ShapeOf(const std::vector<int>& stack) {
     return {Runs(stack), BotPlanner::TopRun(stack)};
 }
 
-/// The value with each stack's shape from `shapeOf(cell, stack)`, so the
-/// planner can reuse the shapes of the stacks a drop did not touch; the sum
-/// runs in the same order whatever gives the shapes.
-template <class ShapeAt>
-double ValueWith(const BotBoard& board, const BotNeighbours& near, int cleared,
-                 const ShapeAt& shapeOf) {
+/// A stack's shape as the value counts it.
+struct Worth {
+    double runs = 0;    ///< what its colour changes cost
+    double topRun = 0;  ///< what its top run is worth
+};
+
+Worth WorthOf(Shape shape) {
+    const int run = shape.topRun;
+    return {4.0 * (shape.runs - 1), 0.12 * run * run};
+}
+
+/// A taken cell's stack; `freeBeside` is how many free cells it touches.
+void AddStack(double& value, Worth worth, int freeBeside) {
+    value -= worth.runs;
+    value += worth.topRun;
+    // A top run walled in by other colours can only grow by a drop on it.
+    if (freeBeside == 0) value -= 1.5;
+}
+
+/// The room to move, once every cell has been counted.
+double WithRoom(double value, int free) {
+    value += 5.0 * free;
+    // Few free cells left: every further drop risks the level.
+    const int spare = std::max(0, 5 - free);
+    value -= 6.0 * spare * spare;
+    return value;
+}
+
+int FreeBeside(const BotBoard& board, const BotNeighbours& near, size_t cell) {
+    int free = 0;
+    for (int n : near[cell]) free += board.open[static_cast<size_t>(n)] != 0;
+    return free;
+}
+
+/// The board's value laid out for the drops that meet nothing, which change
+/// it only on their own cell and on the cells beside it: each cell's terms,
+/// and the value's running sum before each cell. A drop's value starts from
+/// the sum before the first cell it changes and adds the same terms in the
+/// same order as the value of its board does (the same double, bit for bit).
+class QuietDrops {
+public:
+    void Read(const BotBoard& board, const BotNeighbours& near) {
+        const size_t cells = board.stacks.size();
+        cells_.resize(cells);
+        besideOf_.resize(cells);
+        for (auto& beside : besideOf_) beside.clear();
+        taken_.assign(cells, 0);
+        sumBefore_.resize(cells + 1);
+        freeBefore_.resize(cells + 1);
+        double value = 12.0 * 0;  // as the value starts with nothing cleared
+        int free = 0;
+        for (size_t c = 0; c < cells; ++c) {
+            sumBefore_[c] = value;
+            freeBefore_[c] = free;
+            Cell& cell = cells_[c];
+            cell.freeBeside = FreeBeside(board, near, c);
+            for (int n : near[c]) besideOf_[static_cast<size_t>(n)].push_back(static_cast<int>(c));
+            cell.open = board.open[c] != 0;
+            cell.stack = !cell.open && !board.stacks[c].empty();
+            if (cell.open) {
+                ++free;
+            } else if (cell.stack) {
+                cell.worth = WorthOf(ShapeOf(board.stacks[c]));
+                AddStack(value, cell.worth, cell.freeBeside);
+            }
+        }
+        sumBefore_[cells] = value;
+        freeBefore_[cells] = free;
+    }
+
+    /// The value of the board with a stack of `shape` on free `cell`, which
+    /// meets no neighbour (so the board comes to rest as placed).
+    double Drop(size_t cell, Shape shape) {
+        // The cells that count the one now taken as a free cell beside them.
+        size_t first = cell;
+        for (int k : besideOf_[cell]) {
+            ++taken_[static_cast<size_t>(k)];
+            first = std::min(first, static_cast<size_t>(k));
+        }
+        Cell dropped = cells_[cell];
+        dropped.open = false;
+        dropped.stack = true;
+        dropped.worth = WorthOf(shape);
+        double value = sumBefore_[first];
+        int free = freeBefore_[first];
+        for (size_t c = first; c < cells_.size(); ++c) {
+            const Cell& at = c == cell ? dropped : cells_[c];
+            if (at.open)
+                ++free;
+            else if (at.stack)
+                AddStack(value, at.worth, at.freeBeside - taken_[c]);
+        }
+        for (int k : besideOf_[cell]) --taken_[static_cast<size_t>(k)];
+        return WithRoom(value, free);
+    }
+
+private:
+    struct Cell {
+        bool open = false;
+        bool stack = false;  ///< taken, with tiles
+        int freeBeside = 0;
+        Worth worth;
+    };
+
+    std::vector<Cell> cells_;
+    /// Per cell, the cells whose neighbours include it (once per listing).
+    std::vector<std::vector<int>> besideOf_;
+    /// Per cell, how many of its free neighbours the drop being valued takes.
+    std::vector<int> taken_;
+    std::vector<double> sumBefore_;
+    std::vector<int> freeBefore_;
+};
+
+}  // namespace
+
+double BotPlanner::Value(const BotBoard& board, const BotNeighbours& near, int cleared) {
     double value = 12.0 * cleared;
     int free = 0;
     for (size_t c = 0; c < board.stacks.size(); ++c) {
@@ -54,73 +163,29 @@ double ValueWith(const BotBoard& board, const BotNeighbours& near, int cleared,
         }
         const std::vector<int>& stack = board.stacks[c];
         if (stack.empty()) continue;
-        const Shape shape = shapeOf(c, stack);
-        value -= 4.0 * (shape.runs - 1);
-        const int run = shape.topRun;
-        value += 0.12 * run * run;
-        // A top run walled in by other colours can only grow by a drop on it.
-        if (std::none_of(near[c].begin(), near[c].end(),
-                         [&](int n) { return board.open[static_cast<size_t>(n)] != 0; }))
-            value -= 1.5;
+        AddStack(value, WorthOf(ShapeOf(stack)), FreeBeside(board, near, c));
     }
-    value += 5.0 * free;
-    // Few free cells left: every further drop risks the level.
-    const int spare = std::max(0, 5 - free);
-    value -= 6.0 * spare * spare;
-    return value;
-}
-
-}  // namespace
-
-double BotPlanner::Value(const BotBoard& board, const BotNeighbours& near, int cleared) {
-    return ValueWith(board, near, cleared,
-                     [](size_t, const std::vector<int>& stack) { return ShapeOf(stack); });
+    return WithRoom(value, free);
 }
 
 BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours& near,
                                       const Offer& offered) {
-    double best = -std::numeric_limits<double>::infinity();
-    Drop drop;
-    // The trial board is the board again after every drop that met nothing
-    // (only its cell is put back); one that moved tiles is copied afresh.
-    // Kept between calls: its lists keep their room.
+    // Kept between calls: their lists keep their room.
     thread_local BotBoard trial;
-    bool fresh = false;
-    // The shapes of the board's stacks, for the drops that meet nothing.
+    thread_local QuietDrops quiet;
     thread_local std::vector<Shape> shapes;
-    shapes.resize(board.stacks.size());
-    for (size_t c = 0; c < board.stacks.size(); ++c) shapes[c] = ShapeOf(board.stacks[c]);
-    for (size_t s = 0; s < offered.colours.size(); ++s) {
-        if (offered.colours[s].empty()) continue;
-        const Shape dropped = ShapeOf(offered.colours[s]);
-        for (size_t c = 0; c < board.stacks.size(); ++c) {
-            if (!board.open[c]) continue;
-            double value = 0;
-            if (!fresh) trial = board;
-            const int cell = static_cast<int>(c);
-            trial.Place(cell, offered.colours[s], offered.born[s]);
-            if (trial.MeetsOnDrop(near, cell)) {
-                value = Value(trial, near, trial.Resolve(near, cell));
-                fresh = false;
-            } else {
-                // Resolve would change nothing Value reads, and only the
-                // dropped stack has a new shape.
-                value = ValueWith(trial, near, 0, [&](size_t k, const std::vector<int>&) {
-                    return k == c ? dropped : shapes[k];
-                });
-                trial.stacks[c] = board.stacks[c];
-                trial.open[c] = board.open[c];
-                trial.born[c] = c < board.born.size() ? board.born[c] : 0;
-                trial.busy[c] = c < board.busy.size() ? board.busy[c] : 0;
-                fresh = true;
-            }
-            if (value > best) {
-                best = value;
-                drop = {static_cast<int>(s), static_cast<int>(c)};
-            }
-        }
-    }
-    return drop;
+    quiet.Read(board, near);
+    shapes.clear();
+    for (const std::vector<int>& colours : offered.colours) shapes.push_back(ShapeOf(colours));
+    return FirstBest(board, offered, [&](size_t s, size_t c) {
+        const std::vector<int>& colours = offered.colours[s];
+        const int cell = static_cast<int>(c);
+        // Resolve would change nothing Value reads.
+        if (!board.MeetsOnDrop(near, cell, colours)) return quiet.Drop(c, shapes[s]);
+        trial = board;
+        trial.Place(cell, colours, offered.born[s]);
+        return Value(trial, near, trial.Resolve(near, cell));
+    });
 }
 
 std::vector<size_t> BotPlanner::SmashOrder(const BotBoard& board, const BotNeighbours& near) {

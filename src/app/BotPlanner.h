@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "app/BotBoard.h"
@@ -35,6 +36,27 @@ public:
     /// a free cell. Ties keep the first found, stacks in offer order, cells
     /// in layout order. (The bot asked to lose chooses with BotLoser.)
     static Drop BestDrop(const BotBoard& board, const BotNeighbours& near, const Offer& offered);
+
+    /// Every drop of an offered stack on a free cell valued by
+    /// `valueOf(stack, cell)`; the first of the best is kept, stacks in offer
+    /// order, cells in layout order.
+    template <class ValueOf>
+    static Drop FirstBest(const BotBoard& board, const Offer& offered, const ValueOf& valueOf) {
+        double best = -std::numeric_limits<double>::infinity();
+        Drop drop;
+        for (size_t s = 0; s < offered.colours.size(); ++s) {
+            if (offered.colours[s].empty()) continue;
+            for (size_t c = 0; c < board.stacks.size(); ++c) {
+                if (!board.open[c]) continue;
+                const double value = valueOf(s, c);
+                if (value > best) {
+                    best = value;
+                    drop = {static_cast<int>(s), static_cast<int>(c)};
+                }
+            }
+        }
+        return drop;
+    }
 
     /// The cells holding a stack, the one the board is best without first.
     static std::vector<size_t> SmashOrder(const BotBoard& board, const BotNeighbours& near);

@@ -2,7 +2,9 @@
 #include "app/BotServices.h"
 
 #include "level/AdBreakHandler.h"
+#include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/World.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UiQueries.h"
 #include "platform/sdk/AdScreen.h"
@@ -24,8 +26,27 @@ bool WidgetShows(std::string_view name) {
     return widget && widget->activeInHierarchy();
 }
 
-ServicesAnswer AnswerCoveringDialogs() {
-    if (WidgetShows(sdk::kConsentButtonName)) return {true, sdk::kConsentButtonName, true};
+WidgetWatch::WidgetWatch(std::string_view name)
+    : name_(name), last_(name.substr(name.rfind('/') + 1)) {}
+
+bool WidgetWatch::Shows() {
+    const engine::World& world = engine::Engine::Current().world();
+    if (!named_ || world_ != &world || lists_ != engine::World::NameListChanges()) {
+        world_ = &world;
+        lists_ = engine::World::NameListChanges();
+        named_ = &world.ObjectsNamed(last_);
+    }
+    // The look-up finds nothing while none of them is active and staying.
+    for (const engine::GameObject* object : *named_)
+        if (!object->destroyPending() && object->activeInHierarchy()) return WidgetShows(name_);
+    return false;
+}
+
+CoveringWatch::CoveringWatch()
+    : consent(sdk::kConsentButtonName), testAdClose(sdk::kTestAdCloseButtonName) {}
+
+ServicesAnswer AnswerCoveringDialogs(CoveringWatch& watch) {
+    if (watch.consent.Shows()) return {true, sdk::kConsentButtonName, true};
     const Corvanta* facade = Corvanta::Instance();
     const auto up = [](const engine::Ref<engine::GameObject>& dialog) {
         return dialog && dialog->activeInHierarchy();
@@ -49,7 +70,7 @@ ServicesAnswer AnswerCoveringDialogs() {
     }
     // A format ad on the ad screen shares the close button's name; the bot
     // decides when that one goes while it watches the ad.
-    if (!sdk::AdScreen::Current() && WidgetShows(sdk::kTestAdCloseButtonName))
+    if (!sdk::AdScreen::Current() && watch.testAdClose.Shows())
         return {true, sdk::kTestAdCloseButtonName, true};
     return {};
 }

@@ -82,8 +82,8 @@ TEST(BotBoardTest, ADropThatMeetsNothingAtTheSingleCheckLeavesTheBoardAsPlaced) 
     for (const Case& c : cases) {
         BotBoard board = Row(c.stacks, {1, 0, 2});
         board.busy = c.busy;
+        EXPECT_EQ(board.MeetsOnDrop(kRow, 1, c.dropped), c.meets) << c.what;
         board.Place(1, c.dropped, 10);
-        EXPECT_EQ(board.MeetsOnDrop(kRow, 1), c.meets) << c.what;
         if (c.meets) continue;
         const BotBoard placed = board;
         EXPECT_EQ(board.Resolve(kRow, 1), 0) << c.what;

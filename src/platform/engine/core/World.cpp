@@ -19,8 +19,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     objects_.push_back(std::move(object));
-    named_[raw->name()].push_back(raw);  // the newest: the list's end
-    ++activeObjects_;                    // a new object is active and has no parent yet
+    const auto [named, first] = named_.try_emplace(raw->name());
+    named->second.push_back(raw);  // the newest: the list's end
+    nameListChanges_ += first;
+    ++activeObjects_;  // a new object is active and has no parent yet
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }
@@ -444,15 +446,23 @@ void World::ForgetName(const GameObject& object) {
     const auto it = named_.find(object.name());
     if (it == named_.end()) return;
     std::erase(it->second, &object);
-    if (it->second.empty()) named_.erase(it);
+    if (it->second.empty()) {
+        named_.erase(it);
+        ++nameListChanges_;
+    }
 }
 
 void World::Rename(GameObject& object, const std::string& before) {
     if (const auto it = named_.find(before); it != named_.end()) {
         std::erase(it->second, &object);
-        if (it->second.empty()) named_.erase(it);
+        if (it->second.empty()) {
+            named_.erase(it);
+            ++nameListChanges_;
+        }
     }
-    std::vector<GameObject*>& now = named_[object.name()];
+    const auto [named, first] = named_.try_emplace(object.name());
+    nameListChanges_ += first;
+    std::vector<GameObject*>& now = named->second;
     const auto at = std::upper_bound(
         now.begin(), now.end(), &object,
         [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
@@ -472,6 +482,7 @@ void World::Clear() {
     DestroyNow(RootObjects());
     objects_.clear();
     named_.clear();
+    ++nameListChanges_;
     activeObjects_ = 0;
     updates_.Clear();
     lateUpdates_.Clear();

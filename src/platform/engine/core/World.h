@@ -53,6 +53,10 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     /// The objects of one name, in creation order (as `objects()` lists them).
     const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
+    /// Counts, in every world, the times a name got its first object or lost
+    /// its last, and every clearing of a world: while it stands, the list
+    /// `ObjectsNamed` gave for a name is still that name's list.
+    static std::uint64_t NameListChanges() { return nameListChanges_; }
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const { return objects_.size(); }
     /// How many of them are active in the hierarchy (those waiting for the
@@ -151,6 +155,7 @@ private:
         }
     };
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> named_;
+    static inline std::uint64_t nameListChanges_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     /// How many at the front of `pendingStart_` were found switched off by

@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
 /// match in a fair share of cases. Higher powers are remembered for the
 /// arguments seen last: tweens started on the same frame step ask for the
 /// same values over and over.
-float Pow(float t, int p) {
+[[gnu::noinline]] float Pow(float t, int p) {
     if (p == 2) return t * t;
     struct Entry {
         std::uint32_t bits = 0;
@@ -53,16 +53,30 @@ float Pow(float t, int p) {
     return entry.value;
 }
 
+/// The power known at compile time: squares (the quads and flashes, most of a
+/// frame's eases) inline to their product, higher powers go through Pow.
+template <int P>
+float PowOf(float t) {
+    if constexpr (P == 2) {
+        return t * t;
+    } else {
+        return Pow(t, P);
+    }
+}
+
 // The power families share one shape: In = t^p, Out mirrors it, InOut joins
 // a half-size In and a half-size Out at t = 0.5.
-float InPow(float t, int p) {
-    return Pow(t, p);
+template <int P>
+float InPow(float t) {
+    return PowOf<P>(t);
 }
-float OutPow(float t, int p) {
-    return 1.f - Pow(1.f - t, p);
+template <int P>
+float OutPow(float t) {
+    return 1.f - PowOf<P>(1.f - t);
 }
-float InOutPow(float t, int p) {
-    return t < 0.5f ? Pow(2.f * t, p) * 0.5f : 1.f - Pow(2.f - 2.f * t, p) * 0.5f;
+template <int P>
+float InOutPow(float t) {
+    return t < 0.5f ? PowOf<P>(2.f * t) * 0.5f : 1.f - PowOf<P>(2.f - 2.f * t) * 0.5f;
 }
 
 float OutBounce(float t) {
@@ -99,29 +113,29 @@ float Curve(Ease ease, float t) {
         case Ease::InOutSine:
             return 0.5f * (1.f - std::cos(kPi * t));
         case Ease::InQuad:
-            return InPow(t, 2);
+            return InPow<2>(t);
         case Ease::OutQuad:
-            return OutPow(t, 2);
+            return OutPow<2>(t);
         case Ease::InOutQuad:
-            return InOutPow(t, 2);
+            return InOutPow<2>(t);
         case Ease::InCubic:
-            return InPow(t, 3);
+            return InPow<3>(t);
         case Ease::OutCubic:
-            return OutPow(t, 3);
+            return OutPow<3>(t);
         case Ease::InOutCubic:
-            return InOutPow(t, 3);
+            return InOutPow<3>(t);
         case Ease::InQuart:
-            return InPow(t, 4);
+            return InPow<4>(t);
         case Ease::OutQuart:
-            return OutPow(t, 4);
+            return OutPow<4>(t);
         case Ease::InOutQuart:
-            return InOutPow(t, 4);
+            return InOutPow<4>(t);
         case Ease::InQuint:
-            return InPow(t, 5);
+            return InPow<5>(t);
         case Ease::OutQuint:
-            return OutPow(t, 5);
+            return OutPow<5>(t);
         case Ease::InOutQuint:
-            return InOutPow(t, 5);
+            return InOutPow<5>(t);
         case Ease::InExpo:
             return std::exp2(10.f * t - 10.f);
         case Ease::OutExpo:
@@ -178,11 +192,11 @@ float Curve(Ease ease, float t) {
         case Ease::Flash:
             return Strokes(t);
         case Ease::InFlash:
-            return Strokes(InPow(t, 2));
+            return Strokes(InPow<2>(t));
         case Ease::OutFlash:
-            return Strokes(OutPow(t, 2));
+            return Strokes(OutPow<2>(t));
         case Ease::InOutFlash:
-            return Strokes(InOutPow(t, 2));
+            return Strokes(InOutPow<2>(t));
     }
     return t;
 }

@@ -3,6 +3,8 @@
 #include "platform/engine/tween/Tween.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -19,12 +21,14 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 
 void RenderTo(TweenCore& c, double to, bool forward);
+void RenderForward(TweenCore& c, double to);
 
 void FireSet(TweenCallback& slot) {
     // Run a moved-out copy: the callback may replace its own slot, kill its
     // tween or start others without pulling the function out from under us.
     TweenCallback fn = std::move(slot);
     slot = nullptr;
+    Stir();
     fn();
     if (!slot) slot = std::move(fn);
 }
@@ -32,6 +36,25 @@ void FireSet(TweenCallback& slot) {
 /// Most slots are empty: only a set one costs a call.
 inline void Fire(TweenCallback& slot) {
     if (slot) FireSet(slot);
+}
+
+/// Evaluate, remembered for the last arguments seen: tweens started
+/// together (the pieces of one flight, flights thrown on the same frame) ask
+/// for the same eased value over and over. The curve is a pure function of
+/// its arguments, so a remembered value is the one it would give.
+float EaseAt(Ease ease, float t) {
+    // One key for both arguments; no curve is numbered 0xff, so the empty
+    // entries match nothing.
+    struct Entry {
+        std::uint64_t key = std::uint64_t{0xff} << 32;
+        float value = 0;
+    };
+    thread_local std::array<Entry, 512> remembered{};
+    const auto bits = std::bit_cast<std::uint32_t>(t);
+    const std::uint64_t key = bits | std::uint64_t{static_cast<std::uint8_t>(ease)} << 32;
+    Entry& entry = remembered[((bits * 2654435761u) >> 23) ^ static_cast<std::uint32_t>(ease)];
+    if (entry.key != key) entry = {key, Evaluate(ease, t)};
+    return entry.value;
 }
 
 void Start(TweenCore& c) {
@@ -71,7 +94,11 @@ void RenderNested(TweenCore& c, double pos, bool forward) {
         Start(c);
         if (!c.alive) return;
     }
-    RenderTo(c, std::max(0.0, local), forward);
+    if (forward) {
+        RenderForward(c, std::max(0.0, local));
+    } else {
+        RenderTo(c, std::max(0.0, local), false);
+    }
 }
 
 /// Moves a sequence's playhead to `pos`, rendering the nested tweens it
@@ -118,7 +145,7 @@ void PlayRound(TweenCore& c, long long round, double local) {
     }
     float t = c.duration > 0 ? static_cast<float>(std::clamp(local / c.duration, 0.0, 1.0)) : 1.f;
     if (!forward) t = 1.f - t;
-    if (c.plugin) c.plugin->Apply(Evaluate(c.ease, t));
+    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
 }
 
 /// Sequences: the start of a new round. Restart rounds rewind the timeline
@@ -170,6 +197,38 @@ void RenderTo(TweenCore& c, double to, bool forward) {
     if (c.alive) FinishIfDone(c, to, forward);
 }
 
+/// A tween of one round of its own (no timeline, a length): most tweens.
+bool IsPlain(const TweenCore& c) {
+    return c.loops == 1 && !c.isSequence && c.duration > 0;
+}
+
+/// RenderTo going forwards for a plain tween, where the round maths is a
+/// no-op (the round is 0, it starts at 0 and runs forwards). The values and
+/// the callbacks are those RenderTo gives, in its order, from the same
+/// operations.
+inline void RenderPlain(TweenCore& c, double to) {
+    const double full = c.duration;  // duration * 1 round
+    to = std::clamp(to, 0.0, full);
+    c.elapsed = to;
+    if (to < full) c.completed = false;
+    // PlayRound clamps to / duration to [0, 1]; with `to` in [0, duration]
+    // (or NaN, or -0) that clamp gives back what it is given.
+    const float t = static_cast<float>(to / full);
+    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
+    if (!c.alive) return;
+    Fire(c.onUpdate);
+    if (c.alive) FinishIfDone(c, to, true);
+}
+
+/// RenderTo(c, to, true), the short way where it can.
+void RenderForward(TweenCore& c, double to) {
+    if (IsPlain(c)) {
+        RenderPlain(c, to);
+    } else {
+        RenderTo(c, to, true);
+    }
+}
+
 void Release(TweenCore& c) {
     // Move everything out first: destroying a callback may drop the last
     // handle to another tween, whose own release must not touch ours.
@@ -186,7 +245,10 @@ void Release(TweenCore& c) {
 
 /// One frame of a top-level tween.
 void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t frame) {
-    if (!c.alive || c.parent) return;
+    if (!c.alive || c.parent) {
+        Stir();  // the sweep takes it out
+        return;
+    }
     if (!c.target) {
         Die(c, false);
         return;
@@ -201,9 +263,15 @@ void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t fra
         Start(c);
         if (!c.alive) return;
     }
+    const bool plain = IsPlain(c);
+    const double full = plain ? c.duration : c.FullDuration();
     double to = c.elapsed + dt;
-    if (to + kTimeEpsilon >= c.FullDuration()) to = c.FullDuration();
-    RenderTo(c, to, true);
+    if (to + kTimeEpsilon >= full) to = full;
+    if (plain) {
+        RenderPlain(c, to);
+    } else {
+        RenderTo(c, to, true);
+    }
     if (c.alive && c.completed) Die(c, true);
 }
 
@@ -212,6 +280,7 @@ void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t fra
 void Die(TweenCore& c, bool runOnKill) {
     if (!c.alive) return;
     c.alive = false;
+    Stir();
     for (auto& item : c.items)
         if (item.tween) Die(*item.tween, false);
     if (runOnKill) Fire(c.onKill);
@@ -231,7 +300,7 @@ void Complete(TweenCore& c) {
     // An endless loop ends with the round it is in.
     if (c.loops < 0)
         c.loops = static_cast<int>(std::min<long long>(RoundOf(c, c.elapsed) + 1, 1 << 30));
-    RenderTo(c, c.FullDuration(), true);
+    RenderForward(c, c.FullDuration());
     if (c.alive) Die(c, true);
 }
 
@@ -382,7 +451,9 @@ TweenManager::~TweenManager() {
 }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
-    if (core) active_.push_back(std::move(core));
+    if (!core) return;
+    detail::Stir();
+    active_.push_back(std::move(core));
 }
 
 void TweenManager::Update(double gameDelta, double realDelta) {
@@ -392,9 +463,12 @@ void TweenManager::Update(double gameDelta, double realDelta) {
     // Tweens started by callbacks during this loop are appended and wait for
     // the next frame.
     const size_t count = active_.size();
+    const std::uint64_t stirs = detail::g_stirs;
     for (size_t i = 0; i < count; ++i) detail::Advance(*active_[i], gameDelta, realDelta, frame);
     updating_ = false;
-    Sweep();
+    // Every tween was looked at above: one that was to be taken out, or
+    // came to be, moved the count.
+    if (detail::g_stirs != stirs) Sweep();
 }
 
 void TweenManager::Clear() {
@@ -403,8 +477,16 @@ void TweenManager::Clear() {
 }
 
 void TweenManager::Sweep() {
+    // Most frames nothing ends: find the first tween to take out, if any.
+    const size_t size = active_.size();
     size_t keep = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
+    while (keep < size) {
+        const detail::TweenCore& c = *active_[keep];
+        if (c.parent || !c.alive || !c.target) break;
+        ++keep;
+    }
+    if (keep == size) return;
+    for (size_t i = keep; i < active_.size(); ++i) {
         std::shared_ptr<detail::TweenCore>& c = active_[i];
         if (c->parent) {
             c.reset();  // adopted by a sequence, which owns it now
@@ -476,9 +558,11 @@ public:
     ValuePlugin(std::function<T()> get, std::function<void(T)> set, T end)
         : get_(std::move(get)), set_(std::move(set)), end_(end) {}
     void Capture() override {
+        detail::Stir();
         if (get_) start_ = get_();
     }
     void Apply(float eased) override {
+        detail::Stir();
         if (set_) set_(detail::LerpExact(start_, end_, eased));
     }
 
@@ -495,6 +579,7 @@ public:
         : from_(from), to_(to), fn_(std::move(fn)) {}
     void Capture() override {}
     void Apply(float eased) override {
+        detail::Stir();
         if (fn_) fn_(detail::LerpExact(from_, to_, eased));
     }
 
@@ -509,6 +594,7 @@ public:
         : from_(from), to_(to), fn_(std::move(fn)) {}
     void Capture() override {}
     void Apply(float eased) override {
+        detail::Stir();
         if (!fn_) return;
         if (eased == 0.f) return fn_(from_);
         if (eased == 1.f) return fn_(to_);

@@ -56,38 +56,66 @@ struct SequenceItem {
 };
 
 struct TweenCore {
-    // What and how.
-    Ref<Object> target;
-    std::unique_ptr<TweenPlugin> plugin;  ///< null for delayed calls and sequences
-    bool isSequence = false;
-    std::vector<SequenceItem> items;  ///< sequences: the timeline
-    double lastInsertAt = 0;          ///< sequences: where Join puts the next tween
-    double duration = 0;              ///< one round (a sequence: its timeline)
-    double delay = 0;
-    int loops = 1;  ///< rounds in all; -1 endless
-    LoopType loopType = LoopType::Restart;
-    Ease ease = Ease::OutQuad;
-    TimeMode timeMode = TimeMode::Game;
-    std::string id;
-    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
-
-    // Where it is.
-    TweenCore* parent = nullptr;  ///< owning sequence; only followed while this one is alive
-    std::uint64_t createdFrame = 0;
-    double delayElapsed = 0;
-    double elapsed = 0;   ///< since the start of the first round
-    double playhead = 0;  ///< sequences: position on the own timeline
+    // Read by every frame of every tween: kept together at the front.
     bool alive = true;
     bool started = false;
     bool paused = false;
     bool completed = false;
     bool inert = false;           ///< nested tween whose target died: skipped from then on
     bool sweepFromStart = false;  ///< sequences: next sweep fires the callbacks at 0
+    bool isSequence = false;
+    Ease ease = Ease::OutQuad;
+    TimeMode timeMode = TimeMode::Game;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;                ///< rounds in all; -1 endless
+    TweenCore* parent = nullptr;  ///< owning sequence; only followed while this one is alive
+    std::uint64_t createdFrame = 0;
+    double duration = 0;  ///< one round (a sequence: its timeline)
+    double delay = 0;
+    double delayElapsed = 0;
+    double elapsed = 0;   ///< since the start of the first round
+    double playhead = 0;  ///< sequences: position on the own timeline
+    Ref<Object> target;
+    std::unique_ptr<TweenPlugin> plugin;  ///< null for delayed calls and sequences
+    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    // Sequences and tags.
+    std::vector<SequenceItem> items;  ///< sequences: the timeline
+    double lastInsertAt = 0;          ///< sequences: where Join puts the next tween
+    std::string id;
 
     double FullDuration() const {
+        if (loops == 1) return duration;  // duration * 1, without the multiplication
         return loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops;
     }
     double Span() const { return delay + (loops < 0 ? duration : duration * loops); }
+};
+
+/// Moves whenever something may leave a tween for the manager to take out
+/// in the middle of a frame: a death, a new tween, an adoption seen, and any
+/// call into game code (callbacks, getters, setters may kill, adopt or
+/// destroy anything). A frame of tweens that did not move it leaves nothing
+/// to sweep.
+inline thread_local std::uint64_t g_stirs = 0;
+inline void Stir() {
+    ++g_stirs;
+}
+
+/// Writes a field of its target straight (fades, colours, fill amounts):
+/// what a getter and setter of that field would do, with no game code run.
+/// The field lives in the target, and the tween only renders while the
+/// target is alive.
+template <class T>
+class FieldPlugin final : public TweenPlugin {
+public:
+    FieldPlugin(T& field, T end) : field_(&field), end_(end) {}
+    void Capture() override { start_ = *field_; }
+    void Apply(float eased) override { *field_ = LerpExact(start_, end_, eased); }
+
+private:
+    T* field_;
+    T start_{};
+    T end_;
 };
 
 /// Creates a tween in the running engine's manager with the manager's default

@@ -2,6 +2,7 @@
 /// A path through waypoints, walked at even speed.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -23,11 +24,21 @@ public:
 
 private:
     Vector3 Raw(float param) const;  ///< param in [0, segments]
+    /// First sample whose length is past `want` (what std::upper_bound
+    /// gives), searched from the last answer: a tween walks forwards in small
+    /// steps, so this is usually the same sample or the next.
+    size_t SampleAfter(float want) const;
 
+    /// The start and the waypoints; for a curve, then four factors per
+    /// segment: the segment is (a + b u + c u² + d u³) / 2, and a … d only
+    /// depend on the four points around it, so they are worked out once, with
+    /// the same operations the whole sum would use.
     std::vector<Vector3> points_;
     std::vector<float> cumulative_;  ///< length up to each sample
+    int segments_ = 0;
     PathType type_ = PathType::Linear;
     int resolution_ = 1;
+    mutable size_t hint_ = 0;  ///< last SampleAfter answer
 };
 
 }  // namespace engine

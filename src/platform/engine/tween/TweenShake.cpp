@@ -62,10 +62,12 @@ public:
           randomness_(randomness),
           fadeOut_(fadeOut) {}
     void Capture() override {
+        detail::Stir();
         if (get_) start_ = get_();
         shape_.Generate(duration_, strength_, vibrato_, randomness_, fadeOut_);
     }
     void Apply(float u) override {
+        detail::Stir();
         if (set_) set_(start_ + shape_.At(u));
     }
 
@@ -92,9 +94,11 @@ public:
           vibrato_(vibrato),
           elasticity_(elasticity) {}
     void Capture() override {
+        detail::Stir();
         if (get_) start_ = get_();
     }
     void Apply(float u) override {
+        detail::Stir();
         if (set_) set_(start_ + PunchOffset(punch_, u, duration_, vibrato_, elasticity_));
     }
 

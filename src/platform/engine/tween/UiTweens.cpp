@@ -1,6 +1,9 @@
 /// @file UiTweens.cpp
 #include "platform/engine/tween/UiTweens.h"
 
+#include <memory>
+
+#include "platform/engine/tween/TweenCore.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
@@ -9,29 +12,30 @@
 #include "platform/engine/ui/Slider.h"
 
 namespace engine {
+namespace {
+
+template <class T>
+Tween Field(Object& target, T& field, T end, float duration) {
+    return Tween(
+        detail::Launch(target, duration, std::make_unique<detail::FieldPlugin<T>>(field, end)));
+}
+
+}  // namespace
 
 Tween DOFade(Graphic& graphic, float alpha, float duration) {
-    return Tweens::To(
-        graphic, [&graphic] { return graphic.color.a; },
-        [&graphic](float a) { graphic.color.a = a; }, alpha, duration);
+    return Field(graphic, graphic.color.a, alpha, duration);
 }
 
 Tween DOFade(CanvasGroup& group, float alpha, float duration) {
-    return Tweens::To(
-        group, [&group] { return group.alpha; }, [&group](float a) { group.alpha = a; }, alpha,
-        duration);
+    return Field(group, group.alpha, alpha, duration);
 }
 
 Tween DOColor(Graphic& graphic, Color color, float duration) {
-    return Tweens::To(
-        graphic, [&graphic] { return graphic.color; }, [&graphic](Color c) { graphic.color = c; },
-        color, duration);
+    return Field(graphic, graphic.color, color, duration);
 }
 
 Tween DOFillAmount(Image& image, float fillAmount, float duration) {
-    return Tweens::To(
-        image, [&image] { return image.fillAmount; }, [&image](float f) { image.fillAmount = f; },
-        mathf::Clamp01(fillAmount), duration);
+    return Field(image, image.fillAmount, mathf::Clamp01(fillAmount), duration);
 }
 
 Tween DOAnchorPos(RectTransform& rect, Vector2 position, float duration) {

@@ -2,6 +2,7 @@
 /// Component lifecycle order, activation, and deferred destruction.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,28 @@ TEST_F(LifecycleTest, FindsByTypeTagAndNameInCreationOrder) {
     auto* md = d->AddComponent<Marker>();
     c->SetActive(true);
     EXPECT_EQ(w.FindObjectsOfType<Marker>(), (std::vector<Marker*>{ma2, mc, md}));
+}
+
+TEST_F(LifecycleTest, ANamesListStaysThatNamesListWhileTheNameListCountStands) {
+    World& w = engine.world();
+    std::uint64_t seen = World::NameListChanges();
+    GameObject* a = GameObject::Create("Panel");
+    EXPECT_NE(World::NameListChanges(), seen) << "the name's first object";
+    seen = World::NameListChanges();
+    const std::vector<GameObject*>* panels = &w.ObjectsNamed("Panel");
+    GameObject* b = GameObject::Create("Panel");
+    Destroy(a);
+    engine.StepFrames(1);
+    EXPECT_EQ(World::NameListChanges(), seen) << "more and fewer objects of a name";
+    EXPECT_EQ(*panels, (std::vector<GameObject*>{b}));
+    EXPECT_EQ(panels, &w.ObjectsNamed("Panel"));
+    b->SetName("Other");
+    EXPECT_NE(World::NameListChanges(), seen) << "its last object renamed";
+    seen = World::NameListChanges();
+    EXPECT_TRUE(w.ObjectsNamed("Panel").empty());
+    Destroy(b);
+    engine.StepFrames(1);
+    EXPECT_NE(World::NameListChanges(), seen) << "its last object destroyed";
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
