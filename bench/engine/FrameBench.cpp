@@ -63,4 +63,54 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
+struct Ticker : Component {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+    void LateUpdate() override { ++ticks; }
+};
+
+/// A screen of menus: 40 panels of 10 widgets that tick in Update and
+/// LateUpdate, all closed but two; every frame one more opens for that frame.
+void BM_EngineFrameClosedPanels(benchmark::State& state) {
+    Engine engine;
+    std::vector<GameObject*> panels;
+    for (int p = 0; p < 40; ++p) {
+        GameObject* panel = GameObject::Create("Panel");
+        for (int w = 0; w < 10; ++w) GameObject::Create("Widget", panel)->AddComponent<Ticker>();
+        panels.push_back(panel);
+    }
+    engine.StepFrames(2);
+    for (size_t p = 2; p < panels.size(); ++p) panels[p]->SetActive(false);
+    size_t next = 2;
+    for (auto _ : state) {
+        panels[next]->SetActive(true);
+        engine.Step(1.0 / 60.0);
+        panels[next]->SetActive(false);
+        next = next + 1 < panels.size() ? next + 1 : 2;
+    }
+    state.SetLabel("400 updaters, 20 to 30 live");
+}
+BENCHMARK(BM_EngineFrameClosedPanels)->Unit(benchmark::kMicrosecond);
+
+/// Short-lived objects among many: 2,000 objects stand, and every frame 20
+/// more are made (a spinning one with two children) and destroyed 0.2 s
+/// later, as cleared tiles fly off and go.
+void BM_EngineObjectChurn(benchmark::State& state) {
+    Engine engine;
+    BuildScene(2000, 0, 0);
+    engine.StepFrames(2);
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            GameObject* o = GameObject::Create("Flight");
+            o->AddComponent<Spinner>();
+            GameObject::Create("Tile", o);
+            GameObject::Create("Tile", o);
+            Destroy(o, 0.2);
+        }
+        engine.Step(1.0 / 60.0);
+    }
+    state.SetLabel("2000 objects, 20 made and 20 destroyed a frame");
+}
+BENCHMARK(BM_EngineObjectChurn)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

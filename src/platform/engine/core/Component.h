@@ -115,6 +115,7 @@ private:
     bool startQueued_ = false;
     bool hasUpdate_ = true;      ///< its class overrides Update
     bool hasLateUpdate_ = true;  ///< its class overrides LateUpdate
+    bool listed_ = false;        ///< in the world's updater lists (World::Live)
 };
 
 /// `dynamic_cast<T*>(component)`, remembered per concrete class: the cast

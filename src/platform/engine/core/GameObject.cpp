@@ -18,6 +18,12 @@ void GameObject::SetName(std::string name) {
     world_.Rename(*this, before);
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string before = std::exchange(tag_, std::move(tag));
+    world_.Retag(*this, before);
+}
+
 GameObject::~GameObject() {
     // Components first, so their destructors still see a whole object.
     for (auto& c : components_) c.reset();
@@ -48,7 +54,7 @@ void GameObject::RefreshActiveInHierarchy() {
     // Children follow this object only: unchanged here means unchanged there.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    world_.startsMayWake_ = true;
+    world_.RelistComponents(*this);
     CountOwnChange();
     if (now)
         ++world_.activeObjects_;

@@ -30,7 +30,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) {
@@ -156,6 +156,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool doomed_ = false;  ///< going in the destroy World::DestroyNow is making
+    /// Its list in the world's name index (the index's lists stay in place).
+    std::vector<GameObject*>* named_ = nullptr;
     bool persistent_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

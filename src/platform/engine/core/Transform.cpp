@@ -79,9 +79,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     // Refuse cycles: an object cannot become a child of its own descendant.
     if (newParent && newParent->IsChildOf(*this)) return;
-    Vector3 worldPos = position();
-    Quaternion worldRot = rotation();
-    Vector3 worldScale = lossyScale();
+    // The world pose is read only to be kept. Otherwise the matrices are
+    // still worked out as reading it would (MarkDirty then counts the move
+    // for a watched transform or its parents), except for an unwatched root
+    // with nothing above it: a new object put in its place, which would only
+    // work out a matrix to throw it away.
+    Vector3 worldPos{};
+    Quaternion worldRot{};
+    Vector3 worldScale{};
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    } else if (parent_ || watched_) {
+        localToWorldMatrix();
+    }
     bool wasActive = owner_.activeInHierarchy();
     GameObject::CountPresenceChange(watchedLayers_);
     Unlink();

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <cstring>
 #include <utility>
 
 #include "platform/engine/core/Engine.h"
@@ -19,10 +19,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     objects_.push_back(std::move(object));
-    const auto [named, first] = named_.try_emplace(raw->name());
-    named->second.push_back(raw);  // the newest: the list's end
-    nameListChanges_ += first;
-    ++activeObjects_;  // a new object is active and has no parent yet
+    raw->named_ = &named_[raw->name()];
+    nameListChanges_ += raw->named_->empty();  // the name's first object
+    raw->named_->push_back(raw);               // the newest: the list's end
+    ++activeObjects_;                          // a new object is active and has no parent yet
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }
@@ -34,6 +34,7 @@ void World::Destroy(GameObject* object, double delaySeconds) {
         return;
     }
     object->destroyPending_ = true;
+    RelistComponents(*object);
     GameObject::CountPresenceChange(object->transform().watchedLayers());
     pendingDestroy_.emplace_back(object);
 }
@@ -41,6 +42,7 @@ void World::Destroy(GameObject* object, double delaySeconds) {
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    OnSwitched(*component);
     component->gameObject().CountOwnChange();
     pendingComponentDestroy_.emplace_back(component);
 }
@@ -61,6 +63,13 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
+    if (tag != kUntagged) {
+        const auto it = tagged_.find(tag);
+        if (it == tagged_.end()) return nullptr;
+        for (GameObject* o : it->second)
+            if (!o->destroyPending_ && o->activeInHierarchy()) return o;
+        return nullptr;
+    }
     for (const auto& o : objects_)
         if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
@@ -68,6 +77,13 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    if (tag != kUntagged) {
+        const auto it = tagged_.find(tag);
+        if (it != tagged_.end())
+            for (GameObject* o : it->second)
+                if (!o->destroyPending_ && o->activeInHierarchy()) out.push_back(o);
+        return out;
+    }
     for (const auto& o : objects_)
         if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy())
             out.push_back(o.get());
@@ -92,7 +108,7 @@ void World::EndBatch() {
 }
 
 void World::OnComponentAttached(Component& component) {
-    AddUpdater(component);
+    // Not started yet: it joins the updater lists once it is.
     AddToTypes(component);
     if (component.gameObject().activeInHierarchy()) AwakeAndEnable(component);
 }
@@ -124,7 +140,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    startsMayWake_ = true;
+    OnSwitched(c);
     if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
     if (c.enabled_) {
         AwakeAndEnable(c);
@@ -182,13 +198,14 @@ void World::RunStarts() {
     for (size_t i = from; i < count; ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->started_ || c->destroyPending_) continue;
-        if (!c->isActiveAndEnabled()) {
+        if (!c->enabled_ || !c->owner_->activeInHierarchy_) {  // isActiveAndEnabled, inline
             if (kept != i) pendingStart_[kept] = std::move(pendingStart_[i]);
             ++kept;
             continue;
         }
         c->started_ = true;
         c->startQueued_ = false;
+        Relist(*c);
         c->Start();
     }
     // What arrived during Start calls stays queued behind, for the next frame.
@@ -198,7 +215,7 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    CallOnLive(updates_, &Component::Update);
+    CallOnLive<&Component::Update, false>(updates_);
 }
 
 void World::RunPausedFrame() {
@@ -209,18 +226,10 @@ void World::RunPausedFrame() {
         if (!c->UpdatesWhileApplicationPaused()) continue;
         c->started_ = true;
         c->startQueued_ = false;
+        Relist(*c);
         c->Start();
     }
-    ++passDepth_;
-    const size_t count = updates_.list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updates_.list[i];
-        if (!c || !c->UpdatesWhileApplicationPaused()) continue;
-        const GameObject& o = *c->owner_;
-        if (o.destroyPending_ || !o.activeInHierarchy()) continue;
-        if (c->enabled_ && c->started_ && !c->destroyPending_) c->Update();
-    }
-    if (--passDepth_ == 0) JoinUpdaters();
+    CallOnLive<&Component::Update, true>(updates_);
 }
 
 void World::SendToLive(const std::function<void(Component&)>& fn) {
@@ -236,22 +245,7 @@ void World::SendToLive(const std::function<void(Component&)>& fn) {
 }
 
 void World::RunLateUpdates() {
-    CallOnLive(lateUpdates_, &Component::LateUpdate);
-}
-
-void World::CallOnLive(const Updaters& updaters, void (Component::*hook)()) {
-    // Objects and components added during the pass wait for the next frame.
-    ++passDepth_;
-    const size_t count = updaters.list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updaters.list[i];
-        if (!c) continue;
-        // Checked for every component: one may switch its own object off.
-        const GameObject& o = *c->owner_;
-        if (o.destroyPending_ || !o.activeInHierarchy()) continue;
-        if (c->enabled_ && c->started_ && !c->destroyPending_) (c->*hook)();
-    }
-    if (--passDepth_ == 0) JoinUpdaters();
+    CallOnLive<&Component::LateUpdate, false>(lateUpdates_);
 }
 
 namespace {
@@ -265,40 +259,102 @@ bool CalledBefore(const Component* a, const Component* b) {
 
 }  // namespace
 
-void World::Updaters::Add(Component& component, bool walking) {
-    if (walking) {
-        added.push_back(&component);
-        return;
+template <void (Component::*Hook)(), bool PausedOnly>
+void World::CallOnLive(Updaters& updaters) {
+    // A pass inside a pass over the same list (no caller does this) resumes
+    // the outer one where it stood: kept by key, as what it stood on may go.
+    const bool nested = updaters.walking;
+    std::uint64_t outerOwner = updaters.atOwner, outerComponent = updaters.atComponent;
+    if (nested && updaters.at) {
+        outerOwner = updaters.at->gameObject().InstanceId();
+        outerComponent = updaters.at->InstanceId();
     }
+    updaters.walking = true;
+    updaters.next = 0;
+    updaters.at = nullptr;
+    updaters.atOwner = 0;
+    updaters.atComponent = 0;
+    // The list changes as hooks switch things: Insert and Remove keep `next`
+    // on the first component not visited yet.
+    while (updaters.next < updaters.list.size()) {
+        Component* c = updaters.list[updaters.next++];
+        updaters.at = c;
+        if constexpr (PausedOnly)
+            if (!c->UpdatesWhileApplicationPaused()) continue;
+        (c->*Hook)();
+    }
+    updaters.at = nullptr;
+    if (nested) {
+        updaters.atOwner = outerOwner;
+        updaters.atComponent = outerComponent;
+        // What came and went meanwhile moved the outer pass's place.
+        updaters.next = static_cast<size_t>(
+            std::find_if(updaters.list.begin(), updaters.list.end(),
+                         [&](const Component* c) { return updaters.Ahead(*c); }) -
+            updaters.list.begin());
+    } else {
+        updaters.walking = false;
+    }
+}
+
+bool World::Updaters::Ahead(const Component& component) const {
+    if (at) return CalledBefore(at, &component);
+    const std::uint64_t owner = component.gameObject().InstanceId();
+    return owner > atOwner || (owner == atOwner && component.InstanceId() > atComponent);
+}
+
+void World::Updaters::Insert(Component& component) {
     list.insert(std::upper_bound(list.begin(), list.end(), &component, CalledBefore), &component);
+    // At or before the component visited last: its turn in this pass is over.
+    if (walking && !Ahead(component)) ++next;
 }
 
-void World::Updaters::Forget(Component& component, bool walking) {
-    std::erase(added, &component);
-    if (walking) {
-        // The pass walking the list keeps its places; the gap closes after it.
-        const auto at = std::find(list.begin(), list.end(), &component);
-        if (at == list.end()) return;
-        *at = nullptr;
-        gaps = true;
-        return;
+void World::Updaters::Remove(Component& component) {
+    const auto place = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
+    if (place == list.end() || *place != &component) return;
+    const auto index = static_cast<size_t>(place - list.begin());
+    list.erase(place);
+    if (!walking) return;
+    if (index < next) --next;
+    if (at == &component) {  // the pass stands on it: keep where by key
+        atOwner = component.gameObject().InstanceId();
+        atComponent = component.InstanceId();
+        at = nullptr;
     }
-    const auto at = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
-    if (at != list.end() && *at == &component) list.erase(at);
-}
-
-void World::Updaters::Join() {
-    if (gaps) {
-        std::erase(list, nullptr);
-        gaps = false;
-    }
-    for (Component* c : std::exchange(added, {})) Add(*c, false);
 }
 
 void World::Updaters::Clear() {
     list.clear();
-    added.clear();
-    gaps = false;
+    next = 0;
+    at = nullptr;
+}
+
+void World::Relist(Component& c) {
+    if (!c.hasUpdate_ && !c.hasLateUpdate_) return;
+    const bool live = Live(c);
+    if (live == c.listed_) return;
+    c.listed_ = live;
+    if (live) {
+        if (c.hasUpdate_) updates_.Insert(c);
+        if (c.hasLateUpdate_) lateUpdates_.Insert(c);
+    } else {
+        if (c.hasUpdate_) updates_.Remove(c);
+        if (c.hasLateUpdate_) lateUpdates_.Remove(c);
+    }
+}
+
+void World::RelistComponents(GameObject& object) {
+    for (const auto& c : object.components_) OnSwitched(*c);
+}
+
+void World::OnSwitched(Component& c) {
+    Relist(c);
+    // Parked starts are looked at again only when one of them may go (or
+    // has gone); a frame with none is spared the walk.
+    if (c.startQueued_ && !c.started_ &&
+        (c.destroyPending_ || c.owner_->destroyPending_ ||
+         (c.enabled_ && c.owner_->activeInHierarchy_)))
+        startsMayWake_ = true;
 }
 
 const std::vector<Component*>& World::OfType(const std::type_info& type,
@@ -316,7 +372,7 @@ const std::vector<Component*>& World::OfType(const std::type_info& type,
 }
 
 std::vector<World::Typed*>& World::ListsOf(Component& component) const {
-    const auto [it, added] = listsOf_.try_emplace(typeid(component));
+    const auto [it, added] = listsOf_.try_emplace(&typeid(component));
     if (added)
         for (auto& [type, typed] : typed_)
             if (typed.is(&component)) it->second.push_back(&typed);
@@ -338,24 +394,12 @@ void World::ForgetInTypes(Component& component) {
     }
 }
 
-void World::AddUpdater(Component& component) {
-    if (component.hasUpdate_) updates_.Add(component, passDepth_ > 0);
-    if (component.hasLateUpdate_) lateUpdates_.Add(component, passDepth_ > 0);
-}
-
-void World::ForgetUpdater(Component& component) {
-    if (component.hasUpdate_) updates_.Forget(component, passDepth_ > 0);
-    if (component.hasLateUpdate_) lateUpdates_.Forget(component, passDepth_ > 0);
-}
-
-void World::JoinUpdaters() {
-    updates_.Join();
-    lateUpdates_.Join();
-}
-
-void World::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const {
+void World::CollectDoomed(GameObject& object, std::vector<GameObject*>& out) {
+    // Whatever was marked came with all it holds: nothing below needs a look.
+    if (object.doomed_) return;
+    object.doomed_ = true;
     out.push_back(&object);
-    for (Transform* child : object.transform().children()) CollectSubtree(child->gameObject(), out);
+    for (Transform* child : object.transform().children()) CollectDoomed(child->gameObject(), out);
 }
 
 void World::FlushDestroyed(double gameTime) {
@@ -382,7 +426,6 @@ void World::FlushDestroyed(double gameTime) {
                 scheduler_->StopAllOwnedBy(*c);
                 scheduler_->CancelAllOwnedBy(*c);
             }
-            ForgetUpdater(*c);
             ForgetInTypes(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
@@ -397,16 +440,13 @@ void World::FlushDestroyed(double gameTime) {
 
 void World::DestroyNow(std::vector<GameObject*> roots) {
     if (roots.empty()) return;
-    std::vector<GameObject*> doomed;
-    std::unordered_set<GameObject*> seen;
-    for (GameObject* root : roots) {
-        std::vector<GameObject*> subtree;
-        CollectSubtree(*root, subtree);
-        for (GameObject* o : subtree)
-            if (seen.insert(o).second) doomed.push_back(o);
-    }
+    // Reused from the last destroy (a destroy inside this one starts afresh).
+    std::vector<GameObject*> doomed = std::move(doomedSpare_);
+    doomed.clear();
+    for (GameObject* root : roots) CollectDoomed(*root, doomed);
     for (GameObject* o : doomed) {
         o->destroyPending_ = true;
+        RelistComponents(*o);
         o->CountOwnChange();
         bool active = o->activeInHierarchy();
         for (auto& c : o->components_) {
@@ -419,21 +459,50 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
         }
         if (scheduler_) scheduler_->CancelAllOwnedBy(*o);
     }
+    std::uint64_t firstId = UINT64_MAX;
     for (GameObject* o : doomed) {
         Transform* parent = o->transform().parent();
-        if (parent && !seen.count(&parent->gameObject())) o->transform().DetachFromParent();
-        for (auto& c : o->components_) {
-            ForgetUpdater(*c);
-            ForgetInTypes(*c);
-        }
+        if (parent && !parent->gameObject().doomed_) o->transform().DetachFromParent();
+        // Out of the updater lists since it was marked; its OnDestroy
+        // hooks cannot make it live again.
+        for (auto& c : o->components_) ForgetInTypes(*c);
+        firstId = std::min(firstId, o->InstanceId());
     }
     for (GameObject* o : doomed) {
         if (o->activeInHierarchy()) --activeObjects_;
-        o->doomed_ = true;
+        ForgetName(*o);
+        if (o->tag() != kUntagged) Retag(*o, o->tag());  // out of the tag's list
     }
-    // Marked rather than looked up: the world holds far more objects than go.
-    for (GameObject* o : doomed) ForgetName(*o);
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->doomed_; });
+    // Kept in creation order, that is by InstanceId: nothing before the
+    // oldest that goes needs a look.
+    const auto from = std::lower_bound(objects_.begin(), objects_.end(), firstId,
+                                       [](const std::unique_ptr<GameObject>& o, std::uint64_t id) {
+                                           return o->InstanceId() < id;
+                                       });
+    objects_.erase(std::remove_if(from, objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& p) { return p->doomed_; }),
+                   objects_.end());
+    doomed.clear();
+    doomedSpare_ = std::move(doomed);
+}
+
+size_t World::NameHash::Of(std::string_view name) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    const char* p = name.data();
+    size_t n = name.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        for (size_t i = 0; i < n; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
 }
 
 const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) const {
@@ -442,31 +511,52 @@ const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) const
     return it == named_.end() ? kNone : it->second;
 }
 
-void World::ForgetName(const GameObject& object) {
-    const auto it = named_.find(object.name());
-    if (it == named_.end()) return;
-    std::erase(it->second, &object);
-    if (it->second.empty()) {
-        named_.erase(it);
-        ++nameListChanges_;
-    }
+namespace {
+
+/// Where `object` stands (or would stand) in a list of objects by InstanceId.
+std::vector<GameObject*>::iterator PlaceIn(std::vector<GameObject*>& list,
+                                           const GameObject& object) {
+    return std::lower_bound(
+        list.begin(), list.end(), &object,
+        [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
 }
 
-void World::Rename(GameObject& object, const std::string& before) {
-    if (const auto it = named_.find(before); it != named_.end()) {
-        std::erase(it->second, &object);
-        if (it->second.empty()) {
-            named_.erase(it);
-            ++nameListChanges_;
+/// Takes `object` out of a list by InstanceId, if it is there; whether it was.
+bool TakeOut(std::vector<GameObject*>& list, const GameObject& object) {
+    const auto at = PlaceIn(list, object);
+    if (at == list.end() || *at != &object) return false;
+    list.erase(at);
+    return true;
+}
+
+}  // namespace
+
+// A name's list stays when it empties: the same names come back with every
+// level and every flight, and an entry made afresh costs a node each time.
+// NameListChanges still counts a name's first object and the loss of its last.
+
+void World::ForgetName(GameObject& object) {
+    if (std::vector<GameObject*>* list = std::exchange(object.named_, nullptr))
+        if (TakeOut(*list, object) && list->empty()) ++nameListChanges_;
+}
+
+void World::Rename(GameObject& object, const std::string&) {
+    ForgetName(object);
+    object.named_ = &named_[object.name()];
+    nameListChanges_ += object.named_->empty();
+    object.named_->insert(PlaceIn(*object.named_, object), &object);
+}
+
+void World::Retag(GameObject& object, const std::string& before) {
+    if (before != kUntagged) {
+        if (const auto it = tagged_.find(before); it != tagged_.end()) {
+            TakeOut(it->second, object);
+            if (it->second.empty()) tagged_.erase(it);
         }
     }
-    const auto [named, first] = named_.try_emplace(object.name());
-    nameListChanges_ += first;
-    std::vector<GameObject*>& now = named->second;
-    const auto at = std::upper_bound(
-        now.begin(), now.end(), &object,
-        [](const GameObject* a, const GameObject* b) { return a->InstanceId() < b->InstanceId(); });
-    now.insert(at, &object);
+    if (object.tag() == kUntagged || object.doomed_) return;
+    std::vector<GameObject*>& now = tagged_[object.tag()];
+    now.insert(PlaceIn(now, object), &object);
 }
 
 void World::DestroySceneObjects() {
@@ -482,6 +572,7 @@ void World::Clear() {
     DestroyNow(RootObjects());
     objects_.clear();
     named_.clear();
+    tagged_.clear();
     ++nameListChanges_;
     activeObjects_ = 0;
     updates_.Clear();

@@ -101,22 +101,50 @@ private:
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void AwakeAndEnable(Component& component);
-    /// The components with an Update (or a LateUpdate) of their own, in the
-    /// order the frame calls them: their objects' creation order, then the
-    /// order they were added. Most components (images, texts, colliders,
-    /// cells) have neither, and are never visited; few have a LateUpdate.
+    /// The live components with an Update (or a LateUpdate) of their own,
+    /// in the order the frame calls them: their objects' creation order,
+    /// then the order they were added. Live: started, enabled, on an active
+    /// object, and neither marked for destroying. The others (on closed
+    /// panels, switched off, not started yet) are left out as they change,
+    /// and come back to the same place, so a pass visits only what it calls.
+    /// Most components (images, texts, colliders, cells) have neither hook,
+    /// and are never listed; few have a LateUpdate.
     struct Updaters {
         std::vector<Component*> list;
-        /// Added while a pass walks `list`; they join after it (they have
-        /// not started yet, so they would not have been called anyway).
-        std::vector<Component*> added;
-        bool gaps = false;  ///< `list` holds nulls left by a pass
-        void Add(Component& component, bool walking);
-        void Forget(Component& component, bool walking);
-        void Join();
+        /// While a pass walks `list`: the index it visits next, and the
+        /// component it visited last (its call order key once it has left the
+        /// list: it may be gone). A component that becomes live mid-pass is
+        /// visited in it only if it comes after that one, as if the pass had
+        /// found it switched on when it got there.
+        bool walking = false;
+        size_t next = 0;
+        const Component* at = nullptr;
+        std::uint64_t atOwner = 0;  ///< the key, while `at` is null
+        std::uint64_t atComponent = 0;
+        void Insert(Component& component);
+        void Remove(Component& component);
         void Clear();
+        /// Whether `component` comes after where the pass stands.
+        bool Ahead(const Component& component) const;
     };
-    void CallOnLive(const Updaters& updaters, void (Component::*hook)());
+    /// Calls `Hook` on each live component of `updaters` (only those that
+    /// update while the application is paused, if `PausedOnly`).
+    template <void (Component::*Hook)(), bool PausedOnly>
+    void CallOnLive(Updaters& updaters);
+    /// What decides a place in the updater lists.
+    static bool Live(const Component& c) {
+        const GameObject& o = *c.owner_;
+        return c.started_ && c.enabled_ && !c.destroyPending_ && o.activeInHierarchy_ &&
+               !o.destroyPending_;
+    }
+    /// Puts a component in (or takes it out of) the updater lists after a
+    /// change that may have made it live or not.
+    void Relist(Component& component);
+    void RelistComponents(GameObject& object);
+    /// After `component` was switched or its object's activeInHierarchy
+    /// flipped: keeps the updater lists, and wakes the parked starts if it
+    /// is one of them and may start now.
+    void OnSwitched(Component& component);
     template <class T>
     static bool IsA(Component* component) {
         return ComponentCast<T>(component) != nullptr;
@@ -134,34 +162,39 @@ private:
     const std::vector<Component*>& OfType(const std::type_info& type, bool (*is)(Component*)) const;
     void AddToTypes(Component& component);
     void ForgetInTypes(Component& component);
-    /// Keeps the updater lists in step with the components that come and go.
-    void AddUpdater(Component& component);
-    void ForgetUpdater(Component& component);
-    void JoinUpdaters();
     void DisableComponent(Component& component);
-    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) const;
+    /// Marks `object` and those below it not marked yet as doomed, adding
+    /// them to `out` depth first.
+    static void CollectDoomed(GameObject& object, std::vector<GameObject*>& out);
     void DestroyNow(std::vector<GameObject*> roots);
     friend class GameObject;  // keeps the name index as names change
     void Rename(GameObject& object, const std::string& before);
-    void ForgetName(const GameObject& object);
+    void ForgetName(GameObject& object);
+    void Retag(GameObject& object, const std::string& before);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  ///< by InstanceId, as created
+    /// The buffer DestroyNow reuses for what it destroys.
+    std::vector<GameObject*> doomedSpare_;
     /// Objects by name, each list in creation order: widget look-ups by
     /// name walk a handful, not the whole world.
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view name) const {
-            return std::hash<std::string_view>{}(name);
-        }
+        size_t operator()(std::string_view name) const { return Of(name); }
+        /// Eight bytes a step: widgets are looked up by name many times a
+        /// frame, and the hash only spreads the buckets.
+        static size_t Of(std::string_view name);
     };
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> named_;
+    /// Objects by tag, the same way, but for the untagged (nearly all).
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> tagged_;
     static inline std::uint64_t nameListChanges_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     /// How many at the front of `pendingStart_` were found switched off by
     /// the last look; they are looked at again only once `startsMayWake_`.
     size_t parkedStarts_ = 0;
-    /// Set when a component is switched or an object's activeInHierarchy flips.
+    /// Set when a component waiting for its Start is switched on (itself or
+    /// through its object), or destroyed (its place in the queue is freed).
     bool startsMayWake_ = false;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     std::vector<DelayedDestroy> delayedDestroys_;
@@ -174,12 +207,13 @@ private:
     };
     mutable std::unordered_map<std::type_index, Typed> typed_;
     /// The lists of `typed_` a component of each class belongs in, worked out
-    /// once per class (components come and go by the thousand).
-    mutable std::unordered_map<std::type_index, std::vector<Typed*>> listsOf_;
+    /// once per class (components come and go by the thousand). Keyed by the
+    /// class's type_info itself, which hashes as a pointer: a class met under
+    /// two of them would only be worked out twice.
+    mutable std::unordered_map<const std::type_info*, std::vector<Typed*>> listsOf_;
     std::vector<Typed*>& ListsOf(Component& component) const;
     Updaters updates_;
     Updaters lateUpdates_;
-    int passDepth_ = 0;  ///< passes walking an updater list
     size_t activeObjects_ = 0;
     friend class GameObject;
 };

@@ -94,14 +94,15 @@ int Scheduler::RunningCount() const {
         std::count_if(runners_.begin(), runners_.end(), [](const auto& r) { return !r->done; }));
 }
 
-bool Scheduler::IsDue(const SequenceRunner& r) const {
-    if (Time::frameCount() <= r.wait.frame) return false;
+bool Scheduler::IsDue(const SequenceRunner& r, const StepClock& now) const {
+    if (now.frame <= r.wait.frame) return false;
     switch (r.wait.kind) {
         case WaitState::Kind::None:
         case WaitState::Kind::Frame:
             return true;
         case WaitState::Kind::Time:
-            return Time::Now(r.wait.mode == TimeMode::Realtime) + kTimeEpsilon >= r.wait.until;
+            return (r.wait.mode == TimeMode::Realtime ? now.real : now.game) + kTimeEpsilon >=
+                   r.wait.until;
         case WaitState::Kind::Until:
             return r.wait.predicate && r.wait.predicate();
         case WaitState::Kind::Sequence:
@@ -113,6 +114,8 @@ bool Scheduler::IsDue(const SequenceRunner& r) const {
 void Scheduler::StepSequences() {
     // Runners started during this step already ran to their first wait.
     const size_t count = runners_.size();
+    if (count == 0) return;
+    const StepClock now{Time::frameCount(), Time::time(), Time::unscaledTime()};
     for (size_t i = 0; i < count; ++i) {
         SequenceRunner& r = *runners_[i];
         if (r.done) continue;
@@ -122,7 +125,7 @@ void Scheduler::StepSequences() {
             Stop({r.id});
             continue;
         }
-        if (IsDue(r)) Resume(r);
+        if (IsDue(r, now)) Resume(r);
     }
     Reap();
 }
@@ -158,14 +161,16 @@ bool Scheduler::IsPending(CallHandle handle) const {
 
 void Scheduler::StepCalls() {
     const size_t count = calls_.size();
+    if (count == 0) return;
+    const StepClock clock{Time::frameCount(), Time::time(), Time::unscaledTime()};
     for (size_t i = 0; i < count; ++i) {
         DelayedCall& c = calls_[i];
         if (c.cancelled || !c.owner) {
             c.cancelled = true;
             continue;
         }
-        if (Time::frameCount() <= c.createdFrame) continue;
-        double now = Time::Now(c.mode == TimeMode::Realtime);
+        if (clock.frame <= c.createdFrame) continue;
+        double now = c.mode == TimeMode::Realtime ? clock.real : clock.game;
         if (now + kTimeEpsilon < c.due) continue;
         if (c.interval > 0) {
             c.due += c.interval;

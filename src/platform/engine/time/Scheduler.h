@@ -73,8 +73,14 @@ private:
         bool cancelled = false;
     };
 
+    /// The clock as a step reads it: it stands still while the step runs.
+    struct StepClock {
+        std::uint64_t frame;
+        double game;
+        double real;
+    };
     void Resume(SequenceRunner& runner);
-    bool IsDue(const SequenceRunner& runner) const;
+    bool IsDue(const SequenceRunner& runner, const StepClock& now) const;
     void Reap();
 
     std::vector<std::unique_ptr<SequenceRunner>> runners_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
@@ -274,6 +276,195 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     engine.StepFrames(1);
     EXPECT_EQ(events[2], "late.Start");
+}
+
+/// Logs its Update and LateUpdate, and runs `onUpdate` once, from its next Update.
+class Stepper : public Component {
+public:
+    explicit Stepper(std::string label) : label_(std::move(label)) {}
+    void Update() override {
+        if (g_events) g_events->push_back(label_);
+        if (onUpdate) std::exchange(onUpdate, {})();  // may destroy this component
+    }
+    void LateUpdate() override {
+        if (g_events) g_events->push_back(label_ + "'");
+    }
+    std::function<void()> onUpdate;
+
+private:
+    std::string label_;
+};
+
+/// Objects A, B, C and C's child D, each with a started Stepper, plus E,
+/// created last and inactive, whose Stepper has never woken.
+struct PassWorld {
+    GameObject *a, *b, *c, *d, *e;
+    Stepper *sa, *sb, *sc, *sd, *se;
+    PassWorld() {
+        a = GameObject::Create("A");
+        b = GameObject::Create("B");
+        c = GameObject::Create("C");
+        d = GameObject::Create("D", c);
+        e = GameObject::Create("E");
+        e->SetActive(false);
+        sa = a->AddComponent<Stepper>("a");
+        sb = b->AddComponent<Stepper>("b");
+        sc = c->AddComponent<Stepper>("c");
+        sd = d->AddComponent<Stepper>("d");
+        se = e->AddComponent<Stepper>("e");
+    }
+    static void OffAndOn(Component& c) {
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+    }
+};
+
+std::string Joined(const std::vector<std::string>& events) {
+    std::string out;
+    for (const std::string& e : events) out += (out.empty() ? "" : " ") + e;
+    return out;
+}
+
+TEST_F(LifecycleTest, SwitchesMadeDuringAPassTakeEffectFromTheNextVisit) {
+    struct Case {
+        const char* what;
+        std::function<void(PassWorld&)> before;  ///< between the frames, or null
+        std::function<void(PassWorld&)> act;     ///< installs the mid-pass change
+        const char* frame;                       ///< the frame the change is made in
+        const char* next;                        ///< the frame after it
+    };
+    const Case cases[] = {
+        {"a switches a later object off", nullptr,
+         [](PassWorld& w) { w.sa->onUpdate = [&w] { w.b->SetActive(false); }; }, "a c d a' c' d'",
+         "a c d a' c' d'"},
+        {"a switches a later object on", [](PassWorld& w) { w.b->SetActive(false); },
+         [](PassWorld& w) { w.sa->onUpdate = [&w] { w.b->SetActive(true); }; },
+         "a b c d a' b' c' d'", "a b c d a' b' c' d'"},
+        {"c switches an earlier object on: its turn has passed",
+         [](PassWorld& w) { w.b->SetActive(false); },
+         [](PassWorld& w) { w.sc->onUpdate = [&w] { w.b->SetActive(true); }; }, "a c d a' b' c' d'",
+         "a b c d a' b' c' d'"},
+        {"c switches itself off and an earlier one on", [](PassWorld& w) { w.b->SetActive(false); },
+         [](PassWorld& w) {
+             w.sc->onUpdate = [&w] {
+                 w.sc->SetEnabled(false);
+                 w.b->SetActive(true);
+             };
+         },
+         "a c d a' b' d'", "a b d a' b' d'"},
+        {"b switches itself off and on again: once a pass", nullptr,
+         [](PassWorld& w) { w.sb->onUpdate = [&w] { PassWorld::OffAndOn(*w.sb); }; },
+         "a b c d a' b' c' d'", "a b c d a' b' c' d'"},
+        {"a switches a later component off and on again", nullptr,
+         [](PassWorld& w) { w.sa->onUpdate = [&w] { PassWorld::OffAndOn(*w.sc); }; },
+         "a b c d a' b' c' d'", "a b c d a' b' c' d'"},
+        {"a destroys a later component", nullptr,
+         [](PassWorld& w) { w.sa->onUpdate = [&w] { Destroy(w.sc); }; }, "a b d a' b' d'",
+         "a b d a' b' d'"},
+        {"a destroys a later object: its child runs until the end of the frame", nullptr,
+         [](PassWorld& w) { w.sa->onUpdate = [&w] { Destroy(w.c); }; }, "a b d a' b' d'",
+         "a b a' b'"},
+        {"a switches a parent off", nullptr,
+         [](PassWorld& w) { w.sa->onUpdate = [&w] { w.c->SetActive(false); }; }, "a b a' b'",
+         "a b a' b'"},
+        {"a moves a later object under an inactive parent",
+         [](PassWorld& w) { w.e->SetActive(false); },
+         [](PassWorld& w) {
+             w.sa->onUpdate = [&w] { w.b->transform().SetParent(&w.e->transform()); };
+         },
+         "a c d a' c' d'", "a c d a' c' d'"},
+        {"a wakes an object never started: it starts next frame", nullptr,
+         [](PassWorld& w) { w.sa->onUpdate = [&w] { w.e->SetActive(true); }; },
+         "a b c d a' b' c' d'", "a b c d e a' b' c' d' e'"},
+        {"d switches its parent off and on again", nullptr,
+         [](PassWorld& w) {
+             w.sd->onUpdate = [&w] {
+                 w.c->SetActive(false);
+                 w.c->SetActive(true);
+             };
+         },
+         "a b c d a' b' c' d'", "a b c d a' b' c' d'"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Engine local;
+        PassWorld w;
+        local.StepFrames(1);
+        if (k.before) k.before(w);
+        k.act(w);
+        events.clear();
+        local.StepFrames(1);
+        EXPECT_EQ(Joined(events), k.frame);
+        events.clear();
+        local.StepFrames(1);
+        EXPECT_EQ(Joined(events), k.next);
+    }
+}
+
+TEST_F(LifecycleTest, ASceneLoadedDuringAPassEndsItsUpdates) {
+    engine.scenes().Register("Next", 1,
+                             [] { GameObject::Create("N")->AddComponent<Stepper>("n"); });
+    PassWorld w;
+    engine.StepFrames(1);
+    w.sb->onUpdate = [this] { engine.scenes().LoadSceneImmediate("Next"); };
+    events.clear();
+    engine.StepFrames(1);
+    EXPECT_EQ(Joined(events), "a b") << "the new scene's components start next frame";
+    events.clear();
+    engine.StepFrames(1);
+    EXPECT_EQ(Joined(events), "n n'");
+}
+
+TEST_F(LifecycleTest, TagQueriesFollowRetagsInCreationOrder) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c = GameObject::Create("C");
+    GameObject* d = GameObject::Create("D");
+    World& w = engine.world();
+    c->SetTag("Ground");
+    a->SetTag("Ground");
+    d->SetTag("Ground");
+    d->SetTag("Other");
+    b->SetTag("Ground");
+    b->SetActive(false);
+    EXPECT_EQ(w.FindGameObjectsWithTag("Ground"), (std::vector<GameObject*>{a, c}))
+        << "in creation order, whatever the order of tagging; inactive ones skipped";
+    EXPECT_EQ(w.FindWithTag("Ground"), a);
+    EXPECT_EQ(w.FindGameObjectsWithTag("Other"), (std::vector<GameObject*>{d}));
+    a->SetTag(kUntagged);
+    EXPECT_EQ(w.FindWithTag("Ground"), c);
+    EXPECT_EQ(w.FindWithTag(kUntagged), a);
+    Destroy(c);
+    EXPECT_EQ(w.FindWithTag("Ground"), nullptr) << "going at the end of the frame";
+    engine.StepFrames(1);
+    EXPECT_EQ(w.FindWithTag("Ground"), nullptr);
+    b->SetActive(true);
+    EXPECT_EQ(w.FindWithTag("Ground"), b);
+    ASSERT_EQ(w.ObjectCount(), 3u);
+    EXPECT_EQ(w.objects()[1].get(), b) << "those left keep their order";
+    w.DestroySceneObjects();
+    EXPECT_EQ(w.FindWithTag("Other"), nullptr);
+    EXPECT_TRUE(w.FindGameObjectsWithTag("Ground").empty());
+}
+
+TEST_F(LifecycleTest, DestroyingAnObjectAndItsParentInOneFrameEndsEachOnceInOrder) {
+    GameObject* p = GameObject::Create("P");
+    GameObject* c1 = GameObject::Create("C1", p);
+    GameObject* g = GameObject::Create("G", c1);
+    GameObject* c2 = GameObject::Create("C2", p);
+    GameObject* keep = GameObject::Create("Keep");
+    for (auto [o, label] : {std::pair{p, "p"}, {c1, "c1"}, {g, "g"}, {c2, "c2"}, {keep, "k"}})
+        o->AddComponent<Recorder>(label)->logUpdates = false;
+    engine.StepFrames(1);
+    events.clear();
+    Destroy(c1);
+    Destroy(p);
+    engine.StepFrames(1);
+    EXPECT_EQ(Joined(events),
+              "c1.OnDisable c1.OnDestroy g.OnDisable g.OnDestroy p.OnDisable p.OnDestroy "
+              "c2.OnDisable c2.OnDestroy");
+    EXPECT_EQ(engine.world().ObjectCount(), 1u);
+    EXPECT_EQ(engine.world().objects()[0].get(), keep);
 }
 
 }  // namespace
