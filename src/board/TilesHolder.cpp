@@ -34,40 +34,41 @@ void FreeCell(const Ref<engine::GameObject>& cell) {
 
 void TilesHolder::Update() {
     // Asked by every stack every frame, so it reuses what it can: the query
-    // runs again only when the stack or anything it could find has changed
-    // (a drop, a swipe, a hammer, a clearing), the neighbours' components are
-    // looked up again only when the colliders found change, and `colliders`
-    // is rebuilt only when its contents would differ.
-    const engine::Vector3 at = transform().position();
-    const engine::Vector3 half = boxSize * 0.5f;
-    const std::uint64_t changes = engine::Physics::Changes(layerMask);
-    if (!queryKnown_ || queryChanges_ != changes || !(queryAt_ == at) || !(queryHalf_ == half) ||
-        queryMask_ != layerMask) {
-        engine::Physics::OverlapBox(at, half, layerMask, found_);
-        queryKnown_ = true;
-        queryChanges_ = changes;
-        queryAt_ = at;
-        queryHalf_ = half;
-        queryMask_ = layerMask;
-    }
+    // is worked out again only when a collider it found, or one that could
+    // now be found, has changed (a drop, a swipe, a hammer, a clearing), the
+    // neighbours' components are looked up again only when the colliders
+    // found change, and `colliders` is looked at again only when a busy flag
+    // or a collider on the layers has changed (a component of theirs can
+    // only be destroyed with the second), and rebuilt only when its
+    // contents would differ.
+    const bool foundChanged =
+        engine::Physics::OverlapBox(transform().position(), boxSize * 0.5f, layerMask, neighbours_);
+    const std::vector<engine::Collider*>& found = neighbours_.found();
     // A collider made or destroyed since may sit where an old one was.
-    if (found_ != foundBefore_ || registryBefore_ != engine::Collider::RegistryChanges()) {
-        foundBefore_ = found_;
+    const bool restacked = foundChanged || registryBefore_ != engine::Collider::RegistryChanges();
+    if (restacked) {
         registryBefore_ = engine::Collider::RegistryChanges();
         foundStacks_.clear();
-        for (engine::Collider* collider : found_)
+        for (engine::Collider* collider : found)
             foundStacks_.emplace_back(collider->gameObject().GetComponent<TilesHolder>());
     }
+    if (filtered_ && !restacked && presenceBefore_ == neighbours_.checkedAt() &&
+        busyBefore_ == busyChanges_ && keptBefore_ == colliders.size())
+        return;
     size_t kept = 0;
     bool same = true;
-    for (size_t k = 0; k < found_.size(); ++k) {
-        if (&found_[k]->gameObject() == &gameObject()) continue;
+    for (size_t k = 0; k < found.size(); ++k) {
+        if (&found[k]->gameObject() == &gameObject()) continue;
         const TilesHolder* other = foundStacks_[k].get();
         if (!other || other->destroyPending() || other->IsBusy()) continue;
-        same = same && kept < colliders.size() && colliders[kept].get() == found_[k];
+        same = same && kept < colliders.size() && colliders[kept].get() == found[k];
         ++kept;
     }
-    if (!same || kept != colliders.size()) colliders = FilterOutSelfColliders(found_);
+    if (!same || kept != colliders.size()) colliders = FilterOutSelfColliders(found);
+    filtered_ = true;
+    presenceBefore_ = neighbours_.checkedAt();
+    busyBefore_ = busyChanges_;
+    keptBefore_ = colliders.size();
 }
 
 std::vector<Ref<engine::Collider>> TilesHolder::FilterOutSelfColliders(

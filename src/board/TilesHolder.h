@@ -16,10 +16,32 @@
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Prefab.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/time/Sequence.h"
 
 class TilesHolder : public engine::Component {
 public:
+    /// One of a stack's busy flags: read and set as a bool. Every change is
+    /// counted, so a stack that keeps its neighbours' flags in mind looks at
+    /// them again only after one of them changed.
+    class BusyFlag {
+    public:
+        BusyFlag() = default;
+        BusyFlag(const BusyFlag&) = default;
+        BusyFlag& operator=(const BusyFlag& other) { return *this = other.on_; }
+        BusyFlag& operator=(bool on) {
+            if (on != on_) {
+                on_ = on;
+                ++busyChanges_;
+            }
+            return *this;
+        }
+        operator bool() const { return on_; }  // NOLINT: reads as the flag it is
+
+    private:
+        bool on_ = false;
+    };
+
     /// Sizes a new random stack may have; one entry is drawn uniformly.
     std::vector<int> maxTilesArr;
     /// Bottom first.
@@ -42,9 +64,9 @@ public:
     bool isTilesMatched = false;
     /// Colour of the bottom tile.
     int colorId = 0;
-    bool isThrowing = false;
-    bool isGettingTiles = false;
-    bool isMerging = false;
+    BusyFlag isThrowing;
+    BusyFlag isGettingTiles;
+    BusyFlag isMerging;
 
     static constexpr float kTileHeight = 0.25f;
     /// Logged when a stack is filled with a tutorial step's tiles.
@@ -119,14 +141,20 @@ private:
     void OnClearShrunk(std::vector<engine::Ref<Tile>> collected, engine::Vector3 position,
                        int color, int sameNum, bool allTilesSameColor);
 
+    /// Changes of any stack's busy flags, in every world.
+    static inline std::uint64_t busyChanges_ = 0;
+
     bool hammered_ = false;
-    /// The neighbour query's last answer and the stacks of its colliders.
-    std::vector<engine::Collider*> found_, foundBefore_;
+    /// The neighbour query and its last answer.
+    engine::KeptOverlapBox neighbours_;
+    /// The stacks of the colliders found, as they were when the answer or
+    /// the colliders last changed.
     std::vector<engine::Ref<TilesHolder>> foundStacks_;
     std::uint64_t registryBefore_ = 0;
-    /// What the last neighbour query asked and when; its answer stands while they do.
-    bool queryKnown_ = false;
-    std::uint64_t queryChanges_ = 0;
-    engine::Vector3 queryAt_, queryHalf_;
-    int queryMask_ = 0;
+    /// What `colliders` was last worked out from: the query's changes, the
+    /// busy flags' and its own size then.
+    bool filtered_ = false;
+    std::uint64_t presenceBefore_ = 0;
+    std::uint64_t busyBefore_ = 0;
+    size_t keptBefore_ = 0;
 };

@@ -2,8 +2,9 @@
 #include "platform/engine/physics/Collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <utility>
 
 #include "platform/engine/core/GameObject.h"
@@ -122,9 +123,19 @@ float MaxScale(const Matrix4& m) {
     return std::max({sx, sy, sz});
 }
 
-/// Equal down to the sign of a zero.
-bool SameBits(Vector3 a, Vector3 b) {
-    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+/// True when the ray (unit `direction`, starting `fromCenter` away from a
+/// ball's centre) passes clearly outside the ball or the ball lies clearly
+/// behind it: whatever the ball holds cannot be entered. "Clearly" leaves
+/// room for rounding: the ball is taken a little larger (by a thousandth of
+/// its radius and a hundred-thousandth of its distance), so a shape inside
+/// it that an exact test would meet is never turned away.
+bool MissesBall(Vector3 fromCenter, Vector3 direction, float radiusSq) {
+    const float along = Vector3::Dot(fromCenter, direction);
+    const float distanceSq = fromCenter.SqrLength();
+    const float reachSq = 1.002f * radiusSq + 1e-7f * distanceSq + 1e-30f;
+    if (along > 0 && along * along > reachSq) return true;  // behind the ray's origin
+    const Vector3 off = Vector3::Cross(fromCenter, direction);
+    return off.SqrLength() > reachSq;
 }
 
 }  // namespace
@@ -166,12 +177,24 @@ const OrientedBox& BoxCollider::CachedWorldBox() const {
         boxAxisAligned_ = true;
         for (int i = 0; i < 3; ++i)
             boxAxisAligned_ = boxAxisAligned_ && box_.axis[i] == kWorldAxes[i];
+        boxRadiusSq_ = box_.halfExtents.SqrLength();
+        ++boxBuilds_;
         boxVersion_ = version;
         boxCenter_ = center;
         boxSize_ = size;
         boxKnown_ = true;
     }
     return box_;
+}
+
+std::uint64_t BoxCollider::ShapeVersion() const {
+    CachedWorldBox();
+    return boxBuilds_;
+}
+
+void BoxCollider::WorldBounds(Vector3& worldCenter, Vector3& reach) const {
+    worldCenter = CachedWorldBox().center;
+    reach = {boxReach_[0], boxReach_[1], boxReach_[2]};
 }
 
 bool BoxCollider::OverlapsBox(Vector3 queryCenter, Vector3 halfExtents) const {
@@ -202,6 +225,7 @@ bool BoxCollider::OverlapsSphere(Vector3 sphereCenter, float radius) const {
 bool BoxCollider::IntersectRay(const Ray& unitRay, float maxDistance, RaycastHit& hit) const {
     const OrientedBox& box = CachedWorldBox();
     const Vector3 fromCenter = unitRay.origin - box.center;
+    if (MissesBall(fromCenter, unitRay.direction, boxRadiusSq_)) return false;
     // Slabs: the ray is inside the box where it is inside all three.
     float enter = -Physics::kInfinity;
     float exit = Physics::kInfinity;
@@ -234,6 +258,25 @@ bool BoxCollider::IntersectRay(const Ray& unitRay, float maxDistance, RaycastHit
 }
 
 // Sphere -------------------------------------------------------------------
+
+std::uint64_t SphereCollider::ShapeVersion() const {
+    const std::uint64_t matrix = transform().matrixVersion();
+    if (matrix != shapeMatrix_ || !SameBits(center, shapeCenter_) ||
+        std::bit_cast<std::uint32_t>(radius) != std::bit_cast<std::uint32_t>(shapeRadius_) ||
+        shapeVersion_ == 0) {
+        shapeMatrix_ = matrix;
+        shapeCenter_ = center;
+        shapeRadius_ = radius;
+        ++shapeVersion_;
+    }
+    return shapeVersion_;
+}
+
+void SphereCollider::WorldBounds(Vector3& worldCenter, Vector3& reach) const {
+    worldCenter = WorldCenter();
+    const float r = std::fabs(WorldRadius());
+    reach = {r, r, r};
+}
 
 Vector3 SphereCollider::WorldCenter() const {
     return transform().TransformPoint(center);

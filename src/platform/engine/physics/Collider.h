@@ -3,6 +3,7 @@
 /// space of their object.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/engine/core/Component.h"
@@ -12,6 +13,13 @@ namespace engine {
 
 struct Ray;
 struct RaycastHit;
+
+/// Equal bit for bit: down to the sign of a zero, and a NaN to the same NaN.
+inline bool SameBits(Vector3 a, Vector3 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
 
 /// A box in world space: centre, three orthonormal axes and the half size
 /// along each of them.
@@ -42,6 +50,13 @@ public:
     /// `maxDistance`. A ray that starts inside the shape does not hit it, so
     /// a ray cast from inside an object finds what lies beyond it.
     virtual bool IntersectRay(const Ray& unitRay, float maxDistance, RaycastHit& hit) const = 0;
+    /// Moves on whenever the shape's place, size or turn in the world may
+    /// have changed since it was last asked (its world form is worked out
+    /// then): while it stands, every shape test gives the answer it gave.
+    virtual std::uint64_t ShapeVersion() const = 0;
+    /// A box in the world's axes that holds the whole shape as it stands
+    /// now: its centre and its half size along each axis.
+    virtual void WorldBounds(Vector3& center, Vector3& reach) const = 0;
 
     /// Every live collider, oldest first; for the physics queries only (the
     /// game thread creates, destroys and queries colliders).
@@ -70,6 +85,8 @@ public:
     OrientedBox WorldBox() const;
 
     bool OverlapsBox(Vector3 queryCenter, Vector3 halfExtents) const override;
+    std::uint64_t ShapeVersion() const override;
+    void WorldBounds(Vector3& center, Vector3& reach) const override;
 
 private:
     /// The world box, kept while the transform, centre and size stay: most
@@ -77,6 +94,8 @@ private:
     const OrientedBox& CachedWorldBox() const;
     mutable OrientedBox box_;
     mutable float boxReach_[3] = {};  ///< half size of the world box's axis-aligned bounds
+    mutable float boxRadiusSq_ = 0;   ///< squared distance from its centre to a corner
+    mutable std::uint64_t boxBuilds_ = 0;
     mutable std::uint64_t boxVersion_ = 0;
     mutable Vector3 boxCenter_, boxSize_;
     mutable bool boxKnown_ = false;
@@ -100,6 +119,14 @@ public:
     bool OverlapsBox(Vector3 queryCenter, Vector3 halfExtents) const override;
     bool OverlapsSphere(Vector3 sphereCenter, float sphereRadius) const override;
     bool IntersectRay(const Ray& unitRay, float maxDistance, RaycastHit& hit) const override;
+    std::uint64_t ShapeVersion() const override;
+    void WorldBounds(Vector3& center, Vector3& reach) const override;
+
+private:
+    mutable std::uint64_t shapeMatrix_ = 0;  ///< the matrixVersion the shape was last asked at
+    mutable Vector3 shapeCenter_;
+    mutable float shapeRadius_ = 0;
+    mutable std::uint64_t shapeVersion_ = 0;
 };
 
 }  // namespace engine

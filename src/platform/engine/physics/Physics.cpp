@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 
@@ -43,22 +44,91 @@ bool PendingDestroy(const Collider& collider) {
     return collider.destroyPending();
 }
 
+/// The world whose colliders take part: the running engine's, or every
+/// world's when none runs. Engines are told apart by their run, since a
+/// later one may take the place of an earlier one.
+struct QueryWorld {
+    const World* world = nullptr;
+    std::uint64_t run = 0;
+
+    static QueryWorld Now() {
+        Engine* engine = Engine::TryCurrent();
+        return engine ? QueryWorld{&engine->world(), engine->runId()} : QueryWorld{};
+    }
+    bool operator==(const QueryWorld&) const = default;
+};
+
+/// True when the collider takes part in the queries of `world`: switched
+/// on, on an object active in that world, neither of them nor a parent
+/// waiting to be destroyed.
+bool TakesPart(const Collider& c, const World* world) {
+    if (!c.enabled()) return false;
+    const GameObject& object = c.gameObject();
+    if (world && &object.world() != world) return false;
+    if (!object.activeInHierarchy()) return false;
+    // Destroying an object marks only that object until the end of the
+    // frame, so its children are checked through the parent chain.
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->destroyPending()) return false;
+    return !PendingDestroy(c);
+}
+
+/// A collider on the layers of a list, as the list's last look found it.
+struct Member {
+    Collider* collider = nullptr;
+    /// Its InstanceId, in which order colliders join the registry.
+    std::uint64_t id = 0;
+    /// The shape's version then; kept only while it took part.
+    std::uint64_t shape = 0;
+    /// The look that last found it changed (from the one before it).
+    std::uint64_t changedAt = 0;
+    bool takesPart = false;
+    /// Where its shape stood when it last changed, if it took part: a box in
+    /// the world's axes holding the whole shape (Collider::WorldBounds). The
+    /// kept queries test it first: it stands as long as the shape does.
+    Vector3 boundsCenter, boundsReach;
+};
+
 /// The colliders on the layers of one mask, oldest first, as they were when
-/// no collider had been made or destroyed and no layer changed since.
+/// no collider had been made or destroyed and no layer changed since; and
+/// what each looked like when Physics::Changes(layerMask) last moved.
 struct LayerList {
     int layerMask = 0;
     std::uint64_t registry = 0;
     std::uint64_t layers = 0;
     bool known = false;
-    std::vector<Collider*> colliders;
+    /// Tells this list apart from every list before it (in any slot): a
+    /// list worked out again for the same mask keeps it, and what it knew
+    /// of the colliders that stay.
+    std::uint64_t id = 0;
+    std::vector<Member> members;
+    std::vector<Member> spare;  ///< the members before the list was worked out again
+
+    /// The last look: Physics::Changes(layerMask) and the world it was for.
+    bool looked = false;
+    std::uint64_t lookedAt = 0;
+    QueryWorld lookedIn;
+    /// Looks since the list was first made; the members that changed at the
+    /// last; the colliders that left the list just before it, and the last
+    /// look that any left before.
+    std::uint64_t looks = 0;
+    std::vector<std::uint32_t> changed;
+    std::vector<const Collider*> left;
+    std::uint64_t lastLeft = 0;
+    bool rebuilt = false;  ///< since the last look
+    /// A kept query uses the list: its looks follow the shapes too.
+    bool shapes = false;
 };
+
+/// Lists made (or taken over by a kept query) so far: their ids.
+std::uint64_t listIds = 0;
 
 /// The few masks a game queries with (its stacks' neighbours, its cells, the
 /// pointer's everything) each keep their list; an unknown mask takes the
 /// place of the one used longest ago.
-const std::vector<Collider*>& CollidersOnLayers(int layerMask) {
-    static std::array<LayerList, 4> lists;
-    static std::array<std::uint64_t, 4> lastUse{};
+LayerList& CollidersOnLayers(int layerMask) {
+    static std::array<LayerList, 6> lists;
+    static std::array<std::uint64_t, 6> lastUse{};
     static std::uint64_t uses = 0;
     const std::uint64_t registry = Collider::RegistryChanges();
     const std::uint64_t layers = GameObject::LayerChanges();
@@ -74,56 +144,115 @@ const std::vector<Collider*>& CollidersOnLayers(int layerMask) {
     lastUse[slot] = ++uses;
     if (!list.known || list.layerMask != layerMask || list.registry != registry ||
         list.layers != layers) {
-        list.colliders.clear();
-        for (Collider* c = Collider::First(); c; c = c->Next())
-            if (Physics::LayerInMask(c->gameObject().layer(), layerMask))
-                list.colliders.push_back(c);
+        // The colliders that stay keep what the looks knew of them; both
+        // lists go in registry order, which is InstanceId order.
+        const bool again = list.known && list.layerMask == layerMask;
+        list.spare.swap(list.members);
+        list.members.clear();
+        if (!again) {
+            list.spare.clear();
+            list.left.clear();
+            list.id = ++listIds;
+            list.shapes = false;
+            list.looks = 0;
+            list.lastLeft = 0;
+        }
+        if (!list.rebuilt) list.left.clear();
+        size_t kept = 0;
+        for (Collider* c = Collider::First(); c; c = c->Next()) {
+            if (!Physics::LayerInMask(c->gameObject().layer(), layerMask)) continue;
+            const std::uint64_t id = c->InstanceId();
+            for (; kept < list.spare.size() && list.spare[kept].id < id; ++kept)
+                list.left.push_back(list.spare[kept].collider);
+            if (kept < list.spare.size() && list.spare[kept].id == id) {
+                list.members.push_back(list.spare[kept++]);
+            } else {
+                Member joined;
+                joined.collider = c;
+                joined.id = id;
+                list.members.push_back(joined);
+            }
+        }
+        for (; kept < list.spare.size(); ++kept) list.left.push_back(list.spare[kept].collider);
         list.layerMask = layerMask;
         list.registry = registry;
         list.layers = layers;
         list.known = true;
+        list.looked = false;
+        list.rebuilt = true;
     }
-    return list.colliders;
+    return list;
 }
 
-/// Colliders of the running world that take part in a query with `layerMask`.
-class Candidates {
-public:
-    explicit Candidates(int layerMask) : layerMask_(layerMask) {
-        if (Engine* engine = Engine::TryCurrent()) world_ = &engine->world();
+/// The list of `layerMask` with every member's part (and, for `shapes`,
+/// shape) as they are now. They are looked at again only when
+/// Physics::Changes(layerMask) has moved (or the world is another): while it
+/// stands, nothing that decides them has changed.
+const LayerList& LookedAt(int layerMask, QueryWorld world, std::uint64_t changes, bool shapes) {
+    LayerList& list = CollidersOnLayers(layerMask);
+    if (shapes && !list.shapes) {
+        // What the looks knew of the list says nothing of the shapes yet.
+        list.shapes = true;
+        list.id = ++listIds;
+        list.looked = false;
     }
-
-    /// Calls `found` for every collider that takes part and passes `test`.
-    template <class Test, class Found>
-    void ForEach(Test&& test, Found&& found) const {
-        for (Collider* c : CollidersOnLayers(layerMask_)) {
-            // Whatever could make it take part, or move it once the test has
-            // worked out its place, counts from now on (once watched, with
-            // its layer, there is nothing more to mark).
-            GameObject& object = c->gameObject();
-            const Transform& t = object.transform();
-            const std::uint32_t layer = GameObject::LayerBit(object.layer());
-            if (!t.watched() || (t.watchedLayers() & layer) != layer) t.WatchMoves();
-            if (TakesPart(*c) && test(*c) && !PendingDestroy(*c)) found(*c);
+    if (list.looked && list.lookedAt == changes && list.lookedIn == world) return list;
+    ++list.looks;
+    list.changed.clear();
+    if (!list.rebuilt) list.left.clear();
+    list.rebuilt = false;
+    if (!list.left.empty()) list.lastLeft = list.looks;
+    for (size_t k = 0; k < list.members.size(); ++k) {
+        Member& m = list.members[k];
+        const Collider& c = *m.collider;
+        // Whatever could make it take part, or move it once its shape has
+        // been worked out, counts from now on (once watched, with its
+        // layer, there is nothing more to mark).
+        const GameObject& object = c.gameObject();
+        const Transform& t = object.transform();
+        const std::uint32_t layer = GameObject::LayerBit(object.layer());
+        if (!t.watched() || (t.watchedLayers() & layer) != layer) t.WatchMoves();
+        const bool takesPart = TakesPart(c, world.world);
+        // A shape that takes no part is not worked out: it matters again
+        // only once it takes part, and that counts as a change.
+        const std::uint64_t shape = takesPart && list.shapes ? c.ShapeVersion() : 0;
+        if (takesPart != m.takesPart || shape != m.shape) {
+            m.takesPart = takesPart;
+            m.shape = shape;
+            if (takesPart && list.shapes) c.WorldBounds(m.boundsCenter, m.boundsReach);
+            m.changedAt = list.looks;
+            list.changed.push_back(static_cast<std::uint32_t>(k));
         }
     }
+    list.looked = true;
+    list.lookedAt = changes;
+    list.lookedIn = world;
+    return list;
+}
 
-private:
-    bool TakesPart(const Collider& c) const {
-        if (!c.enabled()) return false;
-        const GameObject& object = c.gameObject();
-        if (world_ && &object.world() != world_) return false;
-        if (!object.activeInHierarchy()) return false;
-        // Destroying an object marks only that object until the end of the
-        // frame, so its children are checked through the parent chain.
-        for (const GameObject* o = &object; o; o = o->parent())
-            if (o->destroyPending()) return false;
-        return true;
-    }
+/// True when the member's shape, as the look found it, is so far from the
+/// axis-aligned box that no shape test can find them touching: apart along
+/// a world axis by more than both reaches, with a hundredth of them, a
+/// thousandth of a unit and a hundred-thousandth of the shape's whole reach
+/// to spare for the tests' own allowances for touching and for rounding.
+bool ClearlyApart(const Member& m, Vector3 center, Vector3 halfExtents) {
+    const Vector3& reach = m.boundsReach;
+    const float spare = 1e-3f + 1e-5f * (reach.x + reach.y + reach.z);
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(m.boundsCenter[j] - center[j]) >
+            (reach[j] + std::fabs(halfExtents[j])) * 1.01f + spare)
+            return true;
+    return false;
+}
 
-    int layerMask_;
-    const World* world_ = nullptr;
-};
+/// Calls `found` for every collider of the running world on the layers of
+/// `layerMask` that takes part and passes `test`, oldest first.
+template <class Test, class Found>
+void ForEachTakingPart(int layerMask, Test&& test, Found&& found) {
+    for (const Member& m :
+         LookedAt(layerMask, QueryWorld::Now(), Physics::Changes(layerMask), false).members)
+        if (m.takesPart && test(*m.collider)) found(*m.collider);
+}
 
 /// The ray with a unit direction, or false when it has no direction or no length.
 bool Prepare(const Ray& ray, float maxDistance, Ray& unit) {
@@ -143,8 +272,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     Ray unit;
     if (!Prepare(ray, maxDistance, unit)) return false;
     RaycastHit candidate;
-    Candidates(layerMask).ForEach(
-        [&](const Collider& c) { return c.IntersectRay(unit, maxDistance, candidate); },
+    ForEachTakingPart(
+        layerMask, [&](const Collider& c) { return c.IntersectRay(unit, maxDistance, candidate); },
         [&](Collider& c) {
             candidate.collider = &c;
             if (!hit.collider || NearerOrFirst(candidate, hit)) hit = candidate;
@@ -157,8 +286,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     Ray unit;
     if (!Prepare(ray, maxDistance, unit)) return hits;
     RaycastHit candidate;
-    Candidates(layerMask).ForEach(
-        [&](const Collider& c) { return c.IntersectRay(unit, maxDistance, candidate); },
+    ForEachTakingPart(
+        layerMask, [&](const Collider& c) { return c.IntersectRay(unit, maxDistance, candidate); },
         [&](Collider& c) {
             candidate.collider = &c;
             hits.push_back(candidate);
@@ -176,17 +305,80 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
 void Physics::OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
                          std::vector<Collider*>& found) {
     found.clear();
-    Candidates(layerMask).ForEach(
-        [&](const Collider& c) { return c.OverlapsBox(center, halfExtents); },
+    ForEachTakingPart(
+        layerMask, [&](const Collider& c) { return c.OverlapsBox(center, halfExtents); },
         [&](Collider& c) { found.push_back(&c); });
     std::sort(found.begin(), found.end(), ComesFirst);
+}
+
+bool Physics::OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask, KeptOverlapBox& kept) {
+    // Asked every frame by every stack: while nothing on the layers changed,
+    // this is all it costs.
+    const std::uint64_t changes = Changes(layerMask);
+    const Engine* engine = Engine::TryCurrent();
+    if (kept.known_ && kept.changes_ == changes && kept.layerMask_ == layerMask &&
+        kept.engine_ == engine && (!engine || engine->runId() == kept.run_) &&
+        SameBits(kept.center_, center) && SameBits(kept.halfExtents_, halfExtents))
+        return false;
+    return OverlapBoxAgain(center, halfExtents, layerMask, kept, changes);
+}
+
+bool Physics::OverlapBoxAgain(Vector3 center, Vector3 halfExtents, int layerMask,
+                              KeptOverlapBox& kept, std::uint64_t changes) {
+    const QueryWorld world = QueryWorld::Now();
+    const bool sameQuery = kept.known_ && kept.layerMask_ == layerMask &&
+                           SameBits(kept.center_, center) &&
+                           SameBits(kept.halfExtents_, halfExtents) &&
+                           kept.engine_ == Engine::TryCurrent() && kept.run_ == world.run;
+    const LayerList& list = LookedAt(layerMask, world, changes, true);
+    bool again = !sameQuery || kept.list_ != list.id;
+    if (!again) {
+        // Only a collider that changed can change the answer, and only by
+        // coming into it or leaving it: the order goes by what never changes.
+        const auto found = [&](const Collider* c) {
+            return std::find(kept.found_.begin(), kept.found_.end(), c) != kept.found_.end();
+        };
+        const auto matters = [&](const Member& m) {
+            return found(m.collider) != (m.takesPart && !ClearlyApart(m, center, halfExtents) &&
+                                         m.collider->OverlapsBox(center, halfExtents));
+        };
+        if (kept.look_ + 1 == list.looks) {
+            again = std::any_of(list.left.begin(), list.left.end(), found);
+            for (std::uint32_t k : list.changed)
+                if (again || (again = matters(list.members[k]))) break;
+        } else if (list.lastLeft > kept.look_) {
+            again = true;  // it missed looks, and a collider left in one of them
+        } else {
+            for (const Member& m : list.members)
+                if (m.changedAt > kept.look_ && (again = matters(m))) break;
+        }
+    }
+    kept.changes_ = changes;
+    kept.list_ = list.id;
+    kept.look_ = list.looks;
+    if (!again) return false;
+    kept.fresh_.clear();
+    for (const Member& m : list.members)
+        if (m.takesPart && !ClearlyApart(m, center, halfExtents) &&
+            m.collider->OverlapsBox(center, halfExtents))
+            kept.fresh_.push_back(m.collider);
+    std::sort(kept.fresh_.begin(), kept.fresh_.end(), ComesFirst);
+    const bool differs = !kept.known_ || kept.fresh_ != kept.found_;
+    kept.found_.swap(kept.fresh_);
+    kept.center_ = center;
+    kept.halfExtents_ = halfExtents;
+    kept.layerMask_ = layerMask;
+    kept.engine_ = Engine::TryCurrent();
+    kept.run_ = world.run;
+    kept.known_ = true;
+    return differs;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask) {
     std::vector<Collider*> found;
     if (radius < 0) return found;
-    Candidates(layerMask).ForEach(
-        [&](const Collider& c) { return c.OverlapsSphere(center, radius); },
+    ForEachTakingPart(
+        layerMask, [&](const Collider& c) { return c.OverlapsSphere(center, radius); },
         [&](Collider& c) { found.push_back(&c); });
     std::sort(found.begin(), found.end(), ComesFirst);
     return found;

@@ -13,6 +13,7 @@ namespace engine {
 
 class Collider;
 class GameObject;
+class Engine;
 class Transform;
 
 /// Every layer. A mask for one layer L is `1 << L`.
@@ -41,6 +42,32 @@ struct RaycastHit {
 
     GameObject* gameObject() const;
     Transform* transform() const;
+};
+
+/// A box query that one caller asks again and again (a stack its
+/// neighbours, every frame) with the answer it got last time; see
+/// Physics::OverlapBox.
+class KeptOverlapBox {
+public:
+    /// The last answer, in the order OverlapBox gives.
+    const std::vector<Collider*>& found() const { return found_; }
+    /// Physics::Changes of the query's mask when the answer was last checked.
+    std::uint64_t checkedAt() const { return changes_; }
+
+private:
+    friend class Physics;
+    std::vector<Collider*> found_;
+    std::vector<Collider*> fresh_;  ///< where a new answer is worked out
+    Vector3 center_, halfExtents_;
+    int layerMask_ = 0;
+    /// The engine (and its run) whose world the answer is of.
+    const Engine* engine_ = nullptr;
+    std::uint64_t run_ = 0;
+    std::uint64_t changes_ = 0;
+    /// The collider list the answer was checked against, and its look then.
+    std::uint64_t list_ = 0;
+    std::uint64_t look_ = 0;
+    bool known_ = false;
 };
 
 /// Queries over the colliders of the running engine's world. Only enabled
@@ -79,9 +106,25 @@ public:
     /// every frame may keep the last one. A box collider's `center` and `size`
     /// are set before it takes part in a query and stay.
     static std::uint64_t Changes(int layerMask);
+    /// The same query for a caller that asks it again and again: `kept`
+    /// holds the last answer, and while the box and mask stay only the
+    /// colliders that changed since (moved, turned, switched, made, ...) are
+    /// tested again: the answer is worked out anew only when one of them
+    /// came into it or left it (as a collider destroyed or put on another
+    /// layer does). It is always the one OverlapBox would give, provided
+    /// boxes keep their `center` and `size` (see Changes). True when it
+    /// differs from the one `kept` held before (always the first time).
+    static bool OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
+                           KeptOverlapBox& kept);
     /// Colliders touching the sphere.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
                                                 int layerMask = kAllLayers);
+
+private:
+    /// The kept box query when something may have changed since.
+    [[gnu::noinline]] static bool OverlapBoxAgain(Vector3 center, Vector3 halfExtents,
+                                                  int layerMask, KeptOverlapBox& kept,
+                                                  std::uint64_t changes);
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 /// Overlap queries and ray casts against box and sphere colliders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
+#include "support/FreshQueries.h"
 
 namespace engine {
 namespace {
@@ -40,6 +43,102 @@ std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
     std::vector<std::string> names;
     for (const RaycastHit& h : hits) names.push_back(h.gameObject()->name());
     return names;
+}
+
+TEST(PhysicsTest, KeptBoxQueriesGiveTheFreshAnswerWhateverMovesBetweenThem) {
+    // Boxes on two layers under two parents are moved, turned, switched,
+    // made, destroyed, given other layers and parents, one change at a time;
+    // queries kept by their askers, each asking at its own pace (so some
+    // miss many changes), must always hold what a fresh look finds, and say
+    // so exactly when it changed.
+    Engine e;
+    std::mt19937 random(20261225);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    GameObject* parents[] = {GameObject::Create("Board"), GameObject::Create("Side")};
+    std::vector<GameObject*> boxes;
+    auto make = [&] {
+        GameObject* go = MakeBox("Box", {uniform(-3, 3), uniform(-1, 1), uniform(-3, 3)},
+                                 {uniform(0.2f, 1.2f), uniform(0.2f, 1.2f), uniform(0.2f, 1.2f)},
+                                 static_cast<int>(pick(2)), parents[pick(2)]);
+        if (pick(3) == 0) go->AddComponent<SphereCollider>()->radius = uniform(0.1f, 0.6f);
+        boxes.push_back(go);
+    };
+    for (int k = 0; k < 24; ++k) make();
+    struct Asker {
+        Vector3 at, half;
+        int layerMask;
+        int pace;
+        KeptOverlapBox kept;
+        std::vector<Collider*> before;
+    };
+    std::vector<Asker> askers;
+    for (int k = 0; k < 6; ++k)
+        askers.push_back({{uniform(-2, 2), 0, uniform(-2, 2)},
+                          {0.7f, 0.5f, 0.7f},
+                          k % 3 == 2 ? kAllLayers : 1 << (k % 2),
+                          1 + k % 4,
+                          {},
+                          {}});
+    const std::vector<std::function<void(GameObject&)>> changes = {
+        [&](GameObject& b) {
+            b.transform().SetLocalPosition(b.transform().localPosition() +
+                                           Vector3{uniform(-0.4f, 0.4f), 0, uniform(-0.4f, 0.4f)});
+        },
+        [&](GameObject& b) {
+            b.transform().SetLocalEulerAngles({0, uniform(0, 90), 0});
+        },
+        [&](GameObject& b) {
+            Collider* c = b.GetComponent<Collider>();
+            if (c) c->SetEnabled(!c->enabled());
+        },
+        [&](GameObject& b) { b.SetActive(!b.activeSelf()); },
+        [&](GameObject& b) { b.SetLayer(1 - b.layer()); },
+        [&](GameObject& b) {
+            b.transform().SetParent(&parents[pick(2)]->transform(), pick(2) == 0);
+        },
+        [&](GameObject&) {
+            parents[pick(2)]->transform().SetLocalPosition({uniform(-0.3f, 0.3f), 0, 0});
+        },
+        [&](GameObject&) { parents[pick(2)]->SetActive(pick(4) != 0); },
+        [&](GameObject& b) {
+            if (pick(2) == 0) {
+                Destroy(&b);
+            } else if (Collider* c = b.GetComponent<Collider>()) {
+                Destroy(c);
+            }
+        },
+        [&](GameObject&) { make(); },
+        [&](GameObject&) {
+            Asker& a = askers[pick(askers.size())];
+            a.at = a.at + Vector3{uniform(-0.5f, 0.5f), 0, uniform(-0.5f, 0.5f)};
+        },
+        [&](GameObject&) {
+            // Another query on the same layers looks at them in between.
+            RaycastHit hit;
+            Physics::Raycast(Ray({uniform(-3, 3), 5, uniform(-3, 3)}, {0, -1, 0}), hit,
+                             Physics::kInfinity, 1 << pick(2));
+        },
+    };
+    for (int step = 1; step <= 4000; ++step) {
+        changes[pick(changes.size())](*boxes[pick(boxes.size())]);
+        if (step % 7 == 0) {
+            std::erase_if(boxes, [](GameObject* b) { return b->destroyPending(); });
+            e.StepFrames(1);  // what was destroyed goes
+            if (boxes.empty()) make();
+        }
+        for (Asker& a : askers) {
+            if (step % a.pace != 0) continue;
+            const bool changed = Physics::OverlapBox(a.at, a.half, a.layerMask, a.kept);
+            const std::vector<Collider*> fresh =
+                testsupport::EveryColliderTouching(a.at, a.half, a.layerMask);
+            ASSERT_EQ(a.kept.found(), fresh) << "step " << step;
+            ASSERT_EQ(changed, fresh != a.before || step == a.pace) << "step " << step;
+            a.before = fresh;
+        }
+    }
 }
 
 TEST(PhysicsTest, OverlapBoxFiltersByLayerMaskAndListsObjectsInCreationOrder) {
