@@ -99,6 +99,8 @@ public:
     /// Destroy was called; the component goes at the end of the frame.
     bool destroyPending() const { return destroyPending_; }
     bool started() const { return started_; }
+    /// Its class overrides OnPointerClick (unknown classes count as doing so).
+    bool handlesPointerClick() const { return hasPointerClick_; }
 
 private:
     friend class GameObject;
@@ -106,6 +108,7 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
+    bool hasPointerClick_ = true;  ///< its class overrides OnPointerClick
     bool started_ = false;
     bool enabledCalled_ = false;  ///< OnEnable ran without a matching OnDisable
     bool destroyPending_ = false;

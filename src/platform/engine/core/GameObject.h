@@ -88,6 +88,8 @@ public:
         // the world then need not visit it every frame.
         raw->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         raw->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        raw->hasPointerClick_ = !std::is_same_v<decltype(&T::OnPointerClick),
+                                                void (Component::*)(const PointerEventData&)>;
         Attach(std::move(component));
         return raw;
     }

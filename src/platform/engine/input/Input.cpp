@@ -1,6 +1,7 @@
 /// @file Input.cpp
 #include "platform/engine/input/Input.h"
 
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -27,14 +28,38 @@ using Hook = void (Component::*)(const PointerEventData&);
 /// this safe when a hook destroys components or loads a scene.
 void Deliver(GameObject* object, Hook hook, const PointerEventData& e) {
     if (!object || object->destroyPending() || !object->activeInHierarchy()) return;
-    std::vector<Ref<Component>> components;
-    for (Component* c : object->GetComponents<Component>()) components.emplace_back(c);
+    // One kept list per depth of delivery (a hook may deliver again): a drag
+    // delivers every frame and must not allocate.
+    thread_local std::deque<std::vector<Ref<Component>>> lists;
+    thread_local std::size_t depth = 0;
+    if (depth == lists.size()) lists.emplace_back();
+    std::vector<Ref<Component>>& components = lists[depth];
+    for (const auto& c : object->components())
+        if (!c->destroyPending()) components.emplace_back(c.get());
+    struct Leave {
+        std::vector<Ref<Component>>& list;
+        ~Leave() {
+            list.clear();
+            --depth;
+        }
+    } leave{components};
+    ++depth;
     Ref<GameObject> alive(object);
     for (const Ref<Component>& ref : components) {
         if (!alive || !alive->activeInHierarchy() || alive->destroyPending()) return;
         Component* c = ref.get();
         if (c && c->enabled()) (c->*hook)(e);
     }
+}
+
+/// Some component of `object` would do something on a click. When none
+/// would, what lies under the release need not be looked for: delivering
+/// the click would call only empty hooks.
+bool TakesClicks(const GameObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->components())
+        if (c->handlesPointerClick()) return true;
+    return false;
 }
 
 }  // namespace
@@ -86,12 +111,16 @@ void Input::ProcessFrame() {
     keysUp_.reset();
 
     // A tapped key stays down for exactly one frame.
-    for (Key k : std::exchange(releaseNextFrame_, {})) Apply({RawKind::KeyUp, {}, k});
+    // (A key going up queues nothing.)
+    for (Key k : releaseNextFrame_) Apply({RawKind::KeyUp, {}, k});
+    releaseNextFrame_.clear();
     PumpScript();
     // Hooks may inject more events (the bot tapping from a click handler);
-    // those wait for the next frame.
-    std::vector<RawEvent> events = std::exchange(queue_, {});
-    for (const RawEvent& e : events) Apply(e);
+    // those wait for the next frame. The two lists trade places, keeping
+    // their storage.
+    applying_.clear();
+    std::swap(applying_, queue_);
+    for (const RawEvent& e : applying_) Apply(e);
 
     if (held_ && !pressedThisFrame_) Drag(position_);
 }
@@ -197,7 +226,7 @@ void Input::Release(Vector2 at, bool mayClick) {
     const PointerEventData e = EventAt(at, {});
     GameObject* target = pressed.target.get();
     Deliver(target, &Component::OnPointerUp, e);
-    if (!mayClick || scrolled || !target) return;
+    if (!mayClick || scrolled || !target || !TakesClicks(pressed.target.get())) return;
     const PressTarget under = TargetAt(at);
     if (under.ui == pressed.ui && under.target.get() == pressed.target.get())
         Deliver(pressed.target.get(), &Component::OnPointerClick, e);

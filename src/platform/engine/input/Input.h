@@ -130,6 +130,7 @@ private:
 
     Engine& engine_;
     std::vector<RawEvent> queue_;
+    std::vector<RawEvent> applying_;  ///< the events being applied this frame
     std::vector<Key> releaseNextFrame_;
     int layerMask_ = kDefaultPointerLayerMask;
 

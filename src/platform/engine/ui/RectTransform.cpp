@@ -39,13 +39,18 @@ CanvasFrame CanvasFrame::Root() {
 }
 
 CanvasFrame ChildCanvasFrame(const CanvasFrame& parent, const GameObject& child) {
+    return ChildCanvasFrame(parent, child, child.GetComponent<RectTransform>());
+}
+
+CanvasFrame ChildCanvasFrame(const CanvasFrame& parent, const GameObject& child,
+                             const RectTransform* rt) {
     const Transform& t = child.transform();
     const Vector3 local = t.localPosition();
     const Vector3 scale = t.localScale();
     CanvasFrame f;
     f.origin = parent.LocalToCanvas({local.x, local.y});
     f.scale = Mul(parent.scale, {scale.x, scale.y});
-    if (const auto* rt = child.GetComponent<RectTransform>()) {
+    if (rt) {
         f.size = Mul(parent.size, rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
         f.pivot = rt->pivot();
     } else {

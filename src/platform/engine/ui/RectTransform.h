@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameObject;
+class RectTransform;
 
 /// Where an object's rectangle sits on its canvas. Local coordinates are
 /// relative to the object's pivot, in the object's own (unscaled) units.
@@ -34,6 +35,10 @@ struct CanvasFrame {
 /// The frame of `child` given its parent's frame. An object without a
 /// RectTransform fills its parent (a plain grouping object).
 CanvasFrame ChildCanvasFrame(const CanvasFrame& parent, const GameObject& child);
+/// The same, given the child's RectTransform (null when it has none), for a
+/// walk that has looked through the child's components already.
+CanvasFrame ChildCanvasFrame(const CanvasFrame& parent, const GameObject& child,
+                             const RectTransform* rt);
 /// The frame of any object, computed from its root canvas down. An object
 /// outside every canvas is treated as if it sat directly on a root canvas.
 CanvasFrame CanvasFrameOf(const GameObject& object);

@@ -2,8 +2,10 @@
 #include "platform/engine/ui/UiQueries.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/engine/core/Engine.h"
@@ -13,6 +15,8 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/ComponentRoles.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -23,23 +27,77 @@ namespace {
 
 const Rect kCanvasBounds{0, 0, kCanvasReferenceSize.x, kCanvasReferenceSize.y};
 
-struct Layer {
-    int order = 0;
-    std::vector<DrawItem> items;
-    Graphic* hit = nullptr;  ///< the last graphic found taking a press at the point
+bool Visible(const GameObject& o) {
+    return o.activeSelf() && !o.destroyPending();
+}
+
+/// GetComponent<Canvas>() != nullptr.
+bool HasCanvas(const GameObject& o) {
+    for (const auto& c : o.components())
+        if ((roles::Of(*c) & roles::kCanvas) && !c->destroyPending()) return true;
+    return false;
+}
+
+/// An outermost canvas and where it stands in hierarchy order.
+struct TopCanvas {
+    std::vector<std::uint64_t> path;  ///< root's creation id, then sibling indices
+    Canvas* canvas = nullptr;
+};
+
+/// The outermost canvases in hierarchy order (roots in creation order, then
+/// depth first), into the first `count` entries of `tops`, whose paths keep
+/// their storage from call to call. Each is drawn from its top: the objects
+/// between them (the board and its thousands of tiles) are not walked.
+void FindTopCanvases(std::vector<TopCanvas>& tops, size_t& count) {
+    count = 0;
+    for (Canvas* c : Engine::Current().world().FindObjectsOfType<Canvas>(true)) {
+        const GameObject& o = c->gameObject();
+        if (o.GetComponent<Canvas>() != c) continue;  // an object's first canvas speaks for it
+        // Hidden on the way down, or under a canvas of its own: a nested one.
+        bool reached = Visible(o);
+        for (const GameObject* at = o.parent(); at && reached; at = at->parent())
+            reached = Visible(*at) && !HasCanvas(*at);
+        if (!reached) continue;
+        if (count == tops.size()) tops.emplace_back();
+        TopCanvas& top = tops[count];
+        top.path.clear();
+        top.canvas = c;
+        for (const GameObject* at = &o; at; at = at->parent())
+            top.path.push_back(at->parent()
+                                   ? static_cast<std::uint64_t>(at->transform().GetSiblingIndex())
+                                   : at->InstanceId());
+        std::reverse(top.path.begin(), top.path.end());
+        ++count;
+    }
+    std::sort(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const TopCanvas& a, const TopCanvas& b) { return a.path < b.path; });
+}
+
+/// Calls `visit` for each enabled outermost canvas, in hierarchy order;
+/// `scratch` keeps the look-up's storage.
+template <class Visit>
+void ForEachTopCanvas(std::vector<TopCanvas>& scratch, Visit visit) {
+    size_t count = 0;
+    FindTopCanvases(scratch, count);
+    for (size_t i = 0; i < count; ++i)
+        if (Canvas& canvas = *scratch[i].canvas; canvas.enabled()) visit(canvas);
+}
+
+struct Clip {
+    bool on = false;
+    Rect rect;
 };
 
 /// Walks the canvases once, building one layer per root canvas and per nested
-/// canvas with overrideSorting, each in hierarchy order. Given a point, it
-/// only looks for the graphics there that take presses: what a press hits
-/// is asked every frame a finger is down, and needs no colours.
+/// canvas with overrideSorting, each in hierarchy order.
 class DrawListBuilder {
 public:
-    DrawListBuilder() = default;
-    explicit DrawListBuilder(Vector2 point) : hitTest_(true), point_(point) {}
-
     std::vector<DrawItem> Build() {
-        Walk();
+        std::vector<TopCanvas> tops;
+        ForEachTopCanvas(tops, [&](Canvas& canvas) {
+            const size_t layer = NewLayer(canvas.sortingOrder);
+            VisitInside(canvas.gameObject(), CanvasFrame::Root(), layer, Clip{});
+        });
         std::stable_sort(layers_.begin(), layers_.end(),
                          [](const Layer& a, const Layer& b) { return a.order < b.order; });
         std::unordered_map<const Graphic*, Color> tints;
@@ -60,63 +118,11 @@ public:
         return out;
     }
 
-    /// The last hit of the topmost layer, as the sorted draw list has it:
-    /// layers by order, a later layer of the same order above.
-    Graphic* Hit() {
-        Walk();
-        const Layer* top = nullptr;
-        for (const Layer& layer : layers_)
-            if (layer.hit && (!top || layer.order >= top->order)) top = &layer;
-        return top ? top->hit : nullptr;
-    }
-
 private:
-    struct Clip {
-        bool on = false;
-        Rect rect;
+    struct Layer {
+        int order = 0;
+        std::vector<DrawItem> items;
     };
-
-    static bool Visible(const GameObject& o) { return o.activeSelf() && !o.destroyPending(); }
-
-    /// The outermost canvases in hierarchy order (roots in creation order,
-    /// then depth first), each drawn from its top: the objects between them
-    /// (the board and its thousands of tiles) are not walked.
-    void Walk() {
-        struct Top {
-            std::vector<std::uint64_t> path;  ///< root's creation id, then sibling indices
-            Canvas* canvas;
-        };
-        std::vector<Top> tops;
-        for (Canvas* c : Engine::Current().world().FindObjectsOfType<Canvas>(true)) {
-            const GameObject& o = c->gameObject();
-            if (o.GetComponent<Canvas>() != c) continue;  // an object's first canvas speaks for it
-            Top top{{}, c};
-            bool reached = true;
-            for (const GameObject* at = &o; at && reached; at = at->parent()) {
-                // Hidden on the way down, or under a canvas of its own: a nested one.
-                reached = Visible(*at) && (at == &o || !at->GetComponent<Canvas>());
-                top.path.push_back(
-                    at->parent() ? static_cast<std::uint64_t>(at->transform().GetSiblingIndex())
-                                 : at->InstanceId());
-            }
-            if (!reached) continue;
-            std::reverse(top.path.begin(), top.path.end());
-            tops.push_back(std::move(top));
-        }
-        std::sort(tops.begin(), tops.end(),
-                  [](const Top& a, const Top& b) { return a.path < b.path; });
-        for (const Top& top : tops) {
-            if (!top.canvas->enabled()) continue;
-            const size_t layer = NewLayer(top.canvas->sortingOrder);
-            VisitInside(top.canvas->gameObject(), CanvasFrame::Root(), layer, Clip{});
-        }
-    }
-
-    void Look(Graphic& g, const CanvasFrame& frame, size_t layer, const Clip& clip) {
-        if (!g.raycastTarget || !frame.rect().Contains(point_)) return;
-        if (clip.on && !clip.rect.Contains(point_)) return;
-        if (g.TakesPresses()) layers_[layer].hit = &g;
-    }
 
     void VisitInside(GameObject& o, const CanvasFrame& frame, size_t layer, Clip clip) {
         if (const Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->isRootCanvas()) {
@@ -124,10 +130,7 @@ private:
             if (nested->overrideSorting) layer = NewLayer(nested->sortingOrder);
         }
         for (const auto& component : o.components()) {
-            auto* g = ComponentCast<Graphic>(component.get());
-            if (hitTest_) {
-                if (g && g->enabled()) Look(*g, frame, layer, clip);
-            } else if (g && g->enabled()) {
+            if (auto* g = ComponentCast<Graphic>(component.get()); g && g->enabled()) {
                 DrawItem item;
                 item.graphic = g;
                 item.rect = frame.rect();
@@ -139,8 +142,7 @@ private:
                 item.clip = clip.rect;
                 layers_[layer].items.push_back(item);
             }
-            if (auto* s = ComponentCast<Selectable>(component.get());
-                !hitTest_ && s && s->enabled())
+            if (auto* s = ComponentCast<Selectable>(component.get()); s && s->enabled())
                 selectables_.push_back(s);
             if (auto* scroll = ComponentCast<ScrollRect>(component.get());
                 scroll && scroll->enabled()) {
@@ -162,8 +164,134 @@ private:
 
     std::vector<Layer> layers_;
     std::vector<const Selectable*> selectables_;
-    bool hitTest_ = false;
+};
+
+/// An object's canvas frame, worked out from its parent's the first time
+/// something asks: most objects a press walk passes hold nothing that takes
+/// presses, and their frames would be thrown away. The same function of the
+/// same inputs as the draw list's, so the rectangles agree to the bit.
+class LazyFrame {
+public:
+    LazyFrame() : done_(true), frame_(CanvasFrame::Root()) {}
+    /// `rect` is the object's RectTransform (null without one).
+    LazyFrame(const LazyFrame& parent, const GameObject& object, const RectTransform* rect)
+        : parent_(&parent), object_(&object), rect_(rect) {}
+    const CanvasFrame& get() const {
+        if (!done_) {
+            frame_ = ChildCanvasFrame(parent_->get(), *object_, rect_);
+            done_ = true;
+        }
+        return frame_;
+    }
+
+private:
+    const LazyFrame* parent_ = nullptr;
+    const GameObject* object_ = nullptr;
+    const RectTransform* rect_ = nullptr;
+    mutable bool done_ = false;
+    mutable CanvasFrame frame_;
+};
+
+/// The topmost graphic at a canvas point that takes presses: the last one
+/// of the topmost layer, as the sorted draw list has them. It walks what the
+/// draw list walks, but works out a frame only for a graphic that could take
+/// the press and for the way down to it, and skips the graphics under a
+/// canvas group that lets presses through.
+class HitTester {
+public:
+    explicit HitTester(Vector2 point) : point_(point) {}
+
+    Graphic* Run() {
+        thread_local std::vector<TopCanvas> tops;
+        thread_local std::vector<LayerHit> layers;
+        layers.clear();
+        layers_ = &layers;
+        ForEachTopCanvas(tops, [&](Canvas& canvas) {
+            const size_t layer = NewLayer(canvas.sortingOrder);
+            Visit(canvas.gameObject(), nullptr, layer, Clip{}, false, true);
+        });
+        const LayerHit* top = nullptr;
+        for (const LayerHit& layer : layers)
+            if (layer.hit && (!top || layer.order >= top->order)) top = &layer;
+        return top ? top->hit : nullptr;
+    }
+
+private:
+    struct LayerHit {
+        int order = 0;
+        Graphic* hit = nullptr;  ///< the last graphic found taking a press at the point
+    };
+
+    /// `blocked`: a canvas group above lets presses through (so no graphic
+    /// here takes one, see GroupsBlockRaycasts); false when not known.
+    /// `above` is the parent's frame, null for a root canvas.
+    void Visit(GameObject& o, const LazyFrame* above, size_t layer, const Clip& clipAbove,
+               bool blocked, bool top) {
+        const auto& components = o.components();
+        const size_t n = components.size();
+        constexpr size_t kKept = 8;
+        std::array<std::uint8_t, kKept> kept{};
+        std::uint8_t any = 0;
+        Canvas* canvas = nullptr;
+        const RectTransform* rect = nullptr;
+        bool letsThrough = false;
+        bool stops = false;
+        for (size_t i = 0; i < n; ++i) {
+            Component& c = *components[i];
+            const std::uint8_t r = roles::Of(c);
+            if (i < kKept) kept[i] = r;
+            any |= r;
+            // What GetComponent and GetComponents would find.
+            if (!r || c.destroyPending()) continue;
+            if ((r & roles::kCanvas) && !canvas) canvas = static_cast<Canvas*>(&c);
+            if ((r & roles::kRect) && !rect) rect = static_cast<const RectTransform*>(&c);
+            if ((r & roles::kGroup) && c.enabled()) {
+                const auto& group = static_cast<const CanvasGroup&>(c);
+                letsThrough = letsThrough || !group.blocksRaycasts;
+                stops = stops || group.ignoreParentGroups;
+            }
+        }
+        if (canvas && !top) {
+            if (!canvas->enabled()) return;
+            if (canvas->overrideSorting) layer = NewLayer(canvas->sortingOrder);
+        }
+        blocked = letsThrough || (blocked && !stops);
+        const LazyFrame frame = above ? LazyFrame(*above, o, rect) : LazyFrame();
+        const Clip* clip = &clipAbove;
+        Clip own;
+        if (any & (roles::kGraphic | roles::kScroll)) {
+            for (size_t i = 0; i < n; ++i) {
+                Component& c = *components[i];
+                const std::uint8_t r = i < kKept ? kept[i] : roles::Of(c);
+                if ((r & roles::kGraphic) && !blocked && c.enabled())
+                    Look(static_cast<Graphic&>(c), frame, layer, *clip);
+                if ((r & roles::kScroll) && c.enabled()) {
+                    const Rect view = static_cast<const ScrollRect&>(c).ViewportCanvasRect();
+                    own.rect = clip->on ? Rect::Intersect(clip->rect, view) : view;
+                    own.on = true;
+                    clip = &own;
+                }
+            }
+        }
+        for (Transform* child : o.transform().children()) {
+            GameObject& c = child->gameObject();
+            if (Visible(c)) Visit(c, &frame, layer, *clip, blocked, false);
+        }
+    }
+
+    void Look(Graphic& g, const LazyFrame& frame, size_t layer, const Clip& clip) {
+        if (!g.raycastTarget || !frame.get().rect().Contains(point_)) return;
+        if (clip.on && !clip.rect.Contains(point_)) return;
+        if (g.TakesPresses()) (*layers_)[layer].hit = &g;
+    }
+
+    size_t NewLayer(int order) {
+        layers_->push_back(LayerHit{order, nullptr});
+        return layers_->size() - 1;
+    }
+
     Vector2 point_;
+    std::vector<LayerHit>* layers_ = nullptr;
 };
 
 bool OnCanvas(const GameObject& o) {
@@ -192,7 +320,7 @@ std::vector<DrawItem> DrawList() {
 }
 
 Graphic* RaycastGraphic(Vector2 screen) {
-    return DrawListBuilder(CanvasMapping::Current().ScreenToCanvas(screen)).Hit();
+    return HitTester(CanvasMapping::Current().ScreenToCanvas(screen)).Run();
 }
 
 bool IsOverUI(Vector2 screen) {

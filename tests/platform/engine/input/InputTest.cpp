@@ -42,6 +42,23 @@ private:
     Events& events_;
 };
 
+/// Takes clicks through the class it comes from.
+class InheritedClick final : public PointerLog {
+public:
+    using PointerLog::PointerLog;
+};
+
+/// Hears the press and the release, and takes no clicks.
+class PressOnly final : public Component {
+public:
+    explicit PressOnly(Events& events) : events_(events) {}
+    void OnPointerDown(const PointerEventData&) override { events_.push_back("down"); }
+    void OnPointerUp(const PointerEventData&) override { events_.push_back("up"); }
+
+private:
+    Events& events_;
+};
+
 // The default screen is the 1080 x 1920 reference, so screen pixels and
 // canvas units coincide. The camera looks down +z at two unit boxes: "Box"
 // in the middle of the screen, "Other" to its right.
@@ -137,6 +154,28 @@ TEST_F(InputTest, ClickOnlyWhenReleasedOverThePressedObject) {
         engine.StepFrames(1);
         EXPECT_EQ(events, c.expected) << "release at " << c.release.x;
     }
+}
+
+TEST_F(InputTest, ClicksReachEveryClassThatTakesThemHoweverItGotTheHook) {
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform().SetPosition({-2.5f, 0, 0});
+    auto* collider = plain->AddComponent<BoxCollider>();
+    collider->size = {2, 2, 2};
+    auto* press = plain->AddComponent<PressOnly>(events);
+    EXPECT_FALSE(collider->handlesPointerClick());
+    EXPECT_FALSE(press->handlesPointerClick());
+    constexpr Vector2 kOnPlain{200, 960};
+    input.InjectPointerDown(kOnPlain);
+    input.InjectPointerUp(kOnPlain);
+    engine.StepFrames(1);
+    EXPECT_EQ(events, (Events{"down", "up"}));
+
+    events.clear();
+    EXPECT_TRUE(plain->AddComponent<InheritedClick>(events)->handlesPointerClick());
+    input.InjectPointerDown(kOnPlain);
+    input.InjectPointerUp(kOnPlain);
+    engine.StepFrames(1);
+    EXPECT_EQ(events, (Events{"down", "Plain.down", "up", "Plain.up", "Plain.click"}));
 }
 
 TEST_F(InputTest, PressOnInactiveOrIgnoredObjectsFallsThrough) {
