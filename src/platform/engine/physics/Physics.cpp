@@ -311,37 +311,42 @@ void Physics::OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask,
     std::sort(found.begin(), found.end(), ComesFirst);
 }
 
+bool KeptOverlapBox::Asks(Vector3 center, Vector3 halfExtents, int layerMask, const Engine* engine,
+                          std::uint64_t run) const {
+    return known_ && layerMask_ == layerMask && engine_ == engine && run_ == run &&
+           SameBits(center_, center) && SameBits(halfExtents_, halfExtents);
+}
+
 bool Physics::OverlapBox(Vector3 center, Vector3 halfExtents, int layerMask, KeptOverlapBox& kept) {
     // Asked every frame by every stack: while nothing on the layers changed,
     // this is all it costs.
     const std::uint64_t changes = Changes(layerMask);
     const Engine* engine = Engine::TryCurrent();
-    if (kept.known_ && kept.changes_ == changes && kept.layerMask_ == layerMask &&
-        kept.engine_ == engine && (!engine || engine->runId() == kept.run_) &&
-        SameBits(kept.center_, center) && SameBits(kept.halfExtents_, halfExtents))
+    if (kept.changes_ == changes &&
+        kept.Asks(center, halfExtents, layerMask, engine, engine ? engine->runId() : 0))
         return false;
     return OverlapBoxAgain(center, halfExtents, layerMask, kept, changes);
 }
 
 bool Physics::OverlapBoxAgain(Vector3 center, Vector3 halfExtents, int layerMask,
                               KeptOverlapBox& kept, std::uint64_t changes) {
+    const Engine* engine = Engine::TryCurrent();
     const QueryWorld world = QueryWorld::Now();
-    const bool sameQuery = kept.known_ && kept.layerMask_ == layerMask &&
-                           SameBits(kept.center_, center) &&
-                           SameBits(kept.halfExtents_, halfExtents) &&
-                           kept.engine_ == Engine::TryCurrent() && kept.run_ == world.run;
     const LayerList& list = LookedAt(layerMask, world, changes, true);
-    bool again = !sameQuery || kept.list_ != list.id;
+    // Whether the member is in the answer as things stand.
+    const auto inBox = [&](const Member& m) {
+        return m.takesPart && !ClearlyApart(m, center, halfExtents) &&
+               m.collider->OverlapsBox(center, halfExtents);
+    };
+    bool again =
+        !kept.Asks(center, halfExtents, layerMask, engine, world.run) || kept.list_ != list.id;
     if (!again) {
         // Only a collider that changed can change the answer, and only by
         // coming into it or leaving it: the order goes by what never changes.
         const auto found = [&](const Collider* c) {
             return std::find(kept.found_.begin(), kept.found_.end(), c) != kept.found_.end();
         };
-        const auto matters = [&](const Member& m) {
-            return found(m.collider) != (m.takesPart && !ClearlyApart(m, center, halfExtents) &&
-                                         m.collider->OverlapsBox(center, halfExtents));
-        };
+        const auto matters = [&](const Member& m) { return found(m.collider) != inBox(m); };
         if (kept.look_ + 1 == list.looks) {
             again = std::any_of(list.left.begin(), list.left.end(), found);
             for (std::uint32_t k : list.changed)
@@ -359,16 +364,14 @@ bool Physics::OverlapBoxAgain(Vector3 center, Vector3 halfExtents, int layerMask
     if (!again) return false;
     kept.fresh_.clear();
     for (const Member& m : list.members)
-        if (m.takesPart && !ClearlyApart(m, center, halfExtents) &&
-            m.collider->OverlapsBox(center, halfExtents))
-            kept.fresh_.push_back(m.collider);
+        if (inBox(m)) kept.fresh_.push_back(m.collider);
     std::sort(kept.fresh_.begin(), kept.fresh_.end(), ComesFirst);
     const bool differs = !kept.known_ || kept.fresh_ != kept.found_;
     kept.found_.swap(kept.fresh_);
     kept.center_ = center;
     kept.halfExtents_ = halfExtents;
     kept.layerMask_ = layerMask;
-    kept.engine_ = Engine::TryCurrent();
+    kept.engine_ = engine;
     kept.run_ = world.run;
     kept.known_ = true;
     return differs;

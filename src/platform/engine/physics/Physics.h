@@ -56,6 +56,11 @@ public:
 
 private:
     friend class Physics;
+    /// Whether the kept answer is to this question, in this engine's run
+    /// (or with no engine, as it was asked).
+    bool Asks(Vector3 center, Vector3 halfExtents, int layerMask, const Engine* engine,
+              std::uint64_t run) const;
+
     std::vector<Collider*> found_;
     std::vector<Collider*> fresh_;  ///< where a new answer is worked out
     Vector3 center_, halfExtents_;
