@@ -60,6 +60,7 @@ float EaseAt(Ease ease, float t) {
 
 void Start(TweenCore& c) {
     c.started = true;
+    c.Replan();
     if (c.plugin) c.plugin->Capture();
     if (c.isSequence) {
         std::stable_sort(c.items.begin(), c.items.end(),
@@ -222,7 +223,10 @@ inline void RenderPlain(TweenCore& c, double to) {
     if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
     if (!c.alive) return;
     Fire(c.onUpdate);
-    if (c.alive) FinishIfDone(c, to, true);
+    // Short of its length it is short of its full length, whatever rounds a
+    // callback gave it since (a plain tween's length never changes, and more
+    // rounds only make the full length longer): FinishIfDone would return.
+    if (c.alive && !(to < full)) FinishIfDone(c, to, true);
 }
 
 /// RenderTo(c, to, true), the short way where it can.
@@ -250,8 +254,25 @@ void Release(TweenCore& c) {
         if (item.tween) Release(*item.tween);
 }
 
+/// A frame of a running tween (see TweenCore::Replan): what Advance below
+/// does for one, without the checks such a tween passes.
+inline void AdvanceRunning(TweenCore& c, double gameDelta, double realDelta, std::uint64_t frame) {
+    if (!c.target) {
+        Die(c, false);
+        return;
+    }
+    if (c.createdFrame == frame) return;
+    const double dt = c.timeMode == TimeMode::Realtime ? realDelta : gameDelta;
+    double to = c.elapsed + dt;
+    if (to + kTimeEpsilon >= c.duration) to = c.duration;
+    RenderPlain(c, to);
+    if (c.alive && c.completed) Die(c, true);
+}
+
 /// One frame of a top-level tween.
 void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t frame) {
+    assert(c.running == (c.plain && c.alive && !c.parent && c.started && !c.paused));
+    if (c.running) return AdvanceRunning(c, gameDelta, realDelta, frame);
     if (!c.alive || c.parent) {
         Stir();  // the sweep takes it out
         return;
@@ -287,6 +308,7 @@ void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t fra
 void Die(TweenCore& c, bool runOnKill) {
     if (!c.alive) return;
     c.alive = false;
+    c.running = false;
     Stir();
     for (auto& item : c.items)
         if (item.tween) Die(*item.tween, false);
@@ -372,11 +394,17 @@ void TweenHandle::Complete() {
 }
 
 void TweenHandle::Pause() {
-    if (core_ && !core_->parent) core_->paused = true;
+    if (core_ && !core_->parent) {
+        core_->paused = true;
+        core_->Replan();
+    }
 }
 
 void TweenHandle::Play() {
-    if (core_ && !core_->parent) core_->paused = false;
+    if (core_ && !core_->parent) {
+        core_->paused = false;
+        core_->Replan();
+    }
 }
 
 float TweenHandle::Duration() const {

@@ -106,6 +106,25 @@ void MakeTwins(std::vector<Twin>& twins, Ease ease, float duration, float delay)
                      }; });
 }
 
+/// Compares the twins whose single tween still runs (its last frame lands
+/// it on its end and starts the loop's second round: they part there);
+/// returns how many it compared, and stops at the first that differ.
+int CompareTwins(const std::vector<Twin>& twins, int frame) {
+    int compared = 0;
+    for (const Twin& twin : twins) {
+        if (!twin.single.IsActive()) continue;
+        const Vector3 a = twin.readSingle();
+        const Vector3 b = twin.readLooped();
+        if (!SameBits(a, b)) {
+            ADD_FAILURE() << twin.name << " frame " << frame << ": " << Show(a) << " vs "
+                          << Show(b);
+            break;
+        }
+        ++compared;
+    }
+    return compared;
+}
+
 TEST(TweenExactTest, OneRoundTweensWriteWhatTheFirstRoundOfALoopWrites) {
     Engine engine;
     std::vector<Twin> twins;
@@ -117,18 +136,41 @@ TEST(TweenExactTest, OneRoundTweensWriteWhatTheFirstRoundOfALoopWrites) {
     int compared = 0;
     for (int frame = 0; frame < 90; ++frame) {
         engine.StepFrames(1);
-        for (const Twin& twin : twins) {
-            // Its last frame lands the single tween on its end and starts
-            // the loop's second round: they part there.
-            if (!twin.single.IsActive()) continue;
-            const Vector3 a = twin.readSingle();
-            const Vector3 b = twin.readLooped();
-            ASSERT_TRUE(SameBits(a, b))
-                << twin.name << " frame " << frame << ": " << Show(a) << " vs " << Show(b);
-            ++compared;
-        }
+        compared += CompareTwins(twins, frame);
+        ASSERT_FALSE(::testing::Test::HasFailure());
     }
     EXPECT_GT(compared, 40000);
+    for (const Twin& twin : twins) EXPECT_TRUE(twin.single.IsComplete()) << twin.name;
+}
+
+TEST(TweenExactTest, PausedAndPlayedTweensKeepStepWithPausedLoops) {
+    // A pause must hold a running one-round tween where it is (and a play
+    // let it go on) just as it holds a loop: paused in its delay, mid-flight,
+    // twice, and played on the very frame it was paused.
+    Engine engine;
+    std::vector<Twin> twins;
+    for (Ease ease : {Ease::Linear, Ease::InOutQuad, Ease::InOutCubic, Ease::OutBack})
+        for (float delay : {0.f, 0.05f}) MakeTwins(twins, ease, 0.4f, delay);
+    // frame -> what both tweens of every twin are told before it
+    const std::vector<std::pair<int, bool>> plan = {{2, true},   {5, false}, {9, true},
+                                                    {12, false}, {15, true}, {15, false}};
+    int compared = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        for (const auto& [when, pause] : plan) {
+            if (when != frame) continue;
+            for (Twin& twin : twins)
+                for (Tween* t : {&twin.single, &twin.looped}) pause ? t->Pause() : t->Play();
+        }
+        const Vector3 before = twins.front().readSingle();
+        engine.StepFrames(1);
+        if (frame == 10) {
+            // paused: nothing moves
+            EXPECT_TRUE(SameBits(before, twins.front().readSingle())) << twins.front().name;
+        }
+        compared += CompareTwins(twins, frame);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+    EXPECT_GT(compared, 500);
     for (const Twin& twin : twins) EXPECT_TRUE(twin.single.IsComplete()) << twin.name;
 }
 
