@@ -13,6 +13,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
@@ -214,6 +215,73 @@ TEST(TweenExactTest, ValuesFollowTheCurveOfTheirProgressWhateverElseRunsBesideTh
         }
     }
     EXPECT_EQ(compared, 3 * kEaseCount * (12 + 30 + 33 + 66));
+}
+
+/// Turns the short way round, each sharing with the one before it all but
+/// one of what a turn is worked out from: the same angle and axis from
+/// another start (a half turn about y before both ends leaves the turn as
+/// it is, bit for bit), or the same start and angle about another axis.
+struct TurnCase {
+    Quaternion start;
+    Quaternion end;
+};
+
+std::vector<TurnCase> TurnCases() {
+    const Quaternion half = {0, 1, 0, 0};
+    const Quaternion aboutX = Quaternion::AngleAxis(100, {1, 0, 0});
+    const Quaternion aboutY = Quaternion::AngleAxis(100, {0, 1, 0});
+    const Quaternion tilted = Quaternion::AngleAxis(100, {1, 2, 3});
+    return {{Quaternion::identity(), aboutX},
+            {half, half * aboutX},
+            {Quaternion::identity(), aboutY},
+            {Quaternion::identity(), tilted},
+            {half, half * tilted},
+            {Quaternion::identity(), Quaternion::Euler(180, 0, 0)},
+            {Quaternion::Euler(0, 30, 0), Quaternion::Euler(180, 30, 0)}};
+}
+
+/// Each frame's local rotation of the cases' turns, `delays[i]` frames
+/// apart, all in one engine.
+std::vector<std::vector<Quaternion>> Turn(const std::vector<TurnCase>& cases,
+                                          const std::vector<int>& delays, int frames) {
+    Engine engine;
+    std::vector<Transform*> turned(cases.size(), nullptr);
+    std::vector<std::vector<Quaternion>> seen(cases.size());
+    for (int frame = 0; frame < frames; ++frame) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (delays[i] != frame) continue;
+            turned[i] = &GameObject::Create("Turned")->transform();
+            turned[i]->SetLocalRotation(cases[i].start);
+            DOLocalRotateQuaternion(*turned[i], cases[i].end, 0.3f).SetEase(Ease::InOutQuad);
+        }
+        engine.StepFrames(1);
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (turned[i]) seen[i].push_back(turned[i]->localRotation());
+    }
+    return seen;
+}
+
+TEST(TweenExactTest, TurnsTurnAsTheyWouldAloneWhateverElseTurnsBesideThem) {
+    // Tiles thrown a few frames apart take the same turns frame for frame;
+    // whatever is kept of one turn must never show up as another's. Each
+    // case alone, in a thread of its own (nothing kept from other turns),
+    // is the reference.
+    const std::vector<TurnCase> cases = TurnCases();
+    const int frames = 40;
+    std::vector<std::vector<Quaternion>> alone(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::thread([&, i] { alone[i] = Turn({cases[i]}, {0}, frames).front(); }).join();
+    }
+    const std::vector<int> delays = {0, 0, 0, 3, 3, 5, 5};
+    const auto together = Turn(cases, delays, frames + 5);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        for (size_t f = 0; f < static_cast<size_t>(frames - 5); ++f) {
+            const Quaternion a = alone[i][f], b = together[i][f];
+            ASSERT_TRUE(SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) &&
+                        SameBits(a.w, b.w))
+                << "case " << i << " frame " << f;
+        }
+    }
 }
 
 TEST(TweenExactTest, NestedOneRoundTweensWriteWhatNestedLoopsWrite) {
