@@ -205,6 +205,17 @@ bool IsPlain(const TweenCore& c) {
     return c.plain;
 }
 
+/// A plain tween's values and OnUpdate at `to` in [0, duration] (or NaN, or
+/// -0): PlayRound's clamp of to / duration to [0, 1] gives back what it is
+/// given there. Returns whether the tween is still alive.
+inline bool ShowPlain(TweenCore& c, double to) {
+    const float t = static_cast<float>(to / c.duration);
+    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
+    if (!c.alive) return false;
+    Fire(c.onUpdate);
+    return c.alive;
+}
+
 /// RenderTo going forwards for a plain tween, where the round maths is a
 /// no-op (the round is 0, it starts at 0 and runs forwards). The values and
 /// the callbacks are those RenderTo gives, in its order, from the same
@@ -217,16 +228,10 @@ inline void RenderPlain(TweenCore& c, double to) {
     to = to < 0.0 ? 0.0 : to;  // std::clamp(to, 0.0, full) for such a `to`
     c.elapsed = to;
     if (to < full) c.completed = false;
-    // PlayRound clamps to / duration to [0, 1]; with `to` in [0, duration]
-    // (or NaN, or -0) that clamp gives back what it is given.
-    const float t = static_cast<float>(to / full);
-    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
-    if (!c.alive) return;
-    Fire(c.onUpdate);
     // Short of its length it is short of its full length, whatever rounds a
     // callback gave it since (a plain tween's length never changes, and more
     // rounds only make the full length longer): FinishIfDone would return.
-    if (c.alive && !(to < full)) FinishIfDone(c, to, true);
+    if (ShowPlain(c, to) && !(to < full)) FinishIfDone(c, to, true);
 }
 
 /// RenderTo(c, to, true), the short way where it can.
@@ -264,8 +269,17 @@ inline void AdvanceRunning(TweenCore& c, double gameDelta, double realDelta, std
     if (c.createdFrame == frame) return;
     const double dt = c.timeMode == TimeMode::Realtime ? realDelta : gameDelta;
     double to = c.elapsed + dt;
-    if (to + kTimeEpsilon >= c.duration) to = c.duration;
-    RenderPlain(c, to);
+    if (to + kTimeEpsilon < c.duration) {
+        // Short of its end (and not NaN): RenderPlain where both its tests
+        // against the length are known to pass.
+        to = to < 0.0 ? 0.0 : to;
+        c.elapsed = to;
+        c.completed = false;
+        if (!ShowPlain(c, to)) return;
+    } else {
+        if (to + kTimeEpsilon >= c.duration) to = c.duration;
+        RenderPlain(c, to);
+    }
     if (c.alive && c.completed) Die(c, true);
 }
 
