@@ -260,7 +260,8 @@ void Release(TweenCore& c) {
 }
 
 /// A frame of a running tween (see TweenCore::Replan): what Advance below
-/// does for one, without the checks such a tween passes.
+/// does for one, without the checks such a tween passes or the ones known to
+/// pass on the way.
 inline void AdvanceRunning(TweenCore& c, double gameDelta, double realDelta, std::uint64_t frame) {
     if (!c.target) {
         Die(c, false);
@@ -275,7 +276,10 @@ inline void AdvanceRunning(TweenCore& c, double gameDelta, double realDelta, std
         to = to < 0.0 ? 0.0 : to;
         c.elapsed = to;
         c.completed = false;
-        if (!ShowPlain(c, to)) return;
+        // Only a completion marks a tween completed, and every completion
+        // ends it: one still alive here is not completed.
+        if (ShowPlain(c, to)) assert(!c.completed);
+        return;
     } else {
         if (to + kTimeEpsilon >= c.duration) to = c.duration;
         RenderPlain(c, to);
