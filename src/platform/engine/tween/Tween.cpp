@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "platform/engine/core/Engine.h"
@@ -44,17 +45,21 @@ inline void Fire(TweenCallback& slot) {
 /// for the same eased value over and over. The curve is a pure function of
 /// its arguments, so a remembered value is the one it would give.
 float EaseAt(Ease ease, float t) {
-    // One key for both arguments; no curve is numbered 0xff, so the empty
-    // entries match nothing.
+    // A table per curve, keyed by the progress's bits. Every entry starts
+    // out as progress 0, which every curve eases to 0: an entry never written
+    // is a right one too. One table for the process, like the manager's
+    // list: tweens run on the thread of the one running engine. Its pages
+    // stay untouched (and out of memory) for the curves no tween uses.
     struct Entry {
-        std::uint64_t key = std::uint64_t{0xff} << 32;
+        std::uint32_t bits = 0;
         float value = 0;
     };
-    thread_local std::array<Entry, 512> remembered{};
+    static std::array<std::array<Entry, 512>, kEaseCount> remembered{};
+    const auto curve = static_cast<std::size_t>(ease);
+    if (curve >= remembered.size()) return Evaluate(ease, t);
     const auto bits = std::bit_cast<std::uint32_t>(t);
-    const std::uint64_t key = bits | std::uint64_t{static_cast<std::uint8_t>(ease)} << 32;
-    Entry& entry = remembered[((bits * 2654435761u) >> 23) ^ static_cast<std::uint32_t>(ease)];
-    if (entry.key != key) entry = {key, Evaluate(ease, t)};
+    Entry& entry = remembered[curve][(bits * 2654435761u) >> 23];
+    if (entry.bits != bits) entry = {bits, Evaluate(ease, t)};
     return entry.value;
 }
 
