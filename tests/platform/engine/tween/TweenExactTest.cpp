@@ -175,6 +175,25 @@ TEST(TweenExactTest, PausedAndPlayedTweensKeepStepWithPausedLoops) {
     for (const Twin& twin : twins) EXPECT_TRUE(twin.single.IsComplete()) << twin.name;
 }
 
+TEST(TweenExactTest, OneRoundTweensFollowLoopsThroughStepsBackAndPastTheirStart) {
+    // The clock may be driven by any step: back before the start, nothing,
+    // tiny ones and one just short of the end must all land where a loop's
+    // first round lands.
+    Engine engine;
+    std::vector<Twin> twins;
+    for (Ease ease : {Ease::Linear, Ease::InOutCubic, Ease::OutElastic})
+        for (float delay : {0.f, 0.05f}) MakeTwins(twins, ease, 0.4f, delay);
+    engine.StepFrames(1);  // past the frame they were made on
+    const double steps[] = {0.1, -0.05, 0.0, -1.0, 1e-9, 0.2, -0.01, 0.3999999, 0.02};
+    int compared = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        engine.tweens().Update(steps[i], steps[i]);
+        compared += CompareTwins(twins, static_cast<int>(i));
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+    EXPECT_GT(compared, 150);
+}
+
 TEST(TweenExactTest, ValuesFollowTheCurveOfTheirProgressWhateverElseRunsBesideThem) {
     // Many tweens ask for the same eased values on the same frames (and the
     // curves' arguments collide in any table kept of them): each must still
