@@ -94,7 +94,7 @@ BENCHMARK(BM_TweenStartToFinish)->Unit(benchmark::kMicrosecond);
 
 /// Every 12 frames a cleared stack throws 5 images, each with a short fade
 /// in, a scale, a curved path (started 0.1 s after the previous image's) with
-/// a landing callback and a fade out, all 0.5 s: about 25 tweens run.
+/// a landing callback and a fade out, all 0.5 s: about 35 tweens run.
 void BM_TweenFlights(benchmark::State& state) {
     Engine engine;
     int landed = 0;
