@@ -285,10 +285,10 @@ inline void AdvanceRunning(TweenCore& c, double gameDelta, double realDelta, std
         // ends it: one still alive here is not completed.
         if (ShowPlain(c, to)) assert(!c.completed);
         return;
-    } else {
-        if (to + kTimeEpsilon >= c.duration) to = c.duration;
-        RenderPlain(c, to);
     }
+    // At its end (or NaN): as Advance goes on for a plain tween.
+    if (to + kTimeEpsilon >= c.duration) to = c.duration;
+    RenderPlain(c, to);
     if (c.alive && c.completed) Die(c, true);
 }
 
