@@ -188,12 +188,12 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Update() {
-    const float dt = useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (pendingRuns_ > 0 && !SettingsKept()) StepPending();
+    if (pendingRuns_ == 0 && !playing_ && particles_.empty()) return;
+    const float dt = useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (pendingRuns_ == 0) {
-        if (!playing_ && particles_.empty()) return;
         // A world-space spawn takes the emitter's place of its own frame.
-        if (!ui_ && simulationSpace == ParticleSpace::World) return UpdateNow(dt);
+        if (!ui_ && simulationSpace == ParticleSpace::World) return Step(dt);
         EachSetting(*this, kept_, [](const auto& now, auto& then) { then = now; });
     }
     if (dt <= 0) return;  // a step of no time changes nothing
