@@ -135,6 +135,21 @@ struct LayerList {
     bool shapes = false;
 };
 
+/// True when the colliders on the list's layers are its members still,
+/// each on the layer it was on.
+bool SameMembers(const LayerList& list) {
+    size_t k = 0;
+    for (const Collider* c = Collider::First(); c; c = c->Next()) {
+        const int layer = c->gameObject().layer();
+        if (!Physics::LayerInMask(layer, list.layerMask)) continue;
+        if (k == list.members.size() || list.members[k].id != c->InstanceId() ||
+            list.members[k].layer != layer)
+            return false;
+        ++k;
+    }
+    return k == list.members.size();
+}
+
 /// Lists made (or taken over by a kept query) so far: their ids.
 std::uint64_t listIds = 0;
 
@@ -157,6 +172,12 @@ LayerList& CollidersOnLayers(int layerMask) {
     }
     LayerList& list = lists[slot];
     lastUse[slot] = ++uses;
+    if (list.known && list.layerMask == layerMask &&
+        (list.registry != registry || list.layers != layers) && SameMembers(list)) {
+        // A collider made or destroyed, or a layer changed, on other layers.
+        list.registry = registry;
+        list.layers = layers;
+    }
     if (!list.known || list.layerMask != layerMask || list.registry != registry ||
         list.layers != layers) {
         // The colliders that stay keep what the looks knew of them; both
