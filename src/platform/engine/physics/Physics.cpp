@@ -135,21 +135,6 @@ struct LayerList {
     bool shapes = false;
 };
 
-/// True when the colliders on the list's layers are its members still,
-/// each on the layer it was on.
-bool SameMembers(const LayerList& list) {
-    size_t k = 0;
-    for (const Collider* c = Collider::First(); c; c = c->Next()) {
-        const int layer = c->gameObject().layer();
-        if (!Physics::LayerInMask(layer, list.layerMask)) continue;
-        if (k == list.members.size() || list.members[k].id != c->InstanceId() ||
-            list.members[k].layer != layer)
-            return false;
-        ++k;
-    }
-    return k == list.members.size();
-}
-
 /// Lists made (or taken over by a kept query) so far: their ids.
 std::uint64_t listIds = 0;
 
@@ -172,68 +157,81 @@ LayerList& CollidersOnLayers(int layerMask) {
     }
     LayerList& list = lists[slot];
     lastUse[slot] = ++uses;
-    if (list.known && list.layerMask == layerMask &&
-        (list.registry != registry || list.layers != layers) && SameMembers(list)) {
-        // A collider made or destroyed, or a layer changed, on other layers.
-        list.registry = registry;
-        list.layers = layers;
-    }
     if (!list.known || list.layerMask != layerMask || list.registry != registry ||
         list.layers != layers) {
         // The colliders that stay keep what the looks knew of them; both
         // lists go in registry order, which is InstanceId order.
-        const bool again = list.known && list.layerMask == layerMask;
-        // What was unseen before is unseen still: every member is looked at.
-        if (!again || list.rebuilt) list.looked = false;
-        list.unseen.clear();
-        list.spare.swap(list.members);
-        list.members.clear();
-        if (!again) {
-            list.spare.clear();
+        if (!list.known || list.layerMask != layerMask) {
+            list.members.clear();
+            list.byObject.clear();
             list.left.clear();
+            list.unseen.clear();
             list.id = ++listIds;
             list.shapes = false;
             list.looks = 0;
             list.lastLeft = 0;
+            list.looked = false;
+            list.rebuilt = false;
         }
-        if (!list.rebuilt) list.left.clear();
-        size_t kept = 0;
-        for (Collider* c = Collider::First(); c; c = c->Next()) {
+        // The members the colliders still match, in order and on their
+        // layers, stay where they are (a collider made or destroyed, or a
+        // layer changed, elsewhere leaves the list as it is).
+        size_t same = 0;
+        Collider* c = Collider::First();
+        for (; c; c = c->Next()) {
             const int layer = c->gameObject().layer();
             if (!Physics::LayerInMask(layer, layerMask)) continue;
-            const std::uint64_t id = c->InstanceId();
-            for (; kept < list.spare.size() && list.spare[kept].id < id; ++kept)
-                list.left.push_back(list.spare[kept].collider);
-            if (kept < list.spare.size() && list.spare[kept].id == id) {
-                list.members.push_back(list.spare[kept++]);
-            } else {
-                Member joined;
-                joined.collider = c;
-                joined.id = id;
-                joined.object = c->gameObject().InstanceId();
-                joined.layer = layer;
-                list.members.push_back(joined);
-                list.unseen.push_back(static_cast<std::uint32_t>(list.members.size() - 1));
-                continue;
-            }
-            // Watched on its old layer only, its moves do not count yet on the new one.
-            if (list.members.back().layer != layer) {
-                list.members.back().layer = layer;
-                list.unseen.push_back(static_cast<std::uint32_t>(list.members.size() - 1));
-            }
+            if (same == list.members.size() || list.members[same].id != c->InstanceId() ||
+                list.members[same].layer != layer)
+                break;
+            ++same;
         }
-        for (; kept < list.spare.size(); ++kept) list.left.push_back(list.spare[kept].collider);
-        list.byObject.clear();
-        for (size_t k = 0; k < list.members.size(); ++k)
-            list.byObject.emplace_back(list.members[k].object, static_cast<std::uint32_t>(k));
-        // Colliders are mostly made with their objects: in order already.
-        if (!std::is_sorted(list.byObject.begin(), list.byObject.end()))
-            std::sort(list.byObject.begin(), list.byObject.end());
+        if (c || same != list.members.size()) {
+            // What was unseen before is unseen still: every member is looked at.
+            if (list.rebuilt) list.looked = false;
+            if (!list.rebuilt) list.left.clear();
+            list.unseen.clear();
+            list.spare.assign(list.members.begin() + static_cast<std::ptrdiff_t>(same),
+                              list.members.end());
+            list.members.resize(same);
+            size_t kept = 0;
+            for (; c; c = c->Next()) {
+                const int layer = c->gameObject().layer();
+                if (!Physics::LayerInMask(layer, layerMask)) continue;
+                const std::uint64_t id = c->InstanceId();
+                for (; kept < list.spare.size() && list.spare[kept].id < id; ++kept)
+                    list.left.push_back(list.spare[kept].collider);
+                if (kept < list.spare.size() && list.spare[kept].id == id) {
+                    list.members.push_back(list.spare[kept++]);
+                } else {
+                    Member joined;
+                    joined.collider = c;
+                    joined.id = id;
+                    joined.object = c->gameObject().InstanceId();
+                    joined.layer = layer;
+                    list.members.push_back(joined);
+                    list.unseen.push_back(static_cast<std::uint32_t>(list.members.size() - 1));
+                    continue;
+                }
+                // Watched on its old layer only, its moves do not count yet on the new one.
+                if (list.members.back().layer != layer) {
+                    list.members.back().layer = layer;
+                    list.unseen.push_back(static_cast<std::uint32_t>(list.members.size() - 1));
+                }
+            }
+            for (; kept < list.spare.size(); ++kept) list.left.push_back(list.spare[kept].collider);
+            list.byObject.clear();
+            for (size_t k = 0; k < list.members.size(); ++k)
+                list.byObject.emplace_back(list.members[k].object, static_cast<std::uint32_t>(k));
+            // Colliders are mostly made with their objects: in order already.
+            if (!std::is_sorted(list.byObject.begin(), list.byObject.end()))
+                std::sort(list.byObject.begin(), list.byObject.end());
+            list.rebuilt = true;
+        }
         list.layerMask = layerMask;
         list.registry = registry;
         list.layers = layers;
         list.known = true;
-        list.rebuilt = true;
     }
     return list;
 }
