@@ -256,12 +256,18 @@ void Release(TweenCore& c) {
     auto items = std::move(c.items);
     c.items.clear();
     auto plugin = std::move(c.plugin);
+    const auto releaseItems = [&items] {
+        for (auto& item : items)
+            if (item.tween) Release(*item.tween);
+    };
+    // Most tweens hold no callback, and moving empty slots out does nothing.
+    if (!c.onStart && !c.onUpdate && !c.onStepComplete && !c.onComplete && !c.onKill)
+        return releaseItems();
     TweenCallback callbacks[] = {std::move(c.onStart), std::move(c.onUpdate),
                                  std::move(c.onStepComplete), std::move(c.onComplete),
                                  std::move(c.onKill)};
     c.onStart = c.onUpdate = c.onStepComplete = c.onComplete = c.onKill = nullptr;
-    for (auto& item : items)
-        if (item.tween) Release(*item.tween);
+    releaseItems();
 }
 
 /// A frame of a running tween (see TweenCore::Replan): what Advance below

@@ -9,7 +9,8 @@ TweenPath::TweenPath(Vector3 start, const std::vector<Vector3>& waypoints, PathT
                      int resolution)
     : segments_(static_cast<int>(waypoints.size())),
       type_(type),
-      resolution_(type == PathType::Linear ? 1 : std::max(1, resolution)) {
+      resolution_(type == PathType::Linear ? 1 : std::max(1, resolution)),
+      resolutionF_(static_cast<float>(resolution_)) {
     const bool curve = type_ != PathType::Linear && segments_ > 0;
     points_.reserve(waypoints.size() + 1 + (curve ? 4 * waypoints.size() : 0));
     points_.push_back(start);

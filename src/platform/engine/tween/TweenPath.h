@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -24,11 +26,13 @@ public:
     float Length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
 
 private:
-    Vector3 Raw(float param) const;  ///< param in [0, segments]
+    Vector3 Raw(float param) const;  ///< param in [0, segments]; needs a segment
     /// First sample whose length is past `want` (what std::upper_bound
     /// gives), searched from the last answer: a tween walks forwards in small
     /// steps, so this is usually the same sample or the next.
     size_t SampleAfter(float want) const;
+    /// Keeps what At needs of the sample SampleAfter last gave.
+    void KeepSample(size_t hi) const;
 
     /// The start and the waypoints; for a curve, then four factors per
     /// segment: the segment is (a + b u + c u² + d u³) / 2, and a … d only
@@ -39,14 +43,23 @@ private:
     int segments_ = 0;
     PathType type_ = PathType::Linear;
     int resolution_ = 1;
+    float resolutionF_ = 1.f;  ///< resolution_ as a float
     mutable size_t hint_ = 0;  ///< last SampleAfter answer
+    // The lengths at both ends of the hint's sample (its own and the one
+    // before), their difference and the index before it as a float: what At
+    // works out from the hint when it is not the first or past the last.
+    // Otherwise the upper end is -inf, which no `want` is below.
+    mutable float keptFrom_ = 0.f;
+    mutable float keptTo_ = -std::numeric_limits<float>::infinity();
+    mutable float keptSpan_ = 0.f;
+    mutable float keptLo_ = 0.f;
 };
 
 // Every frame of a path tween samples it: kept inline.
 
 inline Vector3 TweenPath::Raw(float param) const {
     const int segments = segments_;
-    if (segments <= 0) return points_.empty() ? Vector3{} : points_.front();
+    assert(segments > 0);
     int i = std::clamp(static_cast<int>(param), 0, segments - 1);
     float u = param - static_cast<float>(i);
     if (type_ == PathType::Linear)
@@ -69,18 +82,43 @@ inline size_t TweenPath::SampleAfter(float want) const {
     return i;
 }
 
+inline void TweenPath::KeepSample(size_t hi) const {
+    if (hi == 0 || hi >= cumulative_.size()) {
+        keptTo_ = -std::numeric_limits<float>::infinity();
+        return;
+    }
+    keptFrom_ = cumulative_[hi - 1];
+    keptTo_ = cumulative_[hi];
+    keptSpan_ = cumulative_[hi] - cumulative_[hi - 1];
+    keptLo_ = static_cast<float>(hi - 1);
+}
+
 inline Vector3 TweenPath::At(float t) const {
     if (points_.empty()) return {};
     if (t >= 1.f) return points_[static_cast<size_t>(segments_)];
     const float total = Length();
     if (!(t > 0.f) || total <= 0.f) return points_.front();
+    // A length above 0 means a sample past the start: a segment.
     const float want = t * total;
-    auto hi = std::min(SampleAfter(want), cumulative_.size() - 1);
-    size_t lo = hi == 0 ? 0 : hi - 1;
-    float span = cumulative_[hi] - cumulative_[lo];
-    float f = span > 0.f ? (want - cumulative_[lo]) / span : 0.f;
-    float param = (static_cast<float>(lo) + f) / static_cast<float>(resolution_);
-    return Raw(param);
+    float span, from, lo;
+    if (!(want < keptFrom_) && want < keptTo_) {
+        // Both of SampleAfter's walks would stop at once on the hint, which
+        // is neither the first sample nor past the last: the same sample,
+        // the same span, the same index before it.
+        span = keptSpan_;
+        from = keptFrom_;
+        lo = keptLo_;
+    } else {
+        const size_t after = SampleAfter(want);
+        KeepSample(after);
+        const size_t hi = std::min(after, cumulative_.size() - 1);
+        const size_t below = hi == 0 ? 0 : hi - 1;
+        span = cumulative_[hi] - cumulative_[below];
+        from = cumulative_[below];
+        lo = static_cast<float>(below);
+    }
+    const float f = span > 0.f ? (want - from) / span : 0.f;
+    return Raw((lo + f) / resolutionF_);
 }
 
 }  // namespace engine

@@ -532,6 +532,9 @@ TEST(TweenExactTest, PathPointsAreThoseOfAFullSearchInAnyOrderOfProgress) {
         {"standing still", {start, start}},
         {"repeated waypoints", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {4, 0, -2}}},
         {"long and short", {{1000, 0, 0}, {1000.001f, 0, 0}, {-3, 7, 2}}},
+        // Straight, the lengths up to its points are 1, 2 and 4: quarters and halves of the
+        // way land exactly on a sample, the edge of the one kept from before.
+        {"lengths landing on samples", {{-0.5f, 0.25f, 3}, {0.5f, 0.25f, 3}, {2.5f, 0.25f, 3}}},
     };
     // Progress as tweens ask for it: small steps forwards (and backwards,
     // for a yoyo or an overshooting ease), jumps, and values off the ends.
