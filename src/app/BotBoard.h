@@ -60,6 +60,12 @@ struct BotBoard {
     bool MeetsOnDrop(const BotNeighbours& near, int cell, const std::vector<int>& colours) const;
 };
 
+/// A colour as a bit of a set of colours (a level has a handful); a colour
+/// beyond what the bits hold has none.
+inline unsigned ColourBit(int colour) {
+    return colour >= 0 && colour < 32 ? 1u << static_cast<unsigned>(colour) : 0u;
+}
+
 /// The colour ids of a stack's tiles, bottom first.
 std::vector<int> ColoursOf(const TilesHolder& stack);
 /// The same, added to `colours`.

@@ -2,7 +2,10 @@
 #include "app/BotPlanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#include "board/StackRules.h"
 
 namespace app {
 
@@ -86,26 +89,47 @@ public:
         for (auto& beside : besideOf_) beside.clear();
         taken_.assign(cells, 0);
         sumBefore_.resize(cells + 1);
-        freeBefore_.resize(cells + 1);
+        stacked_.clear();
+        stackedFrom_.resize(cells + 1);
+        wideColours_ = false;
         double value = 12.0 * 0;  // as the value starts with nothing cleared
-        int free = 0;
+        free_ = 0;
         for (size_t c = 0; c < cells; ++c) {
             sumBefore_[c] = value;
-            freeBefore_[c] = free;
+            stackedFrom_[c] = stacked_.size();
             Cell& cell = cells_[c];
-            cell.freeBeside = FreeBeside(board, near, c);
-            for (int n : near[c]) besideOf_[static_cast<size_t>(n)].push_back(static_cast<int>(c));
+            cell.freeBeside = 0;
+            cell.meets = 0;
+            for (int n : near[c]) {
+                const auto k = static_cast<size_t>(n);
+                besideOf_[k].push_back(static_cast<int>(c));
+                cell.freeBeside += board.open[k] != 0;
+                // What a stack dropped here meets at the single check.
+                const std::vector<int>& other = board.stacks[k];
+                if (other.empty() || (k < board.busy.size() && board.busy[k])) continue;
+                const int top = stackrules::TopColour(other);
+                cell.meets |= ColourBit(top);
+                wideColours_ |= ColourBit(top) == 0;
+            }
             cell.open = board.open[c] != 0;
-            cell.stack = !cell.open && !board.stacks[c].empty();
             if (cell.open) {
-                ++free;
-            } else if (cell.stack) {
+                ++free_;
+            } else if (!board.stacks[c].empty()) {
+                stacked_.push_back(c);
                 cell.worth = WorthOf(ShapeOf(board.stacks[c]));
                 AddStack(value, cell.worth, cell.freeBeside);
             }
         }
         sumBefore_[cells] = value;
-        freeBefore_[cells] = free;
+        stackedFrom_[cells] = stacked_.size();
+    }
+
+    /// Whether a stack of `colours` dropped on free `cell` meets a neighbour
+    /// at the single check (BotBoard::MeetsOnDrop).
+    bool Meets(const BotBoard& board, const BotNeighbours& near, size_t cell,
+               const std::vector<int>& colours) const {
+        if (wideColours_) return board.MeetsOnDrop(near, static_cast<int>(cell), colours);
+        return (cells_[cell].meets & ColourBit(stackrules::TopColour(colours))) != 0;
     }
 
     /// The value of the board with a stack of `shape` on free `cell`, which
@@ -117,30 +141,31 @@ public:
             ++taken_[static_cast<size_t>(k)];
             first = std::min(first, static_cast<size_t>(k));
         }
-        Cell dropped = cells_[cell];
-        dropped.open = false;
-        dropped.stack = true;
-        dropped.worth = WorthOf(shape);
+        // Free cells and cells without tiles add nothing but to the count of
+        // free cells, which loses the one taken.
         double value = sumBefore_[first];
-        int free = freeBefore_[first];
-        for (size_t c = first; c < cells_.size(); ++c) {
-            const Cell& at = c == cell ? dropped : cells_[c];
-            if (at.open)
-                ++free;
-            else if (at.stack)
-                AddStack(value, at.worth, at.freeBeside - taken_[c]);
-        }
+        const size_t middle = stackedFrom_[cell];
+        for (size_t i = stackedFrom_[first]; i < middle; ++i) Add(value, stacked_[i]);
+        const Cell& dropped = cells_[cell];
+        AddStack(value, WorthOf(shape), dropped.freeBeside - taken_[cell]);
+        for (size_t i = middle; i < stacked_.size(); ++i) Add(value, stacked_[i]);
         for (int k : besideOf_[cell]) --taken_[static_cast<size_t>(k)];
-        return WithRoom(value, free);
+        return WithRoom(value, free_ - (dropped.open ? 1 : 0));
     }
 
 private:
     struct Cell {
         bool open = false;
-        bool stack = false;  ///< taken, with tiles
         int freeBeside = 0;
         Worth worth;
+        /// The top colours of the neighbours a dropped stack can meet.
+        unsigned meets = 0;
     };
+
+    void Add(double& value, size_t c) const {
+        const Cell& at = cells_[c];
+        AddStack(value, at.worth, at.freeBeside - taken_[c]);
+    }
 
     std::vector<Cell> cells_;
     /// Per cell, the cells whose neighbours include it (once per listing).
@@ -148,7 +173,13 @@ private:
     /// Per cell, how many of its free neighbours the drop being valued takes.
     std::vector<int> taken_;
     std::vector<double> sumBefore_;
-    std::vector<int> freeBefore_;
+    /// The cells with tiles on them, in order, and per cell where the first
+    /// of them at or after it stands in that list.
+    std::vector<size_t> stacked_;
+    std::vector<size_t> stackedFrom_;
+    int free_ = 0;
+    /// A colour the bits cannot hold is on the board.
+    bool wideColours_ = false;
 };
 
 }  // namespace
@@ -181,7 +212,7 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
         const std::vector<int>& colours = offered.colours[s];
         const int cell = static_cast<int>(c);
         // Resolve would change nothing Value reads.
-        if (!board.MeetsOnDrop(near, cell, colours)) return quiet.Drop(c, shapes[s]);
+        if (!quiet.Meets(board, near, c, colours)) return quiet.Drop(c, shapes[s]);
         trial = board;
         trial.Place(cell, colours, offered.born[s]);
         return Value(trial, near, trial.Resolve(near, cell));
