@@ -169,8 +169,9 @@ private:
         return threw;
     }
 
-    /// One full pass; returns the tiles it started clearing.
-    int Pass(int& throws) {
+    /// The stacks of a full pass visited in order, each taking tiles from its
+    /// first neighbour in play that shows its top colour.
+    void Visit(int& throws) {
         std::vector<Entry>& order = order_;
         order.clear();
         for (size_t c = 0; c < b_.stacks.size(); ++c)
@@ -185,7 +186,6 @@ private:
             if (stackrules::VisitedBefore(y.size, x.size)) return false;
             return x.born < y.born;
         });
-        throws = 0;
         for (const Entry& e : order) {
             if (e.gone >= 0) {
                 if (t_ >= gone_[static_cast<size_t>(e.gone)].emptyAt) Advance(1);
@@ -204,6 +204,28 @@ private:
                 break;
             }
         }
+    }
+
+    /// A stack in play has a neighbour in play showing its top colour.
+    bool AnyMeet() const {
+        for (size_t v = 0; v < b_.stacks.size(); ++v) {
+            const std::vector<int>& stack = b_.stacks[v];
+            if (stack.empty() || Busy(static_cast<int>(v))) continue;
+            for (int n : near_[v])
+                if (!Unseen(n) && stackrules::TopsMatch(Stack(n), stack)) return true;
+        }
+        return false;
+    }
+
+    /// One full pass; returns the tiles it started clearing.
+    int Pass(int& throws) {
+        throws = 0;
+        // Before its first throw only a stack cleared whole and still listed
+        // moves the clock: without one, and with no stack meeting another,
+        // the pass throws nothing and changes nothing.
+        const bool listed =
+            std::any_of(gone_.begin(), gone_.end(), [&](const Gone& g) { return t_ < g.goneAt; });
+        if (listed || AnyMeet()) Visit(throws);
         if (throws > 0) {
             TestFilled();
             Advance(1);
