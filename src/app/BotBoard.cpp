@@ -72,8 +72,9 @@ public:
             // The pass is asked for after a pause and starts on the next frame.
             Advance(Frames(TilesHolderChecker::kPassAfterThrowDelay) + 1);
             // Stacks busy when the bot looked are taken to be back by now.
-            for (size_t c = 0; c < freeAt_.size(); ++c)
-                if (freeAt_[c] == kNever) freeAt_[c] = 0;
+            if (busyRead_)
+                for (size_t c = 0; c < freeAt_.size(); ++c)
+                    if (freeAt_[c] == kNever) freeAt_[c] = 0;
             for (int round = 0; round < 64; ++round) {
                 int throws = 0;
                 const int now = Pass(throws);
@@ -211,8 +212,13 @@ private:
         for (size_t v = 0; v < b_.stacks.size(); ++v) {
             const std::vector<int>& stack = b_.stacks[v];
             if (stack.empty() || Busy(static_cast<int>(v))) continue;
-            for (int n : near_[v])
-                if (!Unseen(n) && stackrules::TopsMatch(Stack(n), stack)) return true;
+            // The colours first: they rule out most neighbours.
+            const int top = stackrules::TopColour(stack);
+            for (int n : near_[v]) {
+                const std::vector<int>& other = Stack(n);
+                if (!other.empty() && stackrules::TopColour(other) == top && !Unseen(n))
+                    return true;
+            }
         }
         return false;
     }
@@ -234,7 +240,10 @@ private:
         int cleared = 0;
         for (size_t c = 0; c < b_.stacks.size(); ++c) {
             std::vector<int>& stack = b_.stacks[c];
-            if (Busy(static_cast<int>(c))) continue;
+            // Too few tiles to clear, busy or not.
+            if (stack.size() < static_cast<size_t>(stackrules::kClearLimit) ||
+                Busy(static_cast<int>(c)))
+                continue;
             const stackrules::Clearing clearing = stackrules::ClearableCount(stack);
             if (!clearing.clears()) continue;
             cleared += clearing.count;
@@ -271,6 +280,8 @@ private:
     std::vector<char>& sorted_;
     std::vector<Entry>& order_;
     int pairAt_ = -1, pairA_ = -1, pairB_ = -1;
+    /// Some stack was busy when the board was read.
+    bool busyRead_ = false;
 };
 
 struct Resolution::Scratch {
@@ -298,7 +309,10 @@ Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled,
     if (around_.size() < board.stacks.size()) around_.resize(board.stacks.size());
     sorted_.assign(board.stacks.size(), 0);
     for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
-        if (b_.busy[c]) freeAt_[c] = kNever;
+        if (b_.busy[c]) {
+            freeAt_[c] = kNever;
+            busyRead_ = true;
+        }
 }
 
 }  // namespace
