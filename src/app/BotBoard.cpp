@@ -63,7 +63,8 @@ public:
     /// planner plays out every drop it weighs.
     struct Scratch;
 
-    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch);
+    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, std::vector<int>* changed,
+               Scratch& scratch);
 
     int Run(int cell) {
         const bool threw = SingleCheck(cell);
@@ -121,6 +122,10 @@ private:
 
     void Throw(int from, int to) {
         const int tiles = b_.Give(from, to);
+        if (changed_) {
+            changed_->push_back(from);
+            changed_->push_back(to);
+        }
         Advance(tiles * Frames(TilesHolder::kThrowTileGap));
         pairAt_ = t_;
         pairA_ = from;
@@ -247,6 +252,7 @@ private:
             const stackrules::Clearing clearing = stackrules::ClearableCount(stack);
             if (!clearing.clears()) continue;
             cleared += clearing.count;
+            if (changed_) changed_->push_back(static_cast<int>(c));
             const int shrunk = t_ + (clearing.count - 1) * Frames(TilesHolder::kShrinkGap) +
                                Frames(Tile::kShrinkAndReportSeconds) - 1;
             requests_.push_back(t_ + Frames(TilesHolder::kClearPassDelay));
@@ -272,6 +278,7 @@ private:
     BotBoard& b_;
     const BotNeighbours& near_;
     bool* filled_;
+    std::vector<int>* changed_;
     int t_ = 0;
     std::vector<int>& freeAt_;
     std::vector<Gone>& gone_;
@@ -293,10 +300,12 @@ struct Resolution::Scratch {
     std::vector<Entry> order;
 };
 
-Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch)
+Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled,
+                       std::vector<int>* changed, Scratch& scratch)
     : b_(board),
       near_(near),
       filled_(filled),
+      changed_(changed),
       freeAt_(scratch.freeAt),
       gone_(scratch.gone),
       requests_(scratch.requests),
@@ -371,12 +380,13 @@ int BotBoard::Give(int from, int to) {
     return given;
 }
 
-int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
+int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled,
+                      std::vector<int>* changed) {
     if (born.size() < stacks.size()) born.resize(stacks.size(), 0);
     if (busy.size() < stacks.size()) busy.resize(stacks.size(), 0);
     // One set of lists per thread: a resolution never starts inside another.
     thread_local Resolution::Scratch scratch;
-    return Resolution(*this, near, filled, scratch).Run(cell);
+    return Resolution(*this, near, filled, changed, scratch).Run(cell);
 }
 
 bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell,

@@ -53,7 +53,11 @@ struct BotBoard {
     /// the board may come to rest with equal tops side by side. Returns the
     /// tiles cleared; `filled`, when given, is set if no cell was free at a
     /// moment the game tests for one (after the check and after every pass).
-    int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr);
+    /// `changed`, when given, is added every cell whose tiles or free mark
+    /// the resolution changed (some more than once), besides the busy marks
+    /// it ends.
+    int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr,
+                std::vector<int>* changed = nullptr);
     /// Whether a stack of `colours` placed on free `cell` meets a neighbour
     /// at the single check (a throw one way or the other). When it does not,
     /// Resolve moves and clears nothing: it only ends every busy mark.

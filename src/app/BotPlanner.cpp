@@ -205,17 +205,36 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
     thread_local BotBoard trial;
     thread_local QuietDrops quiet;
     thread_local std::vector<Shape> shapes;
+    thread_local std::vector<int> changed;
     quiet.Read(board, near);
     shapes.clear();
     for (const std::vector<int>& colours : offered.colours) shapes.push_back(ShapeOf(colours));
+    // The trial board is put back after each drop, on the cells the drop
+    // changed, when the board's lists are whole; else it is copied anew.
+    const size_t cells = board.stacks.size();
+    const bool putBack =
+        board.open.size() == cells && board.born.size() == cells && board.busy.size() == cells;
+    if (putBack) trial = board;
     return FirstBest(board, offered, [&](size_t s, size_t c) {
         const std::vector<int>& colours = offered.colours[s];
         const int cell = static_cast<int>(c);
         // Resolve would change nothing Value reads.
         if (!quiet.Meets(board, near, c, colours)) return quiet.Drop(c, shapes[s]);
-        trial = board;
+        if (!putBack) trial = board;
         trial.Place(cell, colours, offered.born[s]);
-        return Value(trial, near, trial.Resolve(near, cell));
+        changed.clear();
+        const double value = Value(trial, near, trial.Resolve(near, cell, nullptr, &changed));
+        if (putBack) {
+            changed.push_back(cell);
+            for (const int k : changed) {
+                const auto at = static_cast<size_t>(k);
+                trial.stacks[at] = board.stacks[at];
+                trial.open[at] = board.open[at];
+            }
+            trial.born[c] = board.born[c];
+            trial.busy = board.busy;
+        }
+        return value;
     });
 }
 

@@ -53,9 +53,15 @@ BotPlanner::Drop EveryDropPlayedOut(const BotBoard& board, const BotNeighbours& 
 
 TEST(BotPlannerTest, ChoosesWhatPlayingEveryDropOutChooses) {
     const BotNeighbours near = Grid(6, 5);
-    // The same boards with small colour ids, and with ids from 30 on: some
-    // then lie beyond what a set of colours as bits can hold.
-    for (const int firstColour : {0, 30}) {
+    // The same boards with small colour ids, and with ids from 30 on (some
+    // then lie beyond what a set of colours as bits can hold); and boards of
+    // taller stacks, where many drops clear.
+    struct Boards {
+        int firstColour;
+        int tallest;
+    };
+    for (const Boards& boards : {Boards{0, 8}, Boards{30, 8}, Boards{0, 14}}) {
+        const int firstColour = boards.firstColour;
         Draws draws{11};
         int differentCells = 0;
         for (int round = 0; round < 400; ++round) {
@@ -68,7 +74,8 @@ TEST(BotPlannerTest, ChoosesWhatPlayingEveryDropOutChooses) {
             for (size_t c = 0; c < near.size(); ++c) {
                 std::vector<int> stack;
                 if (draws.Below(10) < taken)
-                    for (int t = 1 + draws.Below(8); t > 0; --t) stack.push_back(colour());
+                    for (int t = 1 + draws.Below(boards.tallest); t > 0; --t)
+                        stack.push_back(colour());
                 board.open.push_back(stack.empty() && draws.Below(12) != 0);
                 board.born.push_back(stack.empty() ? 0 : 1 + draws.Below(40));
                 board.busy.push_back(!stack.empty() && draws.Below(6) == 0);
@@ -83,8 +90,10 @@ TEST(BotPlannerTest, ChoosesWhatPlayingEveryDropOutChooses) {
             }
             const BotPlanner::Drop expected = EveryDropPlayedOut(board, near, offer);
             const BotPlanner::Drop chosen = BotPlanner::BestDrop(board, near, offer);
-            EXPECT_EQ(chosen.stack, expected.stack) << "round " << round << " from " << firstColour;
-            ASSERT_EQ(chosen.cell, expected.cell) << "round " << round << " from " << firstColour;
+            EXPECT_EQ(chosen.stack, expected.stack)
+                << "round " << round << " from " << firstColour << " up to " << boards.tallest;
+            ASSERT_EQ(chosen.cell, expected.cell)
+                << "round " << round << " from " << firstColour << " up to " << boards.tallest;
             differentCells += expected.cell >= 0 && expected.cell != 0;
         }
         EXPECT_GT(differentCells, 100) << "the boards leave the planner real choices";
