@@ -75,6 +75,24 @@ int FreeBeside(const BotBoard& board, const BotNeighbours& near, size_t cell) {
     return free;
 }
 
+/// The value of a board at rest (BotPlanner::Value), with what each taken
+/// cell's stack is worth from `worthOf(cell)`.
+template <class WorthOfCell>
+double ValueWith(const BotBoard& board, const BotNeighbours& near, int cleared,
+                 const WorthOfCell& worthOf) {
+    double value = 12.0 * cleared;
+    int free = 0;
+    for (size_t c = 0; c < board.stacks.size(); ++c) {
+        if (board.open[c]) {
+            ++free;
+            continue;
+        }
+        if (board.stacks[c].empty()) continue;
+        AddStack(value, worthOf(c), FreeBeside(board, near, c));
+    }
+    return WithRoom(value, free);
+}
+
 /// The board's value laid out for the drops that meet nothing, which change
 /// it only on their own cell and on the cells beside it: each cell's terms,
 /// and the value's running sum before each cell. A drop's value starts from
@@ -88,6 +106,7 @@ public:
         besideOf_.resize(cells);
         for (auto& beside : besideOf_) beside.clear();
         taken_.assign(cells, 0);
+        fresh_.assign(cells, 0);
         sumBefore_.resize(cells + 1);
         stacked_.clear();
         stackedFrom_.resize(cells + 1);
@@ -153,6 +172,20 @@ public:
         return WithRoom(value, free_ - (dropped.open ? 1 : 0));
     }
 
+    /// The value of `trial`, the board played out from a drop, given the
+    /// cells the drop and its resolution changed: the other stacks are worth
+    /// what they were.
+    double Played(const BotBoard& trial, const BotNeighbours& near, int cleared,
+                  const std::vector<int>& changed) {
+        for (const int k : changed) fresh_[static_cast<size_t>(k)] = 1;
+        const double value = ValueWith(trial, near, cleared, [&](size_t c) {
+            const bool kept = !fresh_[c] && stackedFrom_[c] != stackedFrom_[c + 1];
+            return kept ? cells_[c].worth : WorthOf(ShapeOf(trial.stacks[c]));
+        });
+        for (const int k : changed) fresh_[static_cast<size_t>(k)] = 0;
+        return value;
+    }
+
 private:
     struct Cell {
         bool open = false;
@@ -178,6 +211,8 @@ private:
     std::vector<size_t> stacked_;
     std::vector<size_t> stackedFrom_;
     int free_ = 0;
+    /// Per cell, changed by the drop being played out.
+    std::vector<char> fresh_;
     /// A colour the bits cannot hold is on the board.
     bool wideColours_ = false;
 };
@@ -185,18 +220,8 @@ private:
 }  // namespace
 
 double BotPlanner::Value(const BotBoard& board, const BotNeighbours& near, int cleared) {
-    double value = 12.0 * cleared;
-    int free = 0;
-    for (size_t c = 0; c < board.stacks.size(); ++c) {
-        if (board.open[c]) {
-            ++free;
-            continue;
-        }
-        const std::vector<int>& stack = board.stacks[c];
-        if (stack.empty()) continue;
-        AddStack(value, WorthOf(ShapeOf(stack)), FreeBeside(board, near, c));
-    }
-    return WithRoom(value, free);
+    return ValueWith(board, near, cleared,
+                     [&](size_t c) { return WorthOf(ShapeOf(board.stacks[c])); });
 }
 
 BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours& near,
@@ -222,10 +247,10 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
         if (!quiet.Meets(board, near, c, colours)) return quiet.Drop(c, shapes[s]);
         if (!putBack) trial = board;
         trial.Place(cell, colours, offered.born[s]);
-        changed.clear();
-        const double value = Value(trial, near, trial.Resolve(near, cell, nullptr, &changed));
+        changed.assign(1, cell);
+        const int cleared = trial.Resolve(near, cell, nullptr, &changed);
+        const double value = quiet.Played(trial, near, cleared, changed);
         if (putBack) {
-            changed.push_back(cell);
             for (const int k : changed) {
                 const auto at = static_cast<size_t>(k);
                 trial.stacks[at] = board.stacks[at];
