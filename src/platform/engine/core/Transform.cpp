@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ObjectChanges.h"
 #include "platform/engine/core/World.h"
 
 namespace engine {
@@ -95,7 +96,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localToWorldMatrix();
     }
     bool wasActive = owner_.activeInHierarchy();
-    GameObject::CountPresenceChange(watchedLayers_);
+    CountTreeChange(*this);
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
