@@ -174,24 +174,47 @@ private:
 /// same way from the same start, frame for frame, a few frames apart. The
 /// turn is a pure function of its arguments, so a remembered one is the one
 /// it would give.
-Quaternion TurnFrom(Quaternion start, float degrees, Vector3 axis) {
+class Turn {
+public:
+    Turn() = default;
+    /// The start and the axis are a tween's own for its whole run: their
+    /// part of the key is laid out once.
+    Turn(Quaternion start, Vector3 axis)
+        : start_(start),
+          axis_(axis),
+          key_{0,
+               std::bit_cast<std::uint32_t>(start.x),
+               std::bit_cast<std::uint32_t>(start.y),
+               std::bit_cast<std::uint32_t>(start.z),
+               std::bit_cast<std::uint32_t>(start.w),
+               std::bit_cast<std::uint32_t>(axis.x),
+               std::bit_cast<std::uint32_t>(axis.y),
+               std::bit_cast<std::uint32_t>(axis.z)},
+          fixedMix_(key_[4] + key_[5] + key_[6] + key_[7]) {}
+
+    Quaternion By(float degrees) const {
+        struct Entry {
+            Key key{};
+            Quaternion value;
+            bool used = false;
+        };
+        thread_local std::array<Entry, 256> remembered{};
+        Key key = key_;
+        key[0] = std::bit_cast<std::uint32_t>(degrees);
+        const std::uint32_t mixed = key[0] * 2654435761u ^ fixedMix_;
+        Entry& entry = remembered[(mixed * 2246822519u) >> 24];
+        if (!entry.used || entry.key != key)
+            entry = {key, start_ * Quaternion::AngleAxis(degrees, axis_), true};
+        return entry.value;
+    }
+
+private:
     using Key = std::array<std::uint32_t, 8>;
-    struct Entry {
-        Key key{};
-        Quaternion value;
-        bool used = false;
-    };
-    thread_local std::array<Entry, 256> remembered{};
-    const Key key = {std::bit_cast<std::uint32_t>(degrees), std::bit_cast<std::uint32_t>(start.x),
-                     std::bit_cast<std::uint32_t>(start.y), std::bit_cast<std::uint32_t>(start.z),
-                     std::bit_cast<std::uint32_t>(start.w), std::bit_cast<std::uint32_t>(axis.x),
-                     std::bit_cast<std::uint32_t>(axis.y),  std::bit_cast<std::uint32_t>(axis.z)};
-    const std::uint32_t mixed = key[0] * 2654435761u ^ (key[4] + key[5] + key[6] + key[7]);
-    Entry& entry = remembered[(mixed * 2246822519u) >> 24];
-    if (!entry.used || entry.key != key)
-        entry = {key, start * Quaternion::AngleAxis(degrees, axis), true};
-    return entry.value;
-}
+    Quaternion start_;
+    Vector3 axis_ = Vector3::up();
+    Key key_{};
+    std::uint32_t fixedMix_ = 0;
+};
 
 class RotatePlugin final : public TransformPlugin {
 public:
@@ -216,7 +239,9 @@ public:
         const float half = std::acos(std::clamp(delta.w, -1.f, 1.f));
         const float s = std::sin(half);
         angle_ = s > 1e-6f ? 2.f * half * kRad2Deg : 0.f;
-        axis_ = s > 1e-6f ? Vector3{delta.x / s, delta.y / s, delta.z / s} : Vector3::up();
+        const Vector3 axis =
+            s > 1e-6f ? Vector3{delta.x / s, delta.y / s, delta.z / s} : Vector3::up();
+        turn_ = Turn(start_, axis);
     }
     void Apply(float u) override {
         Transform* t = transform();
@@ -229,7 +254,7 @@ private:
         switch (mode_) {
             case RotateMode::Fast:
                 if (u == 1.f) return end_;
-                return TurnFrom(start_, angle_ * u, axis_);
+                return turn_.By(angle_ * u);
             case RotateMode::FastBeyond360:
                 return Quaternion::Euler(detail::LerpExact(startEuler_, endEuler_, u));
             case RotateMode::LocalAxisAdd:
@@ -244,7 +269,7 @@ private:
     RotateMode mode_;
     Vector3 endEuler_{}, startEuler_{};
     Quaternion end_, start_;
-    Vector3 axis_ = Vector3::up();
+    Turn turn_;  ///< from start_ about the short way's axis
     float angle_ = 0;
 };
 

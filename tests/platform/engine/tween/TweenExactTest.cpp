@@ -256,7 +256,10 @@ std::vector<TurnCase> TurnCases() {
             {Quaternion::identity(), tilted},
             {half, half * tilted},
             {Quaternion::identity(), Quaternion::Euler(180, 0, 0)},
-            {Quaternion::Euler(0, 30, 0), Quaternion::Euler(180, 30, 0)}};
+            {Quaternion::Euler(0, 30, 0), Quaternion::Euler(180, 30, 0)},
+            // Axes apart in z alone.
+            {Quaternion::identity(), Quaternion::AngleAxis(100, {0.6f, 0, 0.8f})},
+            {Quaternion::identity(), Quaternion::AngleAxis(100, {0.6f, 0, -0.8f})}};
 }
 
 /// Each frame's local rotation of the cases' turns, `delays[i]` frames
@@ -291,7 +294,7 @@ TEST(TweenExactTest, TurnsTurnAsTheyWouldAloneWhateverElseTurnsBesideThem) {
     for (size_t i = 0; i < cases.size(); ++i) {
         std::thread([&, i] { alone[i] = Turn({cases[i]}, {0}, frames).front(); }).join();
     }
-    const std::vector<int> delays = {0, 0, 0, 3, 3, 5, 5};
+    const std::vector<int> delays = {0, 0, 0, 3, 3, 5, 5, 7, 7};
     const auto together = Turn(cases, delays, frames + 5);
     for (size_t i = 0; i < cases.size(); ++i) {
         for (size_t f = 0; f < static_cast<size_t>(frames - 5); ++f) {
