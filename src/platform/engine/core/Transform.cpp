@@ -71,6 +71,7 @@ void Transform::Unlink() {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (owner_.stateBelow_) GameObject::CountStateChange();
     Unlink();
     owner_.RefreshActiveInHierarchy();
 }
@@ -96,10 +97,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     bool wasActive = owner_.activeInHierarchy();
     GameObject::CountPresenceChange(watchedLayers_);
+    if (owner_.stateBelow_) GameObject::CountStateChange();
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     if (newParent) newParent->WatchBelow(watchedLayers_);
+    if (newParent && owner_.stateBelow_) newParent->owner_.WatchStateBelow();
     owner_.RefreshActiveInHierarchy();
     MarkDirty();
     if (worldPositionStays) {

@@ -69,7 +69,7 @@ public:
     /// Changes whenever localToWorldMatrix is worked out anew, so what is
     /// derived from it (a collider's world box) can be kept until then.
     std::uint64_t matrixVersion() const {
-        localToWorldMatrix();
+        if (dirty_) localToWorldMatrix();
         return matrixVersion_;
     }
     /// From now on changes to this object that a physics query could see (a

@@ -34,6 +34,7 @@ void World::Destroy(GameObject* object, double delaySeconds) {
         return;
     }
     object->destroyPending_ = true;
+    if (object->stateBelow_) GameObject::CountStateChange();
     RelistComponents(*object);
     GameObject::CountPresenceChange(object->transform().watchedLayers());
     pendingDestroy_.emplace_back(object);
@@ -42,6 +43,8 @@ void World::Destroy(GameObject* object, double delaySeconds) {
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    ++component->owner_->componentChanges_;
+    if (component->owner_->stateWatched_) GameObject::CountStateChange();
     OnSwitched(*component);
     component->gameObject().CountOwnChange();
     pendingComponentDestroy_.emplace_back(component);
@@ -140,6 +143,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    if (c.owner_->stateWatched_) GameObject::CountStateChange();
     OnSwitched(c);
     if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
     if (c.enabled_) {
@@ -428,6 +432,7 @@ void World::FlushDestroyed(double gameTime) {
             }
             ForgetInTypes(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+            ++owner.componentChanges_;
         }
         std::vector<GameObject*> roots;
         for (auto& ref : pendingDestroy_)
@@ -446,6 +451,7 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* root : roots) CollectDoomed(*root, doomed);
     for (GameObject* o : doomed) {
         o->destroyPending_ = true;
+        if (o->stateBelow_) GameObject::CountStateChange();
         RelistComponents(*o);
         o->CountOwnChange();
         bool active = o->activeInHierarchy();

@@ -1,7 +1,8 @@
 /// @file WorldAnchor.cpp
 #include "platform/engine/ui/WorldAnchor.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"
@@ -12,9 +13,12 @@
 namespace engine {
 namespace {
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(Vector3 a, Vector3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 }  // namespace
@@ -80,7 +84,13 @@ void WorldAnchor::LateUpdate() {
             last_ = now;
         }
     }
-    if (auto* group = gameObject().GetComponent<CanvasGroup>()) group->alpha = shown ? 1.f : 0.f;
+    const GameObject& own = gameObject();
+    if (groupChanges_ != own.componentChanges() || !groupFound_) {
+        group_ = own.GetComponent<CanvasGroup>();
+        groupChanges_ = own.componentChanges();
+        groupFound_ = true;
+    }
+    if (group_) group_->alpha = shown ? 1.f : 0.f;
 }
 
 }  // namespace engine
