@@ -21,7 +21,6 @@ class Object;
 struct ObjectLife {
     Object* object = nullptr;
     std::uint32_t holders = 0;
-    ObjectLife* nextFree = nullptr;
 
     /// A block with one holder, pointing at `object`.
     static ObjectLife* Make(Object* object);
@@ -34,12 +33,26 @@ private:
     static void Free(ObjectLife* life);
 };
 
+namespace detail {
+/// Memory for objects, components and their life blocks: kept in lists by
+/// size once given back, since the world makes and destroys them by the
+/// thousand. Under the address sanitizer it is plain `::operator new`, so
+/// a use after free is still caught.
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* block, std::size_t size) noexcept;
+}  // namespace detail
+
 class Object {
 public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        detail::GiveBlock(block, size);
+    }
 
     /// Unique, increasing in creation order; used for stable query orders.
     std::uint64_t InstanceId() const { return id_; }

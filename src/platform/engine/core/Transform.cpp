@@ -148,34 +148,21 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            world_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
-        } else {
-            world_ = local;
-            worldRotation_ = localRotation_;
-        }
-        dirty_ = false;
-        ++matrixVersion_;
+void Transform::Recompute() const {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
     }
-    return world_;
-}
-
-Vector3 Transform::position() const {
-    const Matrix4& m = localToWorldMatrix();
-    return {m.m[12], m.m[13], m.m[14]};
+    dirty_ = false;
+    ++matrixVersion_;
 }
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-    localToWorldMatrix();
-    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -194,17 +181,9 @@ Vector3 Transform::lossyScale() const {
             column(2) * sign(localScale_.z)};
 }
 
-const Matrix4& Transform::worldToLocalMatrix() const {
-    const Matrix4& m = localToWorldMatrix();
-    if (inverseVersion_ != matrixVersion_) {
-        inverse_ = m.InverseAffine();
-        inverseVersion_ = matrixVersion_;
-    }
-    return inverse_;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    return worldToLocalMatrix().MultiplyPoint(p);
+void Transform::RecomputeInverse() const {
+    inverse_ = world_.InverseAffine();
+    inverseVersion_ = matrixVersion_;
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {

@@ -274,28 +274,34 @@ void World::CallOnLive(Updaters& updaters) {
         outerComponent = updaters.at->InstanceId();
     }
     updaters.walking = true;
-    updaters.next = 0;
     updaters.at = nullptr;
     updaters.atOwner = 0;
     updaters.atComponent = 0;
-    // The list changes as hooks switch things: Insert and Remove keep `next`
-    // on the first component not visited yet.
-    while (updaters.next < updaters.list.size()) {
-        Component* c = updaters.list[updaters.next++];
+    // The list changes as hooks switch things: after a change the pass
+    // finds the first component after the one it stood on.
+    std::uint64_t seen = updaters.changes;
+    Component* const* list = updaters.list.data();
+    size_t count = updaters.list.size();
+    for (size_t i = 0; i < count;) {
+        Component* c = list[i++];
         updaters.at = c;
-        if constexpr (PausedOnly)
-            if (!c->UpdatesWhileApplicationPaused()) continue;
-        (c->*Hook)();
+        if constexpr (PausedOnly) {
+            if (c->UpdatesWhileApplicationPaused()) (c->*Hook)();
+        } else {
+            (c->*Hook)();
+        }
+        if (updaters.changes != seen) {
+            seen = updaters.changes;
+            list = updaters.list.data();
+            count = updaters.list.size();
+            i = updaters.Next();
+        }
     }
     updaters.at = nullptr;
     if (nested) {
         updaters.atOwner = outerOwner;
         updaters.atComponent = outerComponent;
-        // What came and went meanwhile moved the outer pass's place.
-        updaters.next = static_cast<size_t>(
-            std::find_if(updaters.list.begin(), updaters.list.end(),
-                         [&](const Component* c) { return updaters.Ahead(*c); }) -
-            updaters.list.begin());
+        ++updaters.changes;  // the outer pass finds its place again
     } else {
         updaters.walking = false;
     }
@@ -307,20 +313,24 @@ bool World::Updaters::Ahead(const Component& component) const {
     return owner > atOwner || (owner == atOwner && component.InstanceId() > atComponent);
 }
 
+size_t World::Updaters::Next() const {
+    return static_cast<size_t>(
+        std::partition_point(list.begin(), list.end(),
+                             [&](const Component* c) { return !Ahead(*c); }) -
+        list.begin());
+}
+
 void World::Updaters::Insert(Component& component) {
     list.insert(std::upper_bound(list.begin(), list.end(), &component, CalledBefore), &component);
-    // At or before the component visited last: its turn in this pass is over.
-    if (walking && !Ahead(component)) ++next;
+    ++changes;
 }
 
 void World::Updaters::Remove(Component& component) {
     const auto place = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
     if (place == list.end() || *place != &component) return;
-    const auto index = static_cast<size_t>(place - list.begin());
     list.erase(place);
-    if (!walking) return;
-    if (index < next) --next;
-    if (at == &component) {  // the pass stands on it: keep where by key
+    ++changes;
+    if (walking && at == &component) {  // the pass stands on it: keep where by key
         atOwner = component.gameObject().InstanceId();
         atComponent = component.InstanceId();
         at = nullptr;
@@ -329,7 +339,7 @@ void World::Updaters::Remove(Component& component) {
 
 void World::Updaters::Clear() {
     list.clear();
-    next = 0;
+    ++changes;
     at = nullptr;
 }
 
