@@ -49,12 +49,14 @@ WorldAnchor::Placement WorldAnchor::Inputs(const GameObject& target, const Camer
 bool WorldAnchor::Unchanged(const GameObject& target, const Camera& camera) const {
     const Placement& p = last_;
     if (!p.valid || p.target != &target || p.camera != &camera) return false;
-    const Transform* parent = transform().parent();
+    // Through the objects: their transforms are at hand there.
+    const Transform& own = gameObject().transform();
+    const Transform* parent = own.parent();
     return p.targetId == target.InstanceId() && p.cameraId == camera.gameObject().InstanceId() &&
            p.targetMatrix == target.transform().matrixVersion() &&
-           p.cameraMatrix == camera.transform().matrixVersion() && p.parent == parent &&
-           p.parentMatrix == (parent ? parent->matrixVersion() : 0) &&
-           SameBits(p.localPosition, transform().localPosition()) && SameBits(p.offset, offset) &&
+           p.cameraMatrix == camera.gameObject().transform().matrixVersion() &&
+           p.parent == parent && p.parentMatrix == (parent ? parent->matrixVersion() : 0) &&
+           SameBits(p.localPosition, own.localPosition()) && SameBits(p.offset, offset) &&
            p.orthographic == camera.orthographic && SameBits(p.fieldOfView, camera.fieldOfView) &&
            SameBits(p.orthographicSize, camera.orthographicSize) &&
            SameBits(p.nearClipPlane, camera.nearClipPlane) && p.screenWidth == Screen::width() &&
