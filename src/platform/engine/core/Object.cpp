@@ -31,9 +31,17 @@ BlockPool& Pool() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TILECAIRN_PLAIN_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TILECAIRN_PLAIN_BLOCKS 1
+#endif
+#endif
+
 namespace detail {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TILECAIRN_PLAIN_BLOCKS)
 void* TakeBlock(std::size_t size) {
     return ::operator new(size);
 }
