@@ -24,7 +24,7 @@ struct BlockPool {
     size_t left = 0;
 };
 
-BlockPool& Pool() {
+[[maybe_unused]] BlockPool& Pool() {
     static BlockPool* pool = new BlockPool;
     return *pool;
 }
