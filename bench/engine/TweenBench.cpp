@@ -1,12 +1,15 @@
 /// @file TweenBench.cpp
-/// Cost of the tweens in a frame: 1,000 objects with 500 running tweens, and
-/// the start-to-finish cost of short tweens made every frame.
+/// Cost of the tweens in a frame: 1,000 objects with 500 running tweens, the
+/// start-to-finish cost of short tweens made every frame, and cleared tiles'
+/// flights (a path, a scale and fades on each flying image).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/tween/Tween.h"
+#include "platform/engine/tween/UiTweens.h"
+#include "platform/engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -88,6 +91,44 @@ void BM_TweenStartToFinish(benchmark::State& state) {
     state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
 }
 BENCHMARK(BM_TweenStartToFinish)->Unit(benchmark::kMicrosecond);
+
+/// Every 12 frames a cleared stack throws 5 images, each with a short fade
+/// in, a scale, a curved path (started 0.1 s after the previous image's) with
+/// a landing callback and a fade out, all 0.5 s: about 35 tweens run.
+void BM_TweenFlights(benchmark::State& state) {
+    Engine engine;
+    int landed = 0;
+    int frame = 0;
+    auto throwStack = [&] {
+        for (int i = 0; i < 5; ++i) {
+            GameObject* image = GameObject::Create("Flying");
+            Transform& t = image->transform();
+            t.SetPosition({static_cast<float>(frame % 7), 2, 0});
+            Image* look = image->AddComponent<Image>();
+            DOFade(*look, 1, 0.01f);
+            DOScale(t, 0.6f, 0.5f).SetEase(Ease::InOutQuad);
+            DOPath(t, {{1, 3, 0}, {4, 6, 0}, {5, 8, 0}}, 0.5f, PathType::CatmullRom, 10)
+                .SetEase(Ease::InOutCubic)
+                .SetDelay(0.1f * static_cast<float>(i))
+                .OnComplete([&landed, image] {
+                    ++landed;
+                    Destroy(image);
+                });
+            DOFade(*look, 0.4f, 0.5f).SetEase(Ease::InOutCubic);
+        }
+    };
+    for (; frame < 60; ++frame) {
+        if (frame % 12 == 0) throwStack();
+        engine.Step(kFrame);
+    }
+    for (auto _ : state) {
+        if (frame++ % 12 == 0) throwStack();
+        engine.Step(kFrame);
+    }
+    benchmark::DoNotOptimize(landed);
+    state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
+}
+BENCHMARK(BM_TweenFlights)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine

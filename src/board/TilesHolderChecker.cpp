@@ -60,8 +60,8 @@ engine::Sequence TilesHolderChecker::SingleCheck(Ref<TilesHolder> dropped) {
     co_await engine::Wait(kSingleCheckDelay);
     bool threw = false;
     if (dropped) {
-        const auto neighbours = dropped->colliders;
-        for (const auto& collider : neighbours) {
+        // Read in place, as in the full pass: the loop ends at its one wait.
+        for (const auto& collider : dropped->colliders) {
             TilesHolder* other = StackOf(collider);
             TilesHolder* self = dropped.get();
             if (!other || !self || other->GetListSize() == 0 || other->IsBusy()) continue;
@@ -133,8 +133,9 @@ engine::Sequence TilesHolderChecker::FullPass(std::uint64_t pass) {
         }
         // No tile may go to a stack that is giving, receiving or clearing.
         if (visited->IsBusy()) continue;
-        const auto neighbours = visited->colliders;
-        for (const auto& collider : neighbours) {
+        // Read in place: nothing below changes the list before the one wait,
+        // and the loop ends at that wait.
+        for (const auto& collider : visited->colliders) {
             TilesHolder* donor = StackOf(collider);
             if (!donor || !visited || donor->GetListSize() == 0 || donor->IsBusy()) continue;
             if (donor->TopColor() != visited->TopColor()) continue;

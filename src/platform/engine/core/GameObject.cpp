@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/core/Engine.h"
+#include "platform/engine/core/ObjectChanges.h"
 #include "platform/engine/core/World.h"
 
 namespace engine {
@@ -47,11 +48,23 @@ std::uint64_t GameObject::PresenceChanges(int layerMask) {
 }
 
 void GameObject::CountPresenceChange(std::uint32_t layers) {
+    // Counted for every watched object below one: which they are is not said.
+    if (layers != 0) ObjectChanges::CountUnnamed();
     for (; layers != 0; layers &= layers - 1) ++presenceChanges_[std::countr_zero(layers)];
 }
 
 void GameObject::CountOwnChange() const {
-    if (transform_.watched()) CountPresenceChange(LayerBit(layer_));
+    if (!transform_.watched()) return;
+    if (const std::uint32_t bit = LayerBit(layer_); bit != 0)
+        ++presenceChanges_[std::countr_zero(bit)];
+    ObjectChanges::Name(InstanceId());
+}
+
+void CountTreeChange(const Transform& root) {
+    // Nothing below a transform with no watched layers is watched.
+    if (root.watchedLayers() == 0) return;
+    root.gameObject().CountOwnChange();
+    for (const Transform* child : root.children()) CountTreeChange(*child);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ObjectChanges.h"
 #include "platform/engine/core/World.h"
 
 namespace engine {
@@ -96,7 +97,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localToWorldMatrix();
     }
     bool wasActive = owner_.activeInHierarchy();
-    GameObject::CountPresenceChange(watchedLayers_);
+    CountTreeChange(*this);
     if (owner_.stateBelow_) GameObject::CountStateChange();
     Unlink();
     parent_ = newParent;

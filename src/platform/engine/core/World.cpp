@@ -8,6 +8,7 @@
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/ObjectChanges.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ void World::Destroy(GameObject* object, double delaySeconds) {
     object->destroyPending_ = true;
     if (object->stateBelow_) GameObject::CountStateChange();
     RelistComponents(*object);
-    GameObject::CountPresenceChange(object->transform().watchedLayers());
+    CountTreeChange(object->transform());
     pendingDestroy_.emplace_back(object);
 }
 

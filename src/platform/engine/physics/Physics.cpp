@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <tuple>
+#include <utility>
 
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/ObjectChanges.h"
 #include "platform/engine/physics/Collider.h"
 
 namespace engine {
@@ -76,12 +78,17 @@ bool TakesPart(const Collider& c, const World* world) {
 /// A collider on the layers of a list, as the list's last look found it.
 struct Member {
     Collider* collider = nullptr;
-    /// Its InstanceId, in which order colliders join the registry.
+    /// Its InstanceId, in which order colliders join the registry, and its object's.
     std::uint64_t id = 0;
+    std::uint64_t object = 0;
+    /// The layer of its object when the list was last worked out.
+    int layer = 0;
     /// The shape's version then; kept only while it took part.
     std::uint64_t shape = 0;
-    /// The look that last found it changed (from the one before it).
+    /// The look that last found it changed (from the one before it), and
+    /// the last that looked at it.
     std::uint64_t changedAt = 0;
+    std::uint64_t examinedAt = 0;
     bool takesPart = false;
     /// Where its shape stood when it last changed, if it took part: a box in
     /// the world's axes holding the whole shape (Collider::WorldBounds). The
@@ -103,6 +110,11 @@ struct LayerList {
     std::uint64_t id = 0;
     std::vector<Member> members;
     std::vector<Member> spare;  ///< the members before the list was worked out again
+    /// (object's InstanceId, member) for every member, in that order.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byObject;
+    /// The members the list was last worked out with that the looks know
+    /// nothing of yet: those that joined it, or whose layer changed.
+    std::vector<std::uint32_t> unseen;
 
     /// The last look: Physics::Changes(layerMask) and the world it was for.
     bool looked = false;
@@ -116,6 +128,9 @@ struct LayerList {
     std::vector<const Collider*> left;
     std::uint64_t lastLeft = 0;
     bool rebuilt = false;  ///< since the last look
+    /// ObjectChanges at the last look.
+    std::uint64_t namedAt = 0;
+    std::uint64_t unnamedAt = 0;
     /// A kept query uses the list: its looks follow the shapes too.
     bool shapes = false;
 };
@@ -146,48 +161,115 @@ LayerList& CollidersOnLayers(int layerMask) {
         list.layers != layers) {
         // The colliders that stay keep what the looks knew of them; both
         // lists go in registry order, which is InstanceId order.
-        const bool again = list.known && list.layerMask == layerMask;
-        list.spare.swap(list.members);
-        list.members.clear();
-        if (!again) {
-            list.spare.clear();
+        if (!list.known || list.layerMask != layerMask) {
+            list.members.clear();
+            list.byObject.clear();
             list.left.clear();
+            list.unseen.clear();
             list.id = ++listIds;
             list.shapes = false;
             list.looks = 0;
             list.lastLeft = 0;
+            list.looked = false;
+            list.rebuilt = false;
         }
-        if (!list.rebuilt) list.left.clear();
-        size_t kept = 0;
-        for (Collider* c = Collider::First(); c; c = c->Next()) {
-            if (!Physics::LayerInMask(c->gameObject().layer(), layerMask)) continue;
-            const std::uint64_t id = c->InstanceId();
-            for (; kept < list.spare.size() && list.spare[kept].id < id; ++kept)
-                list.left.push_back(list.spare[kept].collider);
-            if (kept < list.spare.size() && list.spare[kept].id == id) {
-                list.members.push_back(list.spare[kept++]);
-            } else {
-                Member joined;
-                joined.collider = c;
-                joined.id = id;
-                list.members.push_back(joined);
+        // The members the colliders still match, in order and on their
+        // layers, stay where they are (a collider made or destroyed, or a
+        // layer changed, elsewhere leaves the list as it is).
+        size_t same = 0;
+        Collider* c = Collider::First();
+        for (; c; c = c->Next()) {
+            const int layer = c->gameObject().layer();
+            if (!Physics::LayerInMask(layer, layerMask)) continue;
+            if (same == list.members.size() || list.members[same].id != c->InstanceId() ||
+                list.members[same].layer != layer)
+                break;
+            ++same;
+        }
+        if (c || same != list.members.size()) {
+            // What was unseen before is unseen still: every member is looked at.
+            if (list.rebuilt) list.looked = false;
+            if (!list.rebuilt) list.left.clear();
+            list.unseen.clear();
+            list.spare.assign(list.members.begin() + static_cast<std::ptrdiff_t>(same),
+                              list.members.end());
+            list.members.resize(same);
+            size_t kept = 0;
+            for (; c; c = c->Next()) {
+                const int layer = c->gameObject().layer();
+                if (!Physics::LayerInMask(layer, layerMask)) continue;
+                const std::uint64_t id = c->InstanceId();
+                for (; kept < list.spare.size() && list.spare[kept].id < id; ++kept)
+                    list.left.push_back(list.spare[kept].collider);
+                if (kept < list.spare.size() && list.spare[kept].id == id) {
+                    list.members.push_back(list.spare[kept++]);
+                } else {
+                    Member joined;
+                    joined.collider = c;
+                    joined.id = id;
+                    joined.object = c->gameObject().InstanceId();
+                    joined.layer = layer;
+                    list.members.push_back(joined);
+                    list.unseen.push_back(static_cast<std::uint32_t>(list.members.size() - 1));
+                    continue;
+                }
+                // Watched on its old layer only, its moves do not count yet on the new one.
+                if (list.members.back().layer != layer) {
+                    list.members.back().layer = layer;
+                    list.unseen.push_back(static_cast<std::uint32_t>(list.members.size() - 1));
+                }
             }
+            for (; kept < list.spare.size(); ++kept) list.left.push_back(list.spare[kept].collider);
+            list.byObject.clear();
+            for (size_t k = 0; k < list.members.size(); ++k)
+                list.byObject.emplace_back(list.members[k].object, static_cast<std::uint32_t>(k));
+            // Colliders are mostly made with their objects: in order already.
+            if (!std::is_sorted(list.byObject.begin(), list.byObject.end()))
+                std::sort(list.byObject.begin(), list.byObject.end());
+            list.rebuilt = true;
         }
-        for (; kept < list.spare.size(); ++kept) list.left.push_back(list.spare[kept].collider);
         list.layerMask = layerMask;
         list.registry = registry;
         list.layers = layers;
         list.known = true;
-        list.looked = false;
-        list.rebuilt = true;
     }
     return list;
+}
+
+/// Looks at member `k` of the list as it is now; notes it as changed when
+/// its part or its shape differ from what the last look found.
+void Examine(LayerList& list, size_t k, const World* world) {
+    Member& m = list.members[k];
+    if (m.examinedAt == list.looks) return;
+    m.examinedAt = list.looks;
+    const Collider& c = *m.collider;
+    // Whatever could make it take part, or move it once its shape has
+    // been worked out, counts from now on (once watched, with its
+    // layer, there is nothing more to mark).
+    const GameObject& object = c.gameObject();
+    const Transform& t = object.transform();
+    const std::uint32_t layer = GameObject::LayerBit(object.layer());
+    if (!t.watched() || (t.watchedLayers() & layer) != layer) t.WatchMoves();
+    const bool takesPart = TakesPart(c, world);
+    // A shape that takes no part is not worked out: it matters again
+    // only once it takes part, and that counts as a change.
+    const std::uint64_t shape = takesPart && list.shapes ? c.ShapeVersion() : 0;
+    if (takesPart != m.takesPart || shape != m.shape) {
+        m.takesPart = takesPart;
+        m.shape = shape;
+        if (takesPart && list.shapes) c.WorldBounds(m.boundsCenter, m.boundsReach);
+        m.changedAt = list.looks;
+        list.changed.push_back(static_cast<std::uint32_t>(k));
+    }
 }
 
 /// The list of `layerMask` with every member's part (and, for `shapes`,
 /// shape) as they are now. They are looked at again only when
 /// Physics::Changes(layerMask) has moved (or the world is another): while it
-/// stands, nothing that decides them has changed.
+/// stands, nothing that decides them has changed. And then only the members
+/// of the objects ObjectChanges has named since the last look, unless it
+/// lost count of them (every member was watched at the last look, so each
+/// change to one since was counted, by name or not).
 const LayerList& LookedAt(int layerMask, QueryWorld world, std::uint64_t changes, bool shapes) {
     LayerList& list = CollidersOnLayers(layerMask);
     if (shapes && !list.shapes) {
@@ -197,36 +279,35 @@ const LayerList& LookedAt(int layerMask, QueryWorld world, std::uint64_t changes
         list.looked = false;
     }
     if (list.looked && list.lookedAt == changes && list.lookedIn == world) return list;
+    const std::uint64_t named = ObjectChanges::Named();
+    const std::uint64_t unnamed = ObjectChanges::Unnamed();
+    // Names beyond the members' count cost more to look up than the members.
+    const bool whole =
+        !list.looked || list.lookedIn != world || list.unnamedAt != unnamed ||
+        named - list.namedAt > std::min<std::uint64_t>(ObjectChanges::kKept, list.members.size());
     ++list.looks;
     list.changed.clear();
     if (!list.rebuilt) list.left.clear();
     list.rebuilt = false;
     if (!list.left.empty()) list.lastLeft = list.looks;
-    for (size_t k = 0; k < list.members.size(); ++k) {
-        Member& m = list.members[k];
-        const Collider& c = *m.collider;
-        // Whatever could make it take part, or move it once its shape has
-        // been worked out, counts from now on (once watched, with its
-        // layer, there is nothing more to mark).
-        const GameObject& object = c.gameObject();
-        const Transform& t = object.transform();
-        const std::uint32_t layer = GameObject::LayerBit(object.layer());
-        if (!t.watched() || (t.watchedLayers() & layer) != layer) t.WatchMoves();
-        const bool takesPart = TakesPart(c, world.world);
-        // A shape that takes no part is not worked out: it matters again
-        // only once it takes part, and that counts as a change.
-        const std::uint64_t shape = takesPart && list.shapes ? c.ShapeVersion() : 0;
-        if (takesPart != m.takesPart || shape != m.shape) {
-            m.takesPart = takesPart;
-            m.shape = shape;
-            if (takesPart && list.shapes) c.WorldBounds(m.boundsCenter, m.boundsReach);
-            m.changedAt = list.looks;
-            list.changed.push_back(static_cast<std::uint32_t>(k));
+    if (whole) {
+        for (size_t k = 0; k < list.members.size(); ++k) Examine(list, k, world.world);
+    } else {
+        for (std::uint32_t k : list.unseen) Examine(list, k, world.world);
+        for (std::uint64_t n = list.namedAt; n < named; ++n) {
+            const std::uint64_t object = ObjectChanges::NameAt(n);
+            auto at = std::lower_bound(list.byObject.begin(), list.byObject.end(),
+                                       std::pair<std::uint64_t, std::uint32_t>{object, 0});
+            for (; at != list.byObject.end() && at->first == object; ++at)
+                Examine(list, at->second, world.world);
         }
     }
     list.looked = true;
     list.lookedAt = changes;
     list.lookedIn = world;
+    list.namedAt = named;
+    list.unnamedAt = unnamed;
+    list.unseen.clear();
     return list;
 }
 

@@ -2,8 +2,12 @@
 #include "platform/engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
@@ -44,6 +48,20 @@ Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+/// Equal to the bit: a setting that changed in any way is a changed setting.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::has_unique_object_representations_v<T> || std::is_floating_point_v<T> ||
+                  std::is_same_v<T, FloatRange> || std::is_same_v<T, Vector3> ||
+                  std::is_same_v<T, Color> || std::is_same_v<T, ParticleBurst>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 }  // namespace
 
 float EvaluateKeys(const std::vector<std::pair<float, float>>& keys, float t, float fallback) {
@@ -76,12 +94,45 @@ void ParticleSystem::Unregister() {
     registered_ = false;
 }
 
+template <class System, class Kept, class F>
+void ParticleSystem::EachSetting(System& system, Kept& settings, F f) {
+    f(system.duration, settings.duration);
+    f(system.loop, settings.loop);
+    f(system.startLifetime, settings.startLifetime);
+    f(system.startSpeed, settings.startSpeed);
+    f(system.startSize, settings.startSize);
+    f(system.startRotation, settings.startRotation);
+    f(system.angularVelocity, settings.angularVelocity);
+    f(system.startColors, settings.startColors);
+    f(system.gravity, settings.gravity);
+    f(system.drag, settings.drag);
+    f(system.simulationSpace, settings.simulationSpace);
+    f(system.maxParticles, settings.maxParticles);
+    f(system.rateOverTime, settings.rateOverTime);
+    f(system.bursts, settings.bursts);
+    f(system.emitBox, settings.emitBox);
+    f(system.direction, settings.direction);
+    f(system.spreadAngle, settings.spreadAngle);
+}
+
+bool ParticleSystem::SettingsKept() const {
+    bool same = true;
+    EachSetting(*this, kept_,
+                [&](const auto& now, const auto& then) { same = same && SameBits(now, then); });
+    return same;
+}
+
+void ParticleSystem::SwapKeptSettings() {
+    EachSetting(*this, kept_, [](auto& now, auto& then) { std::swap(now, then); });
+}
+
 void ParticleSystem::Awake() {
     ui_ = gameObject().GetComponent<RectTransform>() != nullptr;
     Register();
 }
 
 void ParticleSystem::OnEnable() {
+    CatchUp();
     ui_ = gameObject().GetComponent<RectTransform>() != nullptr;
     if (playOnAwake) Play();
 }
@@ -91,6 +142,7 @@ void ParticleSystem::OnDestroy() {
 }
 
 void ParticleSystem::Play() {
+    CatchUp();
     // A fresh stream per play: the same seed shows the same effect, and
     // every play of it differs from the one before.
     const std::uint64_t salt = randomSeed != 0 ? randomSeed : NameHash(gameObject().name());
@@ -104,6 +156,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+    CatchUp();
     emitting_ = false;
     if (clear) {
         particles_.clear();
@@ -111,11 +164,22 @@ void ParticleSystem::Stop(bool clear) {
     }
 }
 
+void ParticleSystem::Clear() {
+    CatchUp();
+    particles_.clear();
+}
+
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i) Spawn();
+    CatchUp();
+    EmitNow(count);
+}
+
+void ParticleSystem::EmitNow(int count) {
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) Spawn();
 }
 
 void ParticleSystem::Simulate(float seconds) {
+    CatchUp();
     while (seconds > 1e-6f) {
         const float dt = std::min(seconds, kMaxStep);
         Step(dt);
@@ -124,8 +188,42 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Update() {
+    if (pendingRuns_ > 0 && !SettingsKept()) StepPending();
+    if (pendingRuns_ == 0 && !playing_ && particles_.empty()) return;
+    const float dt = useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (pendingRuns_ == 0) {
+        // A world-space spawn takes the emitter's place of its own frame.
+        if (!ui_ && simulationSpace == ParticleSpace::World) return Step(dt);
+        EachSetting(*this, kept_, [](const auto& now, auto& then) { then = now; });
+    }
+    if (dt <= 0) return;  // a step of no time changes nothing
+    if (pendingRuns_ > 0) {
+        auto& [last, count] = pending_[static_cast<std::size_t>(pendingRuns_ - 1)];
+        if (std::bit_cast<std::uint32_t>(last) == std::bit_cast<std::uint32_t>(dt) &&
+            count < std::numeric_limits<int>::max()) {
+            ++count;
+            return;
+        }
+        if (pendingRuns_ == static_cast<int>(pending_.size())) StepPending();
+    }
+    pending_[static_cast<std::size_t>(pendingRuns_++)] = {dt, 1};
+}
+
+void ParticleSystem::UpdateNow(float dt) {
     if (!playing_ && particles_.empty()) return;
-    Step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    Step(dt);
+}
+
+void ParticleSystem::StepPending() {
+    // Stepped with the settings the frames had, should one have changed since.
+    const bool changed = !SettingsKept();
+    if (changed) SwapKeptSettings();
+    const int runs = pendingRuns_;
+    pendingRuns_ = 0;
+    for (int r = 0; r < runs; ++r)
+        for (int k = 0; k < pending_[static_cast<std::size_t>(r)].second; ++k)
+            UpdateNow(pending_[static_cast<std::size_t>(r)].first);
+    if (changed) SwapKeptSettings();
 }
 
 void ParticleSystem::Step(float dt) {
@@ -144,13 +242,13 @@ void ParticleSystem::Step(float dt) {
     if (emitting_) {
         const float end = time_ + dt;
         while (nextBurst_ < bursts.size() && bursts[nextBurst_].time < std::min(end, duration)) {
-            Emit(bursts[nextBurst_].count);
+            EmitNow(bursts[nextBurst_].count);
             ++nextBurst_;
         }
         rateCarry_ += rateOverTime * std::min(dt, std::max(0.f, duration - time_));
         const int due = static_cast<int>(rateCarry_);
         rateCarry_ -= static_cast<float>(due);
-        Emit(due);
+        EmitNow(due);
         time_ = end;
         if (time_ >= duration) {
             if (loop) {

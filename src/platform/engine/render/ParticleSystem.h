@@ -5,6 +5,7 @@
 /// seeded from the game's seed, so effects never change a seed's game.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -101,24 +102,40 @@ public:
     void Play();
     /// Stops emitting; live particles fly to the end of their lives, unless `clear`.
     void Stop(bool clear = false);
-    void Clear() { particles_.clear(); }
+    void Clear();
     /// Emits `count` particles at once.
     void Emit(int count);
     /// Runs the system forward by `seconds` in steps of at most 1/60 s.
     void Simulate(float seconds);
 
-    bool isPlaying() const { return playing_; }
-    bool isEmitting() const { return emitting_; }
+    bool isPlaying() const {
+        CatchUp();
+        return playing_;
+    }
+    bool isEmitting() const {
+        CatchUp();
+        return emitting_;
+    }
     /// Playing or has live particles.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    bool IsAlive() const {
+        CatchUp();
+        return playing_ || !particles_.empty();
+    }
+    int particleCount() const {
+        CatchUp();
+        return static_cast<int>(particles_.size());
+    }
     /// The live particles, their size and colour brought up to their age.
     const std::vector<Particle>& particles() const {
+        CatchUp();
         if (looksStale_) RefreshLooks();
         return particles_;
     }
     /// Seconds into the current cycle.
-    float time() const { return time_; }
+    float time() const {
+        CatchUp();
+        return time_;
+    }
     /// True on a canvas (UI effect), false in the 3D world.
     bool uiSpace() const { return ui_; }
     /// A particle's position in the world (3D systems).
@@ -134,6 +151,38 @@ public:
     void OnDestroy() override;
 
 private:
+    /// The settings a step and a spawn read, as they stood when the frames
+    /// still to be stepped were played (their names are the fields').
+    struct Settings {
+        float duration = 0;
+        bool loop = false;
+        FloatRange startLifetime, startSpeed, startSize, startRotation, angularVelocity;
+        std::vector<Color> startColors;
+        float gravity = 0, drag = 0;
+        ParticleSpace simulationSpace = ParticleSpace::Local;
+        int maxParticles = 0;
+        float rateOverTime = 0;
+        std::vector<ParticleBurst> bursts;
+        Vector3 emitBox, direction;
+        float spreadAngle = 0;
+    };
+    /// Calls `f` with each setting of `system` and the same one of `settings`.
+    template <class System, class Kept, class F>
+    static void EachSetting(System& system, Kept& settings, F f);
+
+    /// Frames are stepped when something looks (a read, a call), not as they
+    /// pass: nothing but a reader can tell, and a frame no one ever looks at
+    /// (a headless run) costs nothing. The steps are the same, in the same
+    /// order, with the settings each frame had.
+    void CatchUp() const {
+        if (pendingRuns_ > 0) const_cast<ParticleSystem*>(this)->StepPending();
+    }
+    void StepPending();
+    /// One frame's Update, stepped now.
+    void UpdateNow(float dt);
+    bool SettingsKept() const;
+    void SwapKeptSettings();
+    void EmitNow(int count);
     void Step(float dt);
     /// Works out every particle's size and colour for its share of life:
     /// only what is read needs them, so a step leaves them stale.
@@ -155,6 +204,11 @@ private:
     bool emitting_ = false;
     bool ui_ = false;
     bool registered_ = false;
+    /// Frames not stepped yet, as runs of equal time steps, and the
+    /// settings they were played with.
+    std::array<std::pair<float, int>, 8> pending_{};
+    int pendingRuns_ = 0;
+    Settings kept_;
 };
 
 /// Linear through (share, value) keys; `fallback` when there are none.

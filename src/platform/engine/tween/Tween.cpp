@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "platform/engine/core/Engine.h"
@@ -44,22 +45,27 @@ inline void Fire(TweenCallback& slot) {
 /// for the same eased value over and over. The curve is a pure function of
 /// its arguments, so a remembered value is the one it would give.
 float EaseAt(Ease ease, float t) {
-    // One key for both arguments; no curve is numbered 0xff, so the empty
-    // entries match nothing.
+    // A table per curve, keyed by the progress's bits. Every entry starts
+    // out as progress 0, which every curve eases to 0: an entry never written
+    // is a right one too. One table for the process, like the manager's
+    // list: tweens run on the thread of the one running engine. Its pages
+    // stay untouched (and out of memory) for the curves no tween uses.
     struct Entry {
-        std::uint64_t key = std::uint64_t{0xff} << 32;
+        std::uint32_t bits = 0;
         float value = 0;
     };
-    thread_local std::array<Entry, 512> remembered{};
+    static std::array<std::array<Entry, 512>, kEaseCount> remembered{};
+    const auto curve = static_cast<std::size_t>(ease);
+    if (curve >= remembered.size()) return Evaluate(ease, t);
     const auto bits = std::bit_cast<std::uint32_t>(t);
-    const std::uint64_t key = bits | std::uint64_t{static_cast<std::uint8_t>(ease)} << 32;
-    Entry& entry = remembered[((bits * 2654435761u) >> 23) ^ static_cast<std::uint32_t>(ease)];
-    if (entry.key != key) entry = {key, Evaluate(ease, t)};
+    Entry& entry = remembered[curve][(bits * 2654435761u) >> 23];
+    if (entry.bits != bits) entry = {bits, Evaluate(ease, t)};
     return entry.value;
 }
 
 void Start(TweenCore& c) {
     c.started = true;
+    c.Replan();
     if (c.plugin) c.plugin->Capture();
     if (c.isSequence) {
         std::stable_sort(c.items.begin(), c.items.end(),
@@ -204,6 +210,17 @@ bool IsPlain(const TweenCore& c) {
     return c.plain;
 }
 
+/// A plain tween's values and OnUpdate at `to` in [0, duration] (or NaN, or
+/// -0): PlayRound's clamp of to / duration to [0, 1] gives back what it is
+/// given there. Returns whether the tween is still alive.
+inline bool ShowPlain(TweenCore& c, double to) {
+    const float t = static_cast<float>(to / c.duration);
+    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
+    if (!c.alive) return false;
+    Fire(c.onUpdate);
+    return c.alive;
+}
+
 /// RenderTo going forwards for a plain tween, where the round maths is a
 /// no-op (the round is 0, it starts at 0 and runs forwards). The values and
 /// the callbacks are those RenderTo gives, in its order, from the same
@@ -216,13 +233,10 @@ inline void RenderPlain(TweenCore& c, double to) {
     to = to < 0.0 ? 0.0 : to;  // std::clamp(to, 0.0, full) for such a `to`
     c.elapsed = to;
     if (to < full) c.completed = false;
-    // PlayRound clamps to / duration to [0, 1]; with `to` in [0, duration]
-    // (or NaN, or -0) that clamp gives back what it is given.
-    const float t = static_cast<float>(to / full);
-    if (c.plugin) c.plugin->Apply(EaseAt(c.ease, t));
-    if (!c.alive) return;
-    Fire(c.onUpdate);
-    if (c.alive) FinishIfDone(c, to, true);
+    // Short of its length it is short of its full length, whatever rounds a
+    // callback gave it since (a plain tween's length never changes, and more
+    // rounds only make the full length longer): FinishIfDone would return.
+    if (ShowPlain(c, to) && !(to < full)) FinishIfDone(c, to, true);
 }
 
 /// RenderTo(c, to, true), the short way where it can.
@@ -250,8 +264,38 @@ void Release(TweenCore& c) {
         if (item.tween) Release(*item.tween);
 }
 
+/// A frame of a running tween (see TweenCore::Replan): what Advance below
+/// does for one, without the checks such a tween passes or the ones known to
+/// pass on the way.
+inline void AdvanceRunning(TweenCore& c, double gameDelta, double realDelta, std::uint64_t frame) {
+    if (!c.target) {
+        Die(c, false);
+        return;
+    }
+    if (c.createdFrame == frame) return;
+    const double dt = c.timeMode == TimeMode::Realtime ? realDelta : gameDelta;
+    double to = c.elapsed + dt;
+    if (to + kTimeEpsilon < c.duration) {
+        // Short of its end (and not NaN): RenderPlain where both its tests
+        // against the length are known to pass.
+        to = to < 0.0 ? 0.0 : to;
+        c.elapsed = to;
+        c.completed = false;
+        // Only a completion marks a tween completed, and every completion
+        // ends it: one still alive here is not completed.
+        if (ShowPlain(c, to)) assert(!c.completed);
+        return;
+    }
+    // At its end (or NaN): as Advance goes on for a plain tween.
+    if (to + kTimeEpsilon >= c.duration) to = c.duration;
+    RenderPlain(c, to);
+    if (c.alive && c.completed) Die(c, true);
+}
+
 /// One frame of a top-level tween.
 void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t frame) {
+    assert(c.running == (c.plain && c.alive && !c.parent && c.started && !c.paused));
+    if (c.running) return AdvanceRunning(c, gameDelta, realDelta, frame);
     if (!c.alive || c.parent) {
         Stir();  // the sweep takes it out
         return;
@@ -287,6 +331,7 @@ void Advance(TweenCore& c, double gameDelta, double realDelta, std::uint64_t fra
 void Die(TweenCore& c, bool runOnKill) {
     if (!c.alive) return;
     c.alive = false;
+    c.running = false;
     Stir();
     for (auto& item : c.items)
         if (item.tween) Die(*item.tween, false);
@@ -372,11 +417,17 @@ void TweenHandle::Complete() {
 }
 
 void TweenHandle::Pause() {
-    if (core_ && !core_->parent) core_->paused = true;
+    if (core_ && !core_->parent) {
+        core_->paused = true;
+        core_->Replan();
+    }
 }
 
 void TweenHandle::Play() {
-    if (core_ && !core_->parent) core_->paused = false;
+    if (core_ && !core_->parent) {
+        core_->paused = false;
+        core_->Replan();
+    }
 }
 
 float TweenHandle::Duration() const {

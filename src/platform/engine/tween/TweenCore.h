@@ -64,7 +64,8 @@ struct TweenCore {
     bool inert = false;           ///< nested tween whose target died: skipped from then on
     bool sweepFromStart = false;  ///< sequences: next sweep fires the callbacks at 0
     bool isSequence = false;
-    bool plain = false;  ///< one round of its own with a length: see Replan
+    bool plain = false;    ///< one round of its own with a length: see Replan
+    bool running = false;  ///< plain, alive, on its own, started, not paused: see Replan
     Ease ease = Ease::OutQuad;
     TimeMode timeMode = TimeMode::Game;
     LoopType loopType = LoopType::Restart;
@@ -85,9 +86,13 @@ struct TweenCore {
     double lastInsertAt = 0;          ///< sequences: where Join puts the next tween
     std::string id;
 
-    /// Keeps `plain` (loops == 1, not a sequence, a length), read by every
-    /// frame in place of the three fields; called wherever one of them is set.
-    void Replan() { plain = loops == 1 && !isSequence && duration > 0; }
+    /// Keeps `plain` (loops == 1, not a sequence, a length) and `running`
+    /// (plain, alive, no parent, started, not paused), read by every frame in
+    /// place of the fields they stand for; called wherever one of them is set.
+    void Replan() {
+        plain = loops == 1 && !isSequence && duration > 0;
+        running = plain && alive && !parent && started && !paused;
+    }
 
     double FullDuration() const {
         if (loops == 1) return duration;  // duration * 1, without the multiplication

@@ -55,6 +55,7 @@ bool TweenSequence::Adopt(const TweenHandle& tween, double at, const char* opera
     }
     child->parent = core_.get();
     child->paused = false;
+    child->Replan();
     const double span = child->Span();
     core_->items.push_back({at, span, child, {}});
     core_->duration = std::max(core_->duration, at + span);

@@ -1,7 +1,10 @@
 /// @file TweenTransform.cpp
 #include "platform/engine/tween/TweenTransform.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/engine/core/GameObject.h"
@@ -166,6 +169,30 @@ private:
     Vector3 end_, start_;
 };
 
+/// start * Quaternion::AngleAxis(degrees, axis), remembered for the last
+/// arguments seen: the tiles thrown one after another from a stack turn the
+/// same way from the same start, frame for frame, a few frames apart. The
+/// turn is a pure function of its arguments, so a remembered one is the one
+/// it would give.
+Quaternion TurnFrom(Quaternion start, float degrees, Vector3 axis) {
+    using Key = std::array<std::uint32_t, 8>;
+    struct Entry {
+        Key key{};
+        Quaternion value;
+        bool used = false;
+    };
+    thread_local std::array<Entry, 256> remembered{};
+    const Key key = {std::bit_cast<std::uint32_t>(degrees), std::bit_cast<std::uint32_t>(start.x),
+                     std::bit_cast<std::uint32_t>(start.y), std::bit_cast<std::uint32_t>(start.z),
+                     std::bit_cast<std::uint32_t>(start.w), std::bit_cast<std::uint32_t>(axis.x),
+                     std::bit_cast<std::uint32_t>(axis.y),  std::bit_cast<std::uint32_t>(axis.z)};
+    const std::uint32_t mixed = key[0] * 2654435761u ^ (key[4] + key[5] + key[6] + key[7]);
+    Entry& entry = remembered[(mixed * 2246822519u) >> 24];
+    if (!entry.used || entry.key != key)
+        entry = {key, start * Quaternion::AngleAxis(degrees, axis), true};
+    return entry.value;
+}
+
 class RotatePlugin final : public TransformPlugin {
 public:
     RotatePlugin(Transform& t, Space space, RotateMode mode, Vector3 endEuler)
@@ -202,7 +229,7 @@ private:
         switch (mode_) {
             case RotateMode::Fast:
                 if (u == 1.f) return end_;
-                return start_ * Quaternion::AngleAxis(angle_ * u, axis_);
+                return TurnFrom(start_, angle_ * u, axis_);
             case RotateMode::FastBeyond360:
                 return Quaternion::Euler(detail::LerpExact(startEuler_, endEuler_, u));
             case RotateMode::LocalAxisAdd:

@@ -13,15 +13,12 @@
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/render/RenderTexture.h"
+#include "support/Near.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 class CameraTest : public ::testing::Test {
 protected:

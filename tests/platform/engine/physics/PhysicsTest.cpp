@@ -14,15 +14,12 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
 #include "support/FreshQueries.h"
+#include "support/Near.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 GameObject* MakeBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one(),
                     int layer = 0, GameObject* parent = nullptr) {
@@ -46,11 +43,12 @@ std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
 }
 
 TEST(PhysicsTest, KeptBoxQueriesGiveTheFreshAnswerWhateverMovesBetweenThem) {
-    // Boxes on two layers under two parents are moved, turned, switched,
-    // made, destroyed, given other layers and parents, one change at a time;
-    // queries kept by their askers, each asking at its own pace (so some
-    // miss many changes), must always hold what a fresh look finds, and say
-    // so exactly when it changed.
+    // Boxes on two layers under two parents (and under each other) are
+    // moved, turned, switched, made, destroyed, given other layers and
+    // parents, one change at a time; queries kept by their askers, each
+    // asking at its own pace (so some miss many changes), must always hold
+    // what a fresh look finds, and say so exactly when it changed. Rays cast
+    // in between must hit what a look at every collider finds first.
     Engine e;
     std::mt19937 random(20261225);
     auto uniform = [&](float lo, float hi) {
@@ -59,10 +57,15 @@ TEST(PhysicsTest, KeptBoxQueriesGiveTheFreshAnswerWhateverMovesBetweenThem) {
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     GameObject* parents[] = {GameObject::Create("Board"), GameObject::Create("Side")};
     std::vector<GameObject*> boxes;
+    // A parent for a box: one of the two, or now and then another box.
+    auto anyParent = [&]() -> GameObject* {
+        return !boxes.empty() && pick(4) == 0 ? boxes[pick(boxes.size())] : parents[pick(2)];
+    };
     auto make = [&] {
+        GameObject* parent = anyParent();
         GameObject* go = MakeBox("Box", {uniform(-3, 3), uniform(-1, 1), uniform(-3, 3)},
                                  {uniform(0.2f, 1.2f), uniform(0.2f, 1.2f), uniform(0.2f, 1.2f)},
-                                 static_cast<int>(pick(2)), parents[pick(2)]);
+                                 static_cast<int>(pick(2)), parent);
         if (pick(3) == 0) go->AddComponent<SphereCollider>()->radius = uniform(0.1f, 0.6f);
         boxes.push_back(go);
     };
@@ -96,9 +99,7 @@ TEST(PhysicsTest, KeptBoxQueriesGiveTheFreshAnswerWhateverMovesBetweenThem) {
         },
         [&](GameObject& b) { b.SetActive(!b.activeSelf()); },
         [&](GameObject& b) { b.SetLayer(1 - b.layer()); },
-        [&](GameObject& b) {
-            b.transform().SetParent(&parents[pick(2)]->transform(), pick(2) == 0);
-        },
+        [&](GameObject& b) { b.transform().SetParent(&anyParent()->transform(), pick(2) == 0); },
         [&](GameObject&) {
             parents[pick(2)]->transform().SetLocalPosition({uniform(-0.3f, 0.3f), 0, 0});
         },
@@ -117,15 +118,31 @@ TEST(PhysicsTest, KeptBoxQueriesGiveTheFreshAnswerWhateverMovesBetweenThem) {
         },
         [&](GameObject&) {
             // Another query on the same layers looks at them in between.
+            const Ray ray({uniform(-3, 3), 5, uniform(-3, 3)}, {uniform(-0.3f, 0.3f), -1, 0});
+            const int mask = pick(3) == 0 ? kAllLayers : 1 << pick(2);
             RaycastHit hit;
-            Physics::Raycast(Ray({uniform(-3, 3), 5, uniform(-3, 3)}, {0, -1, 0}), hit,
-                             Physics::kInfinity, 1 << pick(2));
+            Physics::Raycast(ray, hit, Physics::kInfinity, mask);
+            const Collider* first = nullptr;
+            float nearest = Physics::kInfinity;
+            for (Collider* c : testsupport::EveryColliderTouching({0, 0, 0}, {50, 50, 50}, mask)) {
+                RaycastHit h;
+                if (c->IntersectRay(ray, Physics::kInfinity, h) && h.distance < nearest) {
+                    nearest = h.distance;
+                    first = c;
+                }
+            }
+            ASSERT_EQ(hit.collider, first);
         },
     };
     for (int step = 1; step <= 4000; ++step) {
         changes[pick(changes.size())](*boxes[pick(boxes.size())]);
         if (step % 7 == 0) {
-            std::erase_if(boxes, [](GameObject* b) { return b->destroyPending(); });
+            // A box goes with any box it stands under.
+            std::erase_if(boxes, [](const GameObject* b) {
+                for (; b; b = b->parent())
+                    if (b->destroyPending()) return true;
+                return false;
+            });
             e.StepFrames(1);  // what was destroyed goes
             if (boxes.empty()) make();
         }

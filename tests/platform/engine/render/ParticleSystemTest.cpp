@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
@@ -179,6 +180,86 @@ TEST_F(ParticleSystemTest, SizeAndColourReadAtAnyTimeMatchTheParticlesAge) {
     const Particle& born = instant->particles().back();
     EXPECT_EQ(born.size, born.startSize * 0.4f);
     EXPECT_EQ(born.color.a, born.startColor.a);
+}
+
+TEST_F(ParticleSystemTest, ASystemLookedAtOnlyAtTheEndMatchesOneLookedAtEveryFrame) {
+    // Twins with one seed go through the same frames and the same change
+    // half way; one is read after every frame, the other only at the end.
+    // Their particles and clocks must agree to the bit.
+    struct Case {
+        const char* name;
+        void (*change)(ParticleSystem&);
+    };
+    const Case cases[] = {
+        {"nothing", [](ParticleSystem&) {}},
+        {"gravity", [](ParticleSystem& ps) { ps.gravity = -3; }},
+        {"emission",
+         [](ParticleSystem& ps) {
+             ps.rateOverTime = 90;
+             ps.bursts = {{0.05f, 7}};
+         }},
+        {"colours and speed",
+         [](ParticleSystem& ps) {
+             ps.startColors = {{0.5f, 0.5f, 0.5f, 1}};
+             ps.startSpeed = {9, 12};
+         }},
+        {"to world space", [](ParticleSystem& ps) { ps.simulationSpace = ParticleSpace::World; }},
+        {"switched off and on",
+         [](ParticleSystem& ps) {
+             ps.gameObject().SetActive(false);
+             ps.gameObject().SetActive(true);
+         }},
+        {"emit", [](ParticleSystem& ps) { ps.Emit(5); }},
+        {"stop", [](ParticleSystem& ps) { ps.Stop(); }},
+        {"clear", [](ParticleSystem& ps) { ps.Clear(); }},
+        {"cap", [](ParticleSystem& ps) { ps.maxParticles = 12; }},
+    };
+    // Uneven frames, more kinds of them than the steps kept in a row.
+    const double frames[] = {1 / 60.0, 1 / 60.0, 1 / 30.0, 0.02,     0.011, 0.013,    0.017,
+                             0.019,    0.023,    0.029,    1 / 60.0, 0.031, 1 / 60.0, 1 / 60.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [this] {
+            ParticleSystem* ps = Confetti("Twin");
+            ps->randomSeed = 5;
+            ps->loop = true;
+            ps->duration = 0.15f;
+            ps->rateOverTime = 40;
+            ps->drag = 0.5f;
+            ps->gameObject().SetActive(true);
+            return ps;
+        };
+        ParticleSystem* watched = make();
+        ParticleSystem* unwatched = make();
+        int moves = 0;
+        for (int round = 0; round < 6; ++round) {
+            if (round == 3) {
+                c.change(*watched);
+                c.change(*unwatched);
+            }
+            for (double dt : frames) {
+                // The emitter moves on: a world-space spawn takes its place of the moment.
+                const float x = 0.1f * static_cast<float>(++moves);
+                for (ParticleSystem* ps : {watched, unwatched})
+                    ps->transform().SetPosition({x, 0, 0});
+                engine.Step(dt);
+                (void)watched->particles();
+            }
+        }
+        EXPECT_EQ(watched->time(), unwatched->time());
+        EXPECT_EQ(watched->isEmitting(), unwatched->isEmitting());
+        EXPECT_EQ(watched->isPlaying(), unwatched->isPlaying());
+        ASSERT_EQ(watched->particleCount(), unwatched->particleCount());
+        ASSERT_GT(watched->particleCount(), 0);
+        for (std::size_t i = 0; i < watched->particles().size(); ++i) {
+            const Particle& a = watched->particles()[i];
+            const Particle& b = unwatched->particles()[i];
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof(Particle)), 0) << "particle " << i;
+        }
+        Destroy(&watched->gameObject());
+        Destroy(&unwatched->gameObject());
+        engine.StepFrames(1);
+    }
 }
 
 TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindWhenTheEmitterMovesLocalOnesFollow) {

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/core/Engine.h"
@@ -106,6 +107,25 @@ void MakeTwins(std::vector<Twin>& twins, Ease ease, float duration, float delay)
                      }; });
 }
 
+/// Compares the twins whose single tween still runs (its last frame lands
+/// it on its end and starts the loop's second round: they part there);
+/// returns how many it compared, and stops at the first that differ.
+int CompareTwins(const std::vector<Twin>& twins, int frame) {
+    int compared = 0;
+    for (const Twin& twin : twins) {
+        if (!twin.single.IsActive()) continue;
+        const Vector3 a = twin.readSingle();
+        const Vector3 b = twin.readLooped();
+        if (!SameBits(a, b)) {
+            ADD_FAILURE() << twin.name << " frame " << frame << ": " << Show(a) << " vs "
+                          << Show(b);
+            break;
+        }
+        ++compared;
+    }
+    return compared;
+}
+
 TEST(TweenExactTest, OneRoundTweensWriteWhatTheFirstRoundOfALoopWrites) {
     Engine engine;
     std::vector<Twin> twins;
@@ -117,19 +137,61 @@ TEST(TweenExactTest, OneRoundTweensWriteWhatTheFirstRoundOfALoopWrites) {
     int compared = 0;
     for (int frame = 0; frame < 90; ++frame) {
         engine.StepFrames(1);
-        for (const Twin& twin : twins) {
-            // Its last frame lands the single tween on its end and starts
-            // the loop's second round: they part there.
-            if (!twin.single.IsActive()) continue;
-            const Vector3 a = twin.readSingle();
-            const Vector3 b = twin.readLooped();
-            ASSERT_TRUE(SameBits(a, b))
-                << twin.name << " frame " << frame << ": " << Show(a) << " vs " << Show(b);
-            ++compared;
-        }
+        compared += CompareTwins(twins, frame);
+        ASSERT_FALSE(::testing::Test::HasFailure());
     }
     EXPECT_GT(compared, 40000);
     for (const Twin& twin : twins) EXPECT_TRUE(twin.single.IsComplete()) << twin.name;
+}
+
+TEST(TweenExactTest, PausedAndPlayedTweensKeepStepWithPausedLoops) {
+    // A pause must hold a running one-round tween where it is (and a play
+    // let it go on) just as it holds a loop: paused in its delay, mid-flight,
+    // twice, and played on the very frame it was paused.
+    Engine engine;
+    std::vector<Twin> twins;
+    for (Ease ease : {Ease::Linear, Ease::InOutQuad, Ease::InOutCubic, Ease::OutBack})
+        for (float delay : {0.f, 0.05f}) MakeTwins(twins, ease, 0.4f, delay);
+    // frame -> what both tweens of every twin are told before it
+    const std::vector<std::pair<int, bool>> plan = {{2, true},   {5, false}, {9, true},
+                                                    {12, false}, {15, true}, {15, false}};
+    int compared = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        for (const auto& [when, pause] : plan) {
+            if (when != frame) continue;
+            for (Twin& twin : twins)
+                for (Tween* t : {&twin.single, &twin.looped}) pause ? t->Pause() : t->Play();
+        }
+        const Vector3 before = twins.front().readSingle();
+        engine.StepFrames(1);
+        if (frame == 10) {
+            // paused: nothing moves
+            EXPECT_TRUE(SameBits(before, twins.front().readSingle())) << twins.front().name;
+        }
+        compared += CompareTwins(twins, frame);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+    EXPECT_GT(compared, 500);
+    for (const Twin& twin : twins) EXPECT_TRUE(twin.single.IsComplete()) << twin.name;
+}
+
+TEST(TweenExactTest, OneRoundTweensFollowLoopsThroughStepsBackAndPastTheirStart) {
+    // The clock may be driven by any step: back before the start, nothing,
+    // tiny ones and one just short of the end must all land where a loop's
+    // first round lands.
+    Engine engine;
+    std::vector<Twin> twins;
+    for (Ease ease : {Ease::Linear, Ease::InOutCubic, Ease::OutElastic})
+        for (float delay : {0.f, 0.05f}) MakeTwins(twins, ease, 0.4f, delay);
+    engine.StepFrames(1);  // past the frame they were made on
+    const double steps[] = {0.1, -0.05, 0.0, -1.0, 1e-9, 0.2, -0.01, 0.3999999, 0.02};
+    int compared = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        engine.tweens().Update(steps[i], steps[i]);
+        compared += CompareTwins(twins, static_cast<int>(i));
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+    EXPECT_GT(compared, 150);
 }
 
 TEST(TweenExactTest, ValuesFollowTheCurveOfTheirProgressWhateverElseRunsBesideThem) {
@@ -172,6 +234,73 @@ TEST(TweenExactTest, ValuesFollowTheCurveOfTheirProgressWhateverElseRunsBesideTh
         }
     }
     EXPECT_EQ(compared, 3 * kEaseCount * (12 + 30 + 33 + 66));
+}
+
+/// Turns the short way round, each sharing with the one before it all but
+/// one of what a turn is worked out from: the same angle and axis from
+/// another start (a half turn about y before both ends leaves the turn as
+/// it is, bit for bit), or the same start and angle about another axis.
+struct TurnCase {
+    Quaternion start;
+    Quaternion end;
+};
+
+std::vector<TurnCase> TurnCases() {
+    const Quaternion half = {0, 1, 0, 0};
+    const Quaternion aboutX = Quaternion::AngleAxis(100, {1, 0, 0});
+    const Quaternion aboutY = Quaternion::AngleAxis(100, {0, 1, 0});
+    const Quaternion tilted = Quaternion::AngleAxis(100, {1, 2, 3});
+    return {{Quaternion::identity(), aboutX},
+            {half, half * aboutX},
+            {Quaternion::identity(), aboutY},
+            {Quaternion::identity(), tilted},
+            {half, half * tilted},
+            {Quaternion::identity(), Quaternion::Euler(180, 0, 0)},
+            {Quaternion::Euler(0, 30, 0), Quaternion::Euler(180, 30, 0)}};
+}
+
+/// Each frame's local rotation of the cases' turns, `delays[i]` frames
+/// apart, all in one engine.
+std::vector<std::vector<Quaternion>> Turn(const std::vector<TurnCase>& cases,
+                                          const std::vector<int>& delays, int frames) {
+    Engine engine;
+    std::vector<Transform*> turned(cases.size(), nullptr);
+    std::vector<std::vector<Quaternion>> seen(cases.size());
+    for (int frame = 0; frame < frames; ++frame) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (delays[i] != frame) continue;
+            turned[i] = &GameObject::Create("Turned")->transform();
+            turned[i]->SetLocalRotation(cases[i].start);
+            DOLocalRotateQuaternion(*turned[i], cases[i].end, 0.3f).SetEase(Ease::InOutQuad);
+        }
+        engine.StepFrames(1);
+        for (size_t i = 0; i < cases.size(); ++i)
+            if (turned[i]) seen[i].push_back(turned[i]->localRotation());
+    }
+    return seen;
+}
+
+TEST(TweenExactTest, TurnsTurnAsTheyWouldAloneWhateverElseTurnsBesideThem) {
+    // Tiles thrown a few frames apart take the same turns frame for frame;
+    // whatever is kept of one turn must never show up as another's. Each
+    // case alone, in a thread of its own (nothing kept from other turns),
+    // is the reference.
+    const std::vector<TurnCase> cases = TurnCases();
+    const int frames = 40;
+    std::vector<std::vector<Quaternion>> alone(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::thread([&, i] { alone[i] = Turn({cases[i]}, {0}, frames).front(); }).join();
+    }
+    const std::vector<int> delays = {0, 0, 0, 3, 3, 5, 5};
+    const auto together = Turn(cases, delays, frames + 5);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        for (size_t f = 0; f < static_cast<size_t>(frames - 5); ++f) {
+            const Quaternion a = alone[i][f], b = together[i][f];
+            ASSERT_TRUE(SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) &&
+                        SameBits(a.w, b.w))
+                << "case " << i << " frame " << f;
+        }
+    }
 }
 
 TEST(TweenExactTest, NestedOneRoundTweensWriteWhatNestedLoopsWrite) {
