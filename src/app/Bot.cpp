@@ -2,6 +2,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -111,6 +112,8 @@ void Bot::StartLevel(GameManager& gm) {
     levelStart_ = Now();
     throwing_.clear();
     cells_.clear();
+    found_.clear();
+    walkKept_ = false;
     mayThrow_ = true;
     flightsSeen_ = 0;
     plan_.clear();
@@ -254,41 +257,46 @@ void Bot::Observe(GameManager& gm) {
     const TilesHolderChecker* checker = gm.tileHolderChecker.get();
     const bool atRest = checker && checker->Settled();
     const bool look = resolving && (mayThrow_ || !atRest);
-    bool throwingSeen = false;
     // This frame's throwing stacks go into the spare list, which then
     // becomes the list: no allocation once both have grown.
     std::vector<std::uint64_t>& now = throwingNext_;
     now.clear();
     if (look) {
-        const size_t cells = gm.Tiles.size();
-        if (cells_.size() != cells) cells_.assign(cells, {});
-        for (size_t k = 0; k < cells; ++k) {
-            const GameObject* cell = gm.Tiles[k].get();
-            if (!cell) continue;
-            // The stacks of a cell change only with its children.
-            CellStacks& known = cells_[k];
-            const int children = cell->childCount();
-            bool stale = known.children != children;
-            for (size_t s = 0; !stale && s < known.stacks.size(); ++s) stale = !known.stacks[s];
-            if (stale) {
-                known.children = children;
-                known.stacks.clear();
-                for (int c = 0; c < children; ++c)
-                    if (TilesHolder* stack = cell->GetChild(c)->GetComponent<TilesHolder>())
-                        known.stacks.emplace_back(stack);
-            }
-            for (const auto& ref : known.stacks) {
-                const TilesHolder* stack = ref.get();
-                if (!stack || !stack->isThrowing) continue;
-                throwingSeen = true;
-                if (stack->isMerging) continue;
-                now.push_back(stack->InstanceId());
-                if (std::find(throwing_.begin(), throwing_.end(), stack->InstanceId()) ==
-                    throwing_.end())
-                    ++level_->merges;
-            }
+        // Every flag the walk reads counts its changes, and a stack starts
+        // throwing only on a cell, moves only from cell to cell and leaves
+        // the cells only when it is destroyed: while no flag has changed
+        // since the last walk, a walk would find the stacks it found, less
+        // those destroyed since.
+        const bool kept = walkKept_ && flagsAtWalk_ == TilesHolder::BusyChanges() &&
+                          cells_.size() == gm.Tiles.size();
+        if (kept) {
+            std::erase_if(found_, [](const Throwing& t) { return !t.stack; });
+#ifndef NDEBUG
+            WalkCells(gm, foundCheck_);
+            const auto byId = [](const Throwing& a, const Throwing& b) { return a.id < b.id; };
+            std::sort(foundCheck_.begin(), foundCheck_.end(), byId);
+            std::vector<Throwing> sorted = found_;
+            std::sort(sorted.begin(), sorted.end(), byId);
+            assert(std::equal(sorted.begin(), sorted.end(), foundCheck_.begin(), foundCheck_.end(),
+                              [](const Throwing& a, const Throwing& b) {
+                                  return a.id == b.id && a.giving == b.giving;
+                              }));
+#endif
+        } else {
+            WalkCells(gm, found_);
+            flagsAtWalk_ = TilesHolder::BusyChanges();
         }
+        walkKept_ = true;
+        for (const Throwing& t : found_) {
+            if (!t.giving) continue;
+            now.push_back(t.id);
+            if (std::find(throwing_.begin(), throwing_.end(), t.id) == throwing_.end())
+                ++level_->merges;
+        }
+    } else {
+        walkKept_ = false;
     }
+    const bool throwingSeen = look && !found_.empty();
     throwing_.swap(now);
     mayThrow_ = !atRest || (look ? throwingSeen : mayThrow_);
 
@@ -297,6 +305,33 @@ void Bot::Observe(GameManager& gm) {
         for (; flightsSeen_ < flights.size(); ++flightsSeen_) {
             level_->tilesCleared += flights[flightsSeen_].tileCount;
             flightWatch_ = true;
+        }
+    }
+}
+
+void Bot::WalkCells(GameManager& gm, std::vector<Throwing>& found) {
+    found.clear();
+    const size_t cells = gm.Tiles.size();
+    if (cells_.size() != cells) cells_.assign(cells, {});
+    for (size_t k = 0; k < cells; ++k) {
+        const GameObject* cell = gm.Tiles[k].get();
+        if (!cell) continue;
+        // The stacks of a cell change only with its children.
+        CellStacks& known = cells_[k];
+        const int children = cell->childCount();
+        bool stale = known.children != children;
+        for (size_t s = 0; !stale && s < known.stacks.size(); ++s) stale = !known.stacks[s];
+        if (stale) {
+            known.children = children;
+            known.stacks.clear();
+            for (int c = 0; c < children; ++c)
+                if (TilesHolder* stack = cell->GetChild(c)->GetComponent<TilesHolder>())
+                    known.stacks.emplace_back(stack);
+        }
+        for (const auto& ref : known.stacks) {
+            const TilesHolder* stack = ref.get();
+            if (stack && stack->isThrowing)
+                found.push_back({ref, stack->InstanceId(), !stack->isMerging});
         }
     }
 }

@@ -52,6 +52,9 @@ private:
     void StartLevel(GameManager& gm);
     void CloseLevel();
     void Observe(GameManager& gm);
+    struct Throwing;
+    /// The stacks on the cells that are throwing, in cell order.
+    void WalkCells(GameManager& gm, std::vector<Throwing>& found);
     void DecideResult(GameManager& gm);
     void TryDrop(GameManager& gm);
     /// Answers a power-up's first-use prompt and the mode it opens; true
@@ -98,6 +101,19 @@ private:
         std::vector<engine::Ref<TilesHolder>> stacks;
     };
     std::vector<CellStacks> cells_;
+    /// A stack found throwing on the cells; `giving` unless it is being
+    /// cleared whole.
+    struct Throwing {
+        engine::Ref<TilesHolder> stack;
+        std::uint64_t id = 0;
+        bool giving = false;
+    };
+    /// What the last walk over the cells found, kept while the frames after
+    /// it look too and no busy flag has changed since (`flagsAtWalk_`).
+    std::vector<Throwing> found_;
+    std::vector<Throwing> foundCheck_;  ///< a check's own walk (debug builds)
+    bool walkKept_ = false;
+    std::uint64_t flagsAtWalk_ = 0;
     /// A stack on the board may be throwing: the last look found one, or the
     /// resolver was busy at the end of a frame since.
     bool mayThrow_ = true;

@@ -63,7 +63,8 @@ public:
     /// planner plays out every drop it weighs.
     struct Scratch;
 
-    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch);
+    Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, std::vector<int>* changed,
+               Scratch& scratch);
 
     int Run(int cell) {
         const bool threw = SingleCheck(cell);
@@ -72,8 +73,9 @@ public:
             // The pass is asked for after a pause and starts on the next frame.
             Advance(Frames(TilesHolderChecker::kPassAfterThrowDelay) + 1);
             // Stacks busy when the bot looked are taken to be back by now.
-            for (size_t c = 0; c < freeAt_.size(); ++c)
-                if (freeAt_[c] == kNever) freeAt_[c] = 0;
+            if (busyRead_)
+                for (size_t c = 0; c < freeAt_.size(); ++c)
+                    if (freeAt_[c] == kNever) freeAt_[c] = 0;
             for (int round = 0; round < 64; ++round) {
                 int throws = 0;
                 const int now = Pass(throws);
@@ -120,6 +122,10 @@ private:
 
     void Throw(int from, int to) {
         const int tiles = b_.Give(from, to);
+        if (changed_) {
+            changed_->push_back(from);
+            changed_->push_back(to);
+        }
         Advance(tiles * Frames(TilesHolder::kThrowTileGap));
         pairAt_ = t_;
         pairA_ = from;
@@ -169,8 +175,9 @@ private:
         return threw;
     }
 
-    /// One full pass; returns the tiles it started clearing.
-    int Pass(int& throws) {
+    /// The stacks of a full pass visited in order, each taking tiles from its
+    /// first neighbour in play that shows its top colour.
+    void Visit(int& throws) {
         std::vector<Entry>& order = order_;
         order.clear();
         for (size_t c = 0; c < b_.stacks.size(); ++c)
@@ -185,7 +192,6 @@ private:
             if (stackrules::VisitedBefore(y.size, x.size)) return false;
             return x.born < y.born;
         });
-        throws = 0;
         for (const Entry& e : order) {
             if (e.gone >= 0) {
                 if (t_ >= gone_[static_cast<size_t>(e.gone)].emptyAt) Advance(1);
@@ -204,6 +210,33 @@ private:
                 break;
             }
         }
+    }
+
+    /// A stack in play has a neighbour in play showing its top colour.
+    bool AnyMeet() const {
+        for (size_t v = 0; v < b_.stacks.size(); ++v) {
+            const std::vector<int>& stack = b_.stacks[v];
+            if (stack.empty() || Busy(static_cast<int>(v))) continue;
+            // The colours first: they rule out most neighbours.
+            const int top = stackrules::TopColour(stack);
+            for (int n : near_[v]) {
+                const std::vector<int>& other = Stack(n);
+                if (!other.empty() && stackrules::TopColour(other) == top && !Unseen(n))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    /// One full pass; returns the tiles it started clearing.
+    int Pass(int& throws) {
+        throws = 0;
+        // Before its first throw only a stack cleared whole and still listed
+        // moves the clock: without one, and with no stack meeting another,
+        // the pass throws nothing and changes nothing.
+        const bool listed =
+            std::any_of(gone_.begin(), gone_.end(), [&](const Gone& g) { return t_ < g.goneAt; });
+        if (listed || AnyMeet()) Visit(throws);
         if (throws > 0) {
             TestFilled();
             Advance(1);
@@ -212,10 +245,14 @@ private:
         int cleared = 0;
         for (size_t c = 0; c < b_.stacks.size(); ++c) {
             std::vector<int>& stack = b_.stacks[c];
-            if (Busy(static_cast<int>(c))) continue;
+            // Too few tiles to clear, busy or not.
+            if (stack.size() < static_cast<size_t>(stackrules::kClearLimit) ||
+                Busy(static_cast<int>(c)))
+                continue;
             const stackrules::Clearing clearing = stackrules::ClearableCount(stack);
             if (!clearing.clears()) continue;
             cleared += clearing.count;
+            if (changed_) changed_->push_back(static_cast<int>(c));
             const int shrunk = t_ + (clearing.count - 1) * Frames(TilesHolder::kShrinkGap) +
                                Frames(Tile::kShrinkAndReportSeconds) - 1;
             requests_.push_back(t_ + Frames(TilesHolder::kClearPassDelay));
@@ -241,6 +278,7 @@ private:
     BotBoard& b_;
     const BotNeighbours& near_;
     bool* filled_;
+    std::vector<int>* changed_;
     int t_ = 0;
     std::vector<int>& freeAt_;
     std::vector<Gone>& gone_;
@@ -249,6 +287,8 @@ private:
     std::vector<char>& sorted_;
     std::vector<Entry>& order_;
     int pairAt_ = -1, pairA_ = -1, pairB_ = -1;
+    /// Some stack was busy when the board was read.
+    bool busyRead_ = false;
 };
 
 struct Resolution::Scratch {
@@ -260,10 +300,12 @@ struct Resolution::Scratch {
     std::vector<Entry> order;
 };
 
-Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled, Scratch& scratch)
+Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled,
+                       std::vector<int>* changed, Scratch& scratch)
     : b_(board),
       near_(near),
       filled_(filled),
+      changed_(changed),
       freeAt_(scratch.freeAt),
       gone_(scratch.gone),
       requests_(scratch.requests),
@@ -276,7 +318,10 @@ Resolution::Resolution(BotBoard& board, const BotNeighbours& near, bool* filled,
     if (around_.size() < board.stacks.size()) around_.resize(board.stacks.size());
     sorted_.assign(board.stacks.size(), 0);
     for (size_t c = 0; c < b_.busy.size() && c < freeAt_.size(); ++c)
-        if (b_.busy[c]) freeAt_[c] = kNever;
+        if (b_.busy[c]) {
+            freeAt_[c] = kNever;
+            busyRead_ = true;
+        }
 }
 
 }  // namespace
@@ -335,12 +380,13 @@ int BotBoard::Give(int from, int to) {
     return given;
 }
 
-int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled) {
+int BotBoard::Resolve(const BotNeighbours& near, int cell, bool* filled,
+                      std::vector<int>* changed) {
     if (born.size() < stacks.size()) born.resize(stacks.size(), 0);
     if (busy.size() < stacks.size()) busy.resize(stacks.size(), 0);
     // One set of lists per thread: a resolution never starts inside another.
     thread_local Resolution::Scratch scratch;
-    return Resolution(*this, near, filled, scratch).Run(cell);
+    return Resolution(*this, near, filled, changed, scratch).Run(cell);
 }
 
 bool BotBoard::MeetsOnDrop(const BotNeighbours& near, int cell,

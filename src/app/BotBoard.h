@@ -53,12 +53,22 @@ struct BotBoard {
     /// the board may come to rest with equal tops side by side. Returns the
     /// tiles cleared; `filled`, when given, is set if no cell was free at a
     /// moment the game tests for one (after the check and after every pass).
-    int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr);
+    /// `changed`, when given, is added every cell whose tiles or free mark
+    /// the resolution changed (some more than once), besides the busy marks
+    /// it ends.
+    int Resolve(const BotNeighbours& near, int cell, bool* filled = nullptr,
+                std::vector<int>* changed = nullptr);
     /// Whether a stack of `colours` placed on free `cell` meets a neighbour
     /// at the single check (a throw one way or the other). When it does not,
     /// Resolve moves and clears nothing: it only ends every busy mark.
     bool MeetsOnDrop(const BotNeighbours& near, int cell, const std::vector<int>& colours) const;
 };
+
+/// A colour as a bit of a set of colours (a level has a handful); a colour
+/// beyond what the bits hold has none.
+inline unsigned ColourBit(int colour) {
+    return colour >= 0 && colour < 32 ? 1u << static_cast<unsigned>(colour) : 0u;
+}
 
 /// The colour ids of a stack's tiles, bottom first.
 std::vector<int> ColoursOf(const TilesHolder& stack);

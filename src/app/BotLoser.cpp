@@ -18,11 +18,6 @@ int Top(const std::vector<int>& stack) {
     return stackrules::TopColour(stack);
 }
 
-/// Colour sets as bits: a level has a handful of colours.
-unsigned Bit(int colour) {
-    return colour >= 0 && colour < 32 ? 1u << static_cast<unsigned>(colour) : 0u;
-}
-
 /// What the bot knows besides the board: which cells touch, the classes of
 /// the cells, the offer, the colours it has seen and the tiles the goal
 /// still needs.
@@ -52,7 +47,7 @@ double ManyColoursValue(const BotBoard& after, const Context& x, int cleared) {
         if (!after.open[c]) continue;
         value -= 10.0;
         unsigned safe = x.colours;
-        for (int n : x.near[c]) safe &= ~Bit(Top(after.stacks[static_cast<size_t>(n)]));
+        for (int n : x.near[c]) safe &= ~ColourBit(Top(after.stacks[static_cast<size_t>(n)]));
         value += 3.0 * std::popcount(safe);
         placed |= safe;
     }
@@ -84,7 +79,7 @@ double ThreeColoursValue(const BotBoard& after, const Context& x, int cleared,
     std::array<int, 3> colour{};
     int found = 0;
     for (int c = 0; c < 32 && found < 3; ++c)
-        if (x.colours & Bit(c)) colour[static_cast<size_t>(found++)] = c;
+        if (x.colours & ColourBit(c)) colour[static_cast<size_t>(found++)] = c;
     const auto planned = [&](const std::array<int, 3>& naming, size_t cell) {
         return colour[static_cast<size_t>(naming[static_cast<size_t>(x.classes[cell])])];
     };
@@ -208,9 +203,9 @@ BotPlanner::Drop BotLoser::BestDrop(const BotBoard& board, const BotNeighbours& 
                                     const BotPlanner::Offer& offered, int goalLeft) {
     unsigned colours = 0;
     for (const auto& stack : board.stacks)
-        for (int c : stack) colours |= Bit(c);
+        for (int c : stack) colours |= ColourBit(c);
     for (const auto& stack : offered.colours)
-        for (int c : stack) colours |= Bit(c);
+        for (int c : stack) colours |= ColourBit(c);
     const std::vector<int> classes = ThreeClasses(near);
     const Context x{near, classes, offered, colours, goalLeft};
     return BotPlanner::FirstBest(board, offered, [&](size_t s, size_t c) {

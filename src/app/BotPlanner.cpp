@@ -2,7 +2,10 @@
 #include "app/BotPlanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+
+#include "board/StackRules.h"
 
 namespace app {
 
@@ -72,6 +75,24 @@ int FreeBeside(const BotBoard& board, const BotNeighbours& near, size_t cell) {
     return free;
 }
 
+/// The value of a board at rest (BotPlanner::Value), with what each taken
+/// cell's stack is worth from `worthOf(cell)`.
+template <class WorthOfCell>
+double ValueWith(const BotBoard& board, const BotNeighbours& near, int cleared,
+                 const WorthOfCell& worthOf) {
+    double value = 12.0 * cleared;
+    int free = 0;
+    for (size_t c = 0; c < board.stacks.size(); ++c) {
+        if (board.open[c]) {
+            ++free;
+            continue;
+        }
+        if (board.stacks[c].empty()) continue;
+        AddStack(value, worthOf(c), FreeBeside(board, near, c));
+    }
+    return WithRoom(value, free);
+}
+
 /// The board's value laid out for the drops that meet nothing, which change
 /// it only on their own cell and on the cells beside it: each cell's terms,
 /// and the value's running sum before each cell. A drop's value starts from
@@ -85,27 +106,49 @@ public:
         besideOf_.resize(cells);
         for (auto& beside : besideOf_) beside.clear();
         taken_.assign(cells, 0);
+        fresh_.assign(cells, 0);
         sumBefore_.resize(cells + 1);
-        freeBefore_.resize(cells + 1);
+        stacked_.clear();
+        stackedFrom_.resize(cells + 1);
+        wideColours_ = false;
         double value = 12.0 * 0;  // as the value starts with nothing cleared
-        int free = 0;
+        free_ = 0;
         for (size_t c = 0; c < cells; ++c) {
             sumBefore_[c] = value;
-            freeBefore_[c] = free;
+            stackedFrom_[c] = stacked_.size();
             Cell& cell = cells_[c];
-            cell.freeBeside = FreeBeside(board, near, c);
-            for (int n : near[c]) besideOf_[static_cast<size_t>(n)].push_back(static_cast<int>(c));
+            cell.freeBeside = 0;
+            cell.meets = 0;
+            for (int n : near[c]) {
+                const auto k = static_cast<size_t>(n);
+                besideOf_[k].push_back(static_cast<int>(c));
+                cell.freeBeside += board.open[k] != 0;
+                // What a stack dropped here meets at the single check.
+                const std::vector<int>& other = board.stacks[k];
+                if (other.empty() || (k < board.busy.size() && board.busy[k])) continue;
+                const int top = stackrules::TopColour(other);
+                cell.meets |= ColourBit(top);
+                wideColours_ |= ColourBit(top) == 0;
+            }
             cell.open = board.open[c] != 0;
-            cell.stack = !cell.open && !board.stacks[c].empty();
             if (cell.open) {
-                ++free;
-            } else if (cell.stack) {
+                ++free_;
+            } else if (!board.stacks[c].empty()) {
+                stacked_.push_back(c);
                 cell.worth = WorthOf(ShapeOf(board.stacks[c]));
                 AddStack(value, cell.worth, cell.freeBeside);
             }
         }
         sumBefore_[cells] = value;
-        freeBefore_[cells] = free;
+        stackedFrom_[cells] = stacked_.size();
+    }
+
+    /// Whether a stack of `colours` dropped on free `cell` meets a neighbour
+    /// at the single check (BotBoard::MeetsOnDrop).
+    bool Meets(const BotBoard& board, const BotNeighbours& near, size_t cell,
+               const std::vector<int>& colours) const {
+        if (wideColours_) return board.MeetsOnDrop(near, static_cast<int>(cell), colours);
+        return (cells_[cell].meets & ColourBit(stackrules::TopColour(colours))) != 0;
     }
 
     /// The value of the board with a stack of `shape` on free `cell`, which
@@ -117,30 +160,45 @@ public:
             ++taken_[static_cast<size_t>(k)];
             first = std::min(first, static_cast<size_t>(k));
         }
-        Cell dropped = cells_[cell];
-        dropped.open = false;
-        dropped.stack = true;
-        dropped.worth = WorthOf(shape);
+        // Free cells and cells without tiles add nothing but to the count of
+        // free cells, which loses the one taken.
         double value = sumBefore_[first];
-        int free = freeBefore_[first];
-        for (size_t c = first; c < cells_.size(); ++c) {
-            const Cell& at = c == cell ? dropped : cells_[c];
-            if (at.open)
-                ++free;
-            else if (at.stack)
-                AddStack(value, at.worth, at.freeBeside - taken_[c]);
-        }
+        const size_t middle = stackedFrom_[cell];
+        for (size_t i = stackedFrom_[first]; i < middle; ++i) Add(value, stacked_[i]);
+        const Cell& dropped = cells_[cell];
+        AddStack(value, WorthOf(shape), dropped.freeBeside - taken_[cell]);
+        for (size_t i = middle; i < stacked_.size(); ++i) Add(value, stacked_[i]);
         for (int k : besideOf_[cell]) --taken_[static_cast<size_t>(k)];
-        return WithRoom(value, free);
+        return WithRoom(value, free_ - (dropped.open ? 1 : 0));
+    }
+
+    /// The value of `trial`, the board played out from a drop, given the
+    /// cells the drop and its resolution changed: the other stacks are worth
+    /// what they were.
+    double Played(const BotBoard& trial, const BotNeighbours& near, int cleared,
+                  const std::vector<int>& changed) {
+        for (const int k : changed) fresh_[static_cast<size_t>(k)] = 1;
+        const double value = ValueWith(trial, near, cleared, [&](size_t c) {
+            const bool kept = !fresh_[c] && stackedFrom_[c] != stackedFrom_[c + 1];
+            return kept ? cells_[c].worth : WorthOf(ShapeOf(trial.stacks[c]));
+        });
+        for (const int k : changed) fresh_[static_cast<size_t>(k)] = 0;
+        return value;
     }
 
 private:
     struct Cell {
         bool open = false;
-        bool stack = false;  ///< taken, with tiles
         int freeBeside = 0;
         Worth worth;
+        /// The top colours of the neighbours a dropped stack can meet.
+        unsigned meets = 0;
     };
+
+    void Add(double& value, size_t c) const {
+        const Cell& at = cells_[c];
+        AddStack(value, at.worth, at.freeBeside - taken_[c]);
+    }
 
     std::vector<Cell> cells_;
     /// Per cell, the cells whose neighbours include it (once per listing).
@@ -148,24 +206,22 @@ private:
     /// Per cell, how many of its free neighbours the drop being valued takes.
     std::vector<int> taken_;
     std::vector<double> sumBefore_;
-    std::vector<int> freeBefore_;
+    /// The cells with tiles on them, in order, and per cell where the first
+    /// of them at or after it stands in that list.
+    std::vector<size_t> stacked_;
+    std::vector<size_t> stackedFrom_;
+    int free_ = 0;
+    /// Per cell, changed by the drop being played out.
+    std::vector<char> fresh_;
+    /// A colour the bits cannot hold is on the board.
+    bool wideColours_ = false;
 };
 
 }  // namespace
 
 double BotPlanner::Value(const BotBoard& board, const BotNeighbours& near, int cleared) {
-    double value = 12.0 * cleared;
-    int free = 0;
-    for (size_t c = 0; c < board.stacks.size(); ++c) {
-        if (board.open[c]) {
-            ++free;
-            continue;
-        }
-        const std::vector<int>& stack = board.stacks[c];
-        if (stack.empty()) continue;
-        AddStack(value, WorthOf(ShapeOf(stack)), FreeBeside(board, near, c));
-    }
-    return WithRoom(value, free);
+    return ValueWith(board, near, cleared,
+                     [&](size_t c) { return WorthOf(ShapeOf(board.stacks[c])); });
 }
 
 BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours& near,
@@ -174,17 +230,36 @@ BotPlanner::Drop BotPlanner::BestDrop(const BotBoard& board, const BotNeighbours
     thread_local BotBoard trial;
     thread_local QuietDrops quiet;
     thread_local std::vector<Shape> shapes;
+    thread_local std::vector<int> changed;
     quiet.Read(board, near);
     shapes.clear();
     for (const std::vector<int>& colours : offered.colours) shapes.push_back(ShapeOf(colours));
+    // The trial board is put back after each drop, on the cells the drop
+    // changed, when the board's lists are whole; else it is copied anew.
+    const size_t cells = board.stacks.size();
+    const bool putBack =
+        board.open.size() == cells && board.born.size() == cells && board.busy.size() == cells;
+    if (putBack) trial = board;
     return FirstBest(board, offered, [&](size_t s, size_t c) {
         const std::vector<int>& colours = offered.colours[s];
         const int cell = static_cast<int>(c);
         // Resolve would change nothing Value reads.
-        if (!board.MeetsOnDrop(near, cell, colours)) return quiet.Drop(c, shapes[s]);
-        trial = board;
+        if (!quiet.Meets(board, near, c, colours)) return quiet.Drop(c, shapes[s]);
+        if (!putBack) trial = board;
         trial.Place(cell, colours, offered.born[s]);
-        return Value(trial, near, trial.Resolve(near, cell));
+        changed.assign(1, cell);
+        const int cleared = trial.Resolve(near, cell, nullptr, &changed);
+        const double value = quiet.Played(trial, near, cleared, changed);
+        if (putBack) {
+            for (const int k : changed) {
+                const auto at = static_cast<size_t>(k);
+                trial.stacks[at] = board.stacks[at];
+                trial.open[at] = board.open[at];
+            }
+            trial.born[c] = board.born[c];
+            trial.busy = board.busy;
+        }
+        return value;
     });
 }
 

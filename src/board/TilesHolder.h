@@ -128,6 +128,9 @@ public:
     bool IsSingleColored() const;
     /// Giving, receiving or being cleared: out of every other stack's reach.
     bool IsBusy() const { return isThrowing || isGettingTiles || isMerging; }
+    /// Changes of any stack's busy flags so far, in every world: while it
+    /// stands, no stack has started or stopped giving, receiving or clearing.
+    static std::uint64_t BusyChanges() { return busyChanges_; }
 
     /// A tile's colour for the stack rules; a tile that is gone has none.
     static int ColourOf(const engine::Ref<Tile>& tile) {

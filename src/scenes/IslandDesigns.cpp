@@ -17,7 +17,6 @@ constexpr Color kDarkLeaf{0.16f, 0.50f, 0.30f, 1};
 constexpr Color kWhite{0.96f, 0.96f, 0.94f, 1};
 constexpr Color kRed{0.85f, 0.25f, 0.22f, 1};
 constexpr Color kStone{0.70f, 0.68f, 0.64f, 1};
-constexpr Color kBlue{0.30f, 0.50f, 0.85f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.25f, 1};
 constexpr Color kSnow{0.93f, 0.96f, 1.0f, 1};
 constexpr Color kIce{0.70f, 0.88f, 0.98f, 1};

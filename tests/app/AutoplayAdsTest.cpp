@@ -21,19 +21,19 @@
 
 namespace {
 
-struct AdRun {
+struct AutoplayAdRun {
     std::string report;
     int interstitialsClosed = 0;
     bool adLeftOnScreen = false;
 };
 
 /// Three levels from a fresh store, as the executable starts them.
-AdRun PlayThreeLevels(bool fill) {
+AutoplayAdRun PlayThreeLevels(bool fill) {
     engine::Log::SetConsole(false);
     engine::ScopedMemoryPrefs prefs;
     engine::ProcessState::ResetAll();
     engine::LogCapture log;
-    AdRun run;
+    AutoplayAdRun run;
     {
         engine::EngineOptions options;
         options.seed = 7;
@@ -53,8 +53,8 @@ AdRun PlayThreeLevels(bool fill) {
 }
 
 TEST(AutoplayAdsTest, TheBotClosesEveryInterstitialAndPlaysAsIfNoneHadFilled) {
-    const AdRun withAds = PlayThreeLevels(true);
-    const AdRun without = PlayThreeLevels(false);
+    const AutoplayAdRun withAds = PlayThreeLevels(true);
+    const AutoplayAdRun without = PlayThreeLevels(false);
     EXPECT_GE(withAds.interstitialsClosed, 1) << "the level-end interstitial was shown and closed";
     EXPECT_FALSE(withAds.adLeftOnScreen);
     EXPECT_EQ(without.interstitialsClosed, 0);

@@ -38,6 +38,17 @@ TEST(BotBoardTest, TheOldestMatchingNeighbourGivesFirstWhateverItsCell) {
     EXPECT_EQ(board.open, (std::vector<char>{0, 1, 1}));
 }
 
+TEST(BotBoardTest, AStackBusyWhenTheBoardWasReadGivesInTheFirstFullPass) {
+    // The left end is busy at the drop, so the dropped stack's top run goes
+    // to the right end; by the pass the left end is back and takes the rest.
+    BotBoard board = Row({{0}, {}, {1}}, {1, 0, 2});
+    board.busy = {1, 0, 0};
+    board.Place(1, {0, 1}, 10);
+    EXPECT_EQ(board.Resolve(kRow, 1), 0);
+    EXPECT_EQ(board.stacks, (std::vector<std::vector<int>>{{0, 0}, {}, {1, 1}}));
+    EXPECT_EQ(board.open, (std::vector<char>{0, 1, 0}));
+}
+
 TEST(BotBoardTest, AStackBeingClearedIsPassedBySoEqualTopsRestSideBySide) {
     // Both two-coloured: the left end gives its nine to the dropped stack,
     // which then clears ten and shows colour 1 beside the right end's 1s.

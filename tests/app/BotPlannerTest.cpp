@@ -53,37 +53,51 @@ BotPlanner::Drop EveryDropPlayedOut(const BotBoard& board, const BotNeighbours& 
 
 TEST(BotPlannerTest, ChoosesWhatPlayingEveryDropOutChooses) {
     const BotNeighbours near = Grid(6, 5);
-    Draws draws{11};
-    int differentCells = 0;
-    for (int round = 0; round < 400; ++round) {
-        // From nearly empty to nearly full, few colours (many equal values),
-        // some stacks still busy.
-        const int taken = draws.Below(10);
-        const int colours = 2 + draws.Below(3);
-        BotBoard board;
-        for (size_t c = 0; c < near.size(); ++c) {
-            std::vector<int> stack;
-            if (draws.Below(10) < taken)
-                for (int t = 1 + draws.Below(8); t > 0; --t) stack.push_back(draws.Below(colours));
-            board.open.push_back(stack.empty() && draws.Below(12) != 0);
-            board.born.push_back(stack.empty() ? 0 : 1 + draws.Below(40));
-            board.busy.push_back(!stack.empty() && draws.Below(6) == 0);
-            board.stacks.push_back(std::move(stack));
+    // The same boards with small colour ids, and with ids from 30 on (some
+    // then lie beyond what a set of colours as bits can hold); and boards of
+    // taller stacks, where many drops clear.
+    struct Boards {
+        int firstColour;
+        int tallest;
+    };
+    for (const Boards& boards : {Boards{0, 8}, Boards{30, 8}, Boards{0, 14}}) {
+        const int firstColour = boards.firstColour;
+        Draws draws{11};
+        int differentCells = 0;
+        for (int round = 0; round < 400; ++round) {
+            // From nearly empty to nearly full, few colours (many equal
+            // values), some stacks still busy.
+            const int taken = draws.Below(10);
+            const int colours = 2 + draws.Below(3);
+            const auto colour = [&] { return firstColour + draws.Below(colours); };
+            BotBoard board;
+            for (size_t c = 0; c < near.size(); ++c) {
+                std::vector<int> stack;
+                if (draws.Below(10) < taken)
+                    for (int t = 1 + draws.Below(boards.tallest); t > 0; --t)
+                        stack.push_back(colour());
+                board.open.push_back(stack.empty() && draws.Below(12) != 0);
+                board.born.push_back(stack.empty() ? 0 : 1 + draws.Below(40));
+                board.busy.push_back(!stack.empty() && draws.Below(6) == 0);
+                board.stacks.push_back(std::move(stack));
+            }
+            BotPlanner::Offer offer;
+            for (int s = draws.Below(4); s > 0; --s) {
+                std::vector<int> stack;
+                for (int t = 1 + draws.Below(5); t > 0; --t) stack.push_back(colour());
+                offer.colours.push_back(stack);
+                offer.born.push_back(100 + static_cast<std::uint64_t>(s));
+            }
+            const BotPlanner::Drop expected = EveryDropPlayedOut(board, near, offer);
+            const BotPlanner::Drop chosen = BotPlanner::BestDrop(board, near, offer);
+            EXPECT_EQ(chosen.stack, expected.stack)
+                << "round " << round << " from " << firstColour << " up to " << boards.tallest;
+            ASSERT_EQ(chosen.cell, expected.cell)
+                << "round " << round << " from " << firstColour << " up to " << boards.tallest;
+            differentCells += expected.cell >= 0 && expected.cell != 0;
         }
-        BotPlanner::Offer offer;
-        for (int s = draws.Below(4); s > 0; --s) {
-            std::vector<int> stack;
-            for (int t = 1 + draws.Below(5); t > 0; --t) stack.push_back(draws.Below(colours));
-            offer.colours.push_back(stack);
-            offer.born.push_back(100 + static_cast<std::uint64_t>(s));
-        }
-        const BotPlanner::Drop expected = EveryDropPlayedOut(board, near, offer);
-        const BotPlanner::Drop chosen = BotPlanner::BestDrop(board, near, offer);
-        EXPECT_EQ(chosen.stack, expected.stack) << "round " << round;
-        ASSERT_EQ(chosen.cell, expected.cell) << "round " << round;
-        differentCells += expected.cell >= 0 && expected.cell != 0;
+        EXPECT_GT(differentCells, 100) << "the boards leave the planner real choices";
     }
-    EXPECT_GT(differentCells, 100) << "the boards leave the planner real choices";
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
 
-struct Shot {
+struct MetaShot {
     testsupport::RgbaSurface surface;
-    explicit Shot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
+    explicit MetaShot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
     bool ok() const { return surface != nullptr; }
     SDL_Color At(int x, int y) const {
         x = std::clamp(x, 0, surface->w - 1);
@@ -44,7 +44,7 @@ struct Shot {
 
 /// Pixels of the rectangle (window pixels, origin top left, as a fraction of
 /// the window) whose colour differs clearly between the two shots.
-int Differing(const Shot& a, const Shot& b, float x0, float y0, float x1, float y1) {
+int Differing(const MetaShot& a, const MetaShot& b, float x0, float y0, float x1, float y1) {
     const int w = a.surface->w, h = a.surface->h;
     int n = 0;
     for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
@@ -112,7 +112,7 @@ TEST_F(MetaWindowTest, HoldingTheFillButtonRevealsTheIslandObjectFurther) {
     const auto shots = RunWindow({"--start-scene", "MainMenu"},
                                  "0.9 key F12\n1.0 down 540 340\n3.0 up 540 340\n", 3.3);
     ASSERT_EQ(shots.size(), 2u) << ReadFile(dir_ / "window.log");
-    const Shot before(shots[0]), after(shots[1]);
+    const MetaShot before(shots[0]), after(shots[1]);
     ASSERT_TRUE(before.ok() && after.ok());
     // The beach hut stands left of the island's middle.
     EXPECT_GT(Differing(before, after, 0.05f, 0.35f, 0.5f, 0.55f), 400);
@@ -134,7 +134,7 @@ TEST_F(MetaWindowTest, TheUpgradeButtonGivesTheStatueItsFirstLook) {
         RunWindow({"--start-scene", "Game", "--dev"},
                   "0.5 key M\n1.6 key F12\n1.7 down 200 800\n1.75 up 200 800\n", 3.4);
     ASSERT_EQ(shots.size(), 2u) << ReadFile(dir_ / "window.log");
-    const Shot before(shots[0]), after(shots[1]);
+    const MetaShot before(shots[0]), after(shots[1]);
     ASSERT_TRUE(before.ok() && after.ok());
     // The Statue stands in the left third of the panel's picture.
     EXPECT_GT(Differing(before, after, 0.05f, 0.2f, 0.36f, 0.45f), 300);

@@ -24,13 +24,15 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
 #include "support/Screenshots.h"
+#include "support/WindowChecks.h"
 #include "support/WindowProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+using testsupport::kWindowHeight;
+using testsupport::kWindowWidth;
 
 TEST(PurchaseWindowTest, ACashPackBoughtThroughTheSheetShowsThanksAndCountsTheCashUp) {
     if (!desktop::VirtualDisplay::Available()) GTEST_SKIP() << "Xvfb is not installed";
@@ -86,9 +88,9 @@ TEST(PurchaseWindowTest, ACashPackBoughtThroughTheSheetShowsThanksAndCountsTheCa
 
     // The thank-you dialog's card fills the middle of the screen.
     const testsupport::RgbaSurface surface = testsupport::LoadRgba(shot);
-    ASSERT_TRUE(surface && surface->w == kWidth && surface->h == kHeight);
+    ASSERT_TRUE(surface && surface->w == kWindowWidth && surface->h == kWindowHeight);
     // Canvas (140, 710) is inside the card, clear of its texts and button.
-    const int x = 70, y = kHeight - 1 - 355;
+    const int x = 70, y = kWindowHeight - 1 - 355;
     const Uint8* p = testsupport::RgbaPixel(*surface, x, y);
     EXPECT_NEAR(p[0], 41, 16);
     EXPECT_NEAR(p[1], 48, 16);

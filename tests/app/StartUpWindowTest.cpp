@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include "support/AppProcess.h"
 #include "support/Screenshots.h"
+#include "support/WindowChecks.h"
 #include "support/WindowProcess.h"
 
 #include <cstdlib>
@@ -29,13 +30,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+using testsupport::kWindowHeight;
+using testsupport::kWindowWidth;
 
 /// A screenshot's pixels, read with the origin at the top left.
 class Shot {
 public:
     explicit Shot(const fs::path& path) : surface_(testsupport::LoadRgba(path)) {}
-    bool ok() const { return surface_ && surface_->w == kWidth && surface_->h == kHeight; }
+    bool ok() const {
+        return surface_ && surface_->w == kWindowWidth && surface_->h == kWindowHeight;
+    }
     SDL_Color At(int x, int y) const {
         const Uint8* p = testsupport::RgbaPixel(*surface_, x, y);
         return {p[0], p[1], p[2], 255};

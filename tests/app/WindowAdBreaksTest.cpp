@@ -29,28 +29,31 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
 #include "support/Screenshots.h"
+#include "support/WindowChecks.h"
 #include "support/WindowProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-constexpr int kTolerance = 16;
+using testsupport::kChannelTolerance;
+using testsupport::kWindowHeight;
+using testsupport::kWindowWidth;
 
-struct Shot {
+struct BreakShot {
     testsupport::RgbaSurface surface;
-    explicit Shot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
-    bool ok() const { return surface && surface->w == kWidth && surface->h == kHeight; }
+    explicit BreakShot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
+    bool ok() const { return surface && surface->w == kWindowWidth && surface->h == kWindowHeight; }
     const Uint8* At(int x, int y) const {
-        y = std::clamp(kHeight - 1 - y, 0, kHeight - 1);
+        y = std::clamp(kWindowHeight - 1 - y, 0, kWindowHeight - 1);
         return testsupport::RgbaPixel(*surface, x, y);
     }
     /// Whether the pixel at a screen point (origin bottom-left) is near `rgb`.
     bool Is(int x, int y, const int (&rgb)[3]) const {
         const Uint8* p = At(x, y);
-        return std::abs(p[0] - rgb[0]) <= kTolerance && std::abs(p[1] - rgb[1]) <= kTolerance &&
-               std::abs(p[2] - rgb[2]) <= kTolerance;
+        return std::abs(p[0] - rgb[0]) <= kChannelTolerance &&
+               std::abs(p[1] - rgb[1]) <= kChannelTolerance &&
+               std::abs(p[2] - rgb[2]) <= kChannelTolerance;
     }
     /// Gold or orange, as a filled star is drawn.
     bool Golden(int x, int y) const {
@@ -142,7 +145,7 @@ TEST_F(WindowAdBreaksTest, ACountdownCardAnnouncesTheBreakAndItsInterstitialFoll
     ASSERT_EQ(
         RunWindow(Data(), "MainMenu", script, Shots({{before, 20}, {card, 32.5}, {ad, 37.5}})), 0)
         << testsupport::ReadFile(dir_ / "window.log");
-    const Shot quiet(before), counting(card), interstitial(ad);
+    const BreakShot quiet(before), counting(card), interstitial(ad);
     ASSERT_TRUE(quiet.ok() && counting.ok() && interstitial.ok());
     EXPECT_FALSE(quiet.Is(115, 762, kCountdownCard)) << "no card before the break";
     EXPECT_TRUE(counting.Is(115, 762, kCountdownCard)) << "the countdown card under the goal bar";
@@ -165,7 +168,7 @@ TEST_F(WindowAdBreaksTest, ALostNetworkRaisesTheBlockingDialogAndRetryOnceBackCl
     const fs::path up = dir_ / "dialog.png", still = dir_ / "still.png", gone = dir_ / "gone.png";
     ASSERT_EQ(RunWindow(Data(), "Game", script, Shots({{up, 7.6}, {still, 7.75}, {gone, 9.0}})), 0)
         << testsupport::ReadFile(dir_ / "window.log");
-    const Shot dialog(up), retried(still), closed(gone);
+    const BreakShot dialog(up), retried(still), closed(gone);
     ASSERT_TRUE(dialog.ok() && retried.ok() && closed.ok());
     EXPECT_TRUE(dialog.Is(70, 355, kNoInternetCard)) << "the dialog blocks the game";
     EXPECT_TRUE(retried.Is(70, 355, kNoInternetCard)) << "retry while offline keeps it";
@@ -233,7 +236,7 @@ TEST_F(WindowAdBreaksTest, TheRatingDialogOnTheReviewLevelIsAnsweredWithFiveStar
                         Shots({{empty, starAt + 0.5}, {five, starAt + 1.25}, {after, starAt + 3}})),
               0)
         << testsupport::ReadFile(dir_ / "window.log");
-    const Shot asked(empty), chosen(five), rated(after);
+    const BreakShot asked(empty), chosen(five), rated(after);
     ASSERT_TRUE(asked.ok() && chosen.ok() && rated.ok());
     constexpr int kRatingCard[] = {41, 48, 82};
     EXPECT_TRUE(asked.Is(60, 320, kRatingCard)) << "the rating dialog is up";

@@ -30,21 +30,23 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/AppProcess.h"
 #include "support/Screenshots.h"
+#include "support/WindowChecks.h"
 #include "support/WindowProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-constexpr int kTolerance = 16;
+using testsupport::kChannelTolerance;
+using testsupport::kWindowHeight;
+using testsupport::kWindowWidth;
 /// Scripts place the pointer in canvas units.
 constexpr double kCanvasWidth = 1080, kCanvasHeight = 1920;
 
-struct Shot {
+struct AdShot {
     testsupport::RgbaSurface surface;
-    explicit Shot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
-    bool ok() const { return surface && surface->w == kWidth && surface->h == kHeight; }
+    explicit AdShot(const fs::path& path) : surface(testsupport::LoadRgba(path)) {}
+    bool ok() const { return surface && surface->w == kWindowWidth && surface->h == kWindowHeight; }
     /// The pixel at a screen point, origin bottom-left as the scripts have it.
     SDL_Color At(int x, int y) const {
         x = std::clamp(x, 0, surface->w - 1);
@@ -54,8 +56,8 @@ struct Shot {
     }
     bool Is(int x, int y, int r, int g, int b) const {
         const SDL_Color c = At(x, y);
-        return std::abs(c.r - r) <= kTolerance && std::abs(c.g - g) <= kTolerance &&
-               std::abs(c.b - b) <= kTolerance;
+        return std::abs(c.r - r) <= kChannelTolerance && std::abs(c.g - g) <= kChannelTolerance &&
+               std::abs(c.b - b) <= kChannelTolerance;
     }
 };
 
@@ -63,13 +65,7 @@ struct Shot {
 constexpr int kBackdrop[] = {18, 20, 31};
 constexpr int kBannerStrip[] = {36, 41, 56};
 
-/// A data folder whose store says the player is on `level`.
-void StoreLevel(const fs::path& dir, int level) {
-    fs::create_directories(dir);
-    auto opened = engine::SqlitePreferenceStore::Open(engine::PreferenceFilePath(dir));
-    ASSERT_TRUE(opened.ok()) << opened.message;
-    ASSERT_TRUE(opened.store->SetInt(Preferences::kCurrentLevel.name, level));
-}
+using testsupport::StoreLevel;
 
 /// The shipped ads configuration with `change`, as the remote copy of `dir`.
 void ServeAdsConfig(const fs::path& dir, const std::function<void(nlohmann::json&)>& change) {
@@ -141,7 +137,8 @@ TEST_F(WindowAdsTest, AnInterstitialAfterAWonLevelFillsTheScreenUntilTheScriptCl
         char action[8] = {};
         if (std::sscanf(line.c_str(), "%lf %7s %lf %lf", &at, action, &tx, &ty) == 4 &&
             std::string(action) == "down" && ty > kCanvasHeight * 0.85 && tx > kCanvasWidth * 0.8) {
-            closedAt = at, x = tx * kWidth / kCanvasWidth, y = ty * kHeight / kCanvasHeight;
+            closedAt = at, x = tx * kWindowWidth / kCanvasWidth,
+            y = ty * kWindowHeight / kCanvasHeight;
             break;
         }
     }
@@ -153,7 +150,7 @@ TEST_F(WindowAdsTest, AnInterstitialAfterAWonLevelFillsTheScreenUntilTheScriptCl
                          "--screenshot", gone.string(), "--after", std::to_string(closedAt + 1.0)}),
               0)
         << testsupport::ReadFile(dir_ / "window.log");
-    const Shot ad(up), after(gone);
+    const AdShot ad(up), after(gone);
     ASSERT_TRUE(ad.ok() && after.ok());
     EXPECT_TRUE(ad.Is(40, 120, kBackdrop[0], kBackdrop[1], kBackdrop[2]))
         << "the ad covers the game";
@@ -189,7 +186,7 @@ RecordedLoss ReadRecordedLoss() {
 /// A tap at canvas point (x, y) in a script written in 540 x 960 window pixels.
 std::string TapAt(double at, double x, double y) {
     char text[128];
-    const double px = x * kWidth / kCanvasWidth, py = y * kHeight / kCanvasHeight;
+    const double px = x * kWindowWidth / kCanvasWidth, py = y * kWindowHeight / kCanvasHeight;
     std::snprintf(text, sizeof text, "%.4f down %.2f %.2f\n%.4f up %.2f %.2f\n", at, px, py, at, px,
                   py);
     return text;
@@ -252,14 +249,14 @@ TEST_F(WindowAdsTest, ARewardedVideoWatchedToTheEndRevivesALostLevelAndOneClosed
     const auto& c = loss.colour;
     for (const Run* run : {&watched, &early}) {
         SCOPED_TRACE(run->name);
-        const Shot ad(dir_ / (std::string(run->name) + "-ad.png"));
-        const Shot after(dir_ / (std::string(run->name) + "-after.png"));
+        const AdShot ad(dir_ / (std::string(run->name) + "-ad.png"));
+        const AdShot after(dir_ / (std::string(run->name) + "-after.png"));
         ASSERT_TRUE(ad.ok() && after.ok());
         EXPECT_TRUE(ad.Is(40, 120, kBackdrop[0], kBackdrop[1], kBackdrop[2])) << "the video is up";
         // Near the close button's corner, clear of its "X".
-        EXPECT_TRUE(ad.Is(static_cast<int>((kCloseX - 58) * kWidth / kCanvasWidth),
-                          static_cast<int>((kCloseY - 58) * kHeight / kCanvasHeight), 230, 230,
-                          235))
+        EXPECT_TRUE(ad.Is(static_cast<int>((kCloseX - 58) * kWindowWidth / kCanvasWidth),
+                          static_cast<int>((kCloseY - 58) * kWindowHeight / kCanvasHeight), 230,
+                          230, 235))
             << "and can be closed at any moment";
         EXPECT_FALSE(after.Is(40, 120, kBackdrop[0], kBackdrop[1], kBackdrop[2])) << "closed";
         const bool panel = after.Is(loss.buttonX, loss.buttonY, c[0], c[1], c[2]);
@@ -300,7 +297,7 @@ TEST_F(WindowAdsTest, ABannerShownFromTheDevelopersPanelSitsAtTheFootOfTheGameAn
                             {scene, "36", scene + ".log"}),
                   0)
             << testsupport::ReadFile(dir_ / (scene + ".log"));
-        const Shot banner(shot);
+        const AdShot banner(shot);
         ASSERT_TRUE(banner.ok());
         EXPECT_TRUE(banner.Is(60, 10, kBannerStrip[0], kBannerStrip[1], kBannerStrip[2]))
             << "the strip at the foot";

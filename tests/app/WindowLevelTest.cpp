@@ -50,8 +50,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSeed = "36";
-constexpr int kWidth = 540, kHeight = 960;
-constexpr int kTolerance = 16;  // per channel, out of 255
+using testsupport::kChannelTolerance;
+using testsupport::kWindowHeight;
+using testsupport::kWindowWidth;
 /// The flying hexagons are shaded sprites: lighter inside than their colour.
 constexpr int kSpriteTolerance = 40;
 
@@ -93,7 +94,7 @@ std::map<std::string, Moment> ReadMoments(const fs::path& script) {
     std::ifstream in(script);
     std::string line;
     // Canvas units unless the first line names the window's pixels.
-    float scale = static_cast<float>(kWidth) / 1080.f;
+    float scale = static_cast<float>(kWindowWidth) / 1080.f;
     if (std::getline(in, line) && line.find("window ") != std::string::npos) scale = 1;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -126,7 +127,7 @@ int DifferingPixels(const Png& a, const Png& b, float x, float y, float halfW, f
 }
 
 ::testing::AssertionResult Shows(const Png& png, const Moment& m, const engine::Color& want,
-                                 int tolerance = kTolerance) {
+                                 int tolerance = kChannelTolerance) {
     const SDL_Color got = png.At(m.x, m.y);
     const SDL_Color w = desktop::ToSdlColor(want);
     if (std::abs(got.r - w.r) <= tolerance && std::abs(got.g - w.g) <= tolerance &&
@@ -292,7 +293,7 @@ TEST_F(WindowLevelTest, RecordedDropsWinLevelOneInTheWindowWithEveryStageOnScree
         << "the counter looks the same while counting and once it has counted";
     // Confetti falls over the level-complete panel while the reward counts:
     // below the panel, where nothing else moves, two moments differ.
-    EXPECT_GT(DifferingPixels(counting, counted, kWidth / 2.f, 110, 250, 90), 40)
+    EXPECT_GT(DifferingPixels(counting, counted, kWindowWidth / 2.f, 110, 250, 90), 40)
         << "no confetti falling below the panel";
 
     // Every sound of a won level (the triple-reward scatter needs a rewarded
@@ -336,8 +337,8 @@ TEST_F(WindowLevelTest, AStackCarriedToTheTopOfTheScreenStaysInSightBelowTheGoal
     const Png before(dir_ / "before.png"), held(dir_ / "held.png");
     ASSERT_TRUE(before.ok() && held.ok()) << "screenshots missing in " << dir_;
     const auto same = [](SDL_Color a, SDL_Color b) {
-        return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
-               std::abs(a.b - b.b) <= kTolerance;
+        return std::abs(a.r - b.r) <= kChannelTolerance &&
+               std::abs(a.g - b.g) <= kChannelTolerance && std::abs(a.b - b.b) <= kChannelTolerance;
     };
     // Window pixels, origin bottom left: the goal bar, 760 x 70 canvas units
     // centred 720 above the middle (y 822.5 to 857.5); its icon hangs to 815.
@@ -400,7 +401,7 @@ TEST_F(WindowLevelTest, TheBotPlaysInTheWindowAsItDoesHeadlessAndScreenshotsShow
     // The picture was taken while the bot played on, and shows the game.
     const Png playing(dir_ / "playing.png");
     ASSERT_TRUE(playing.ok()) << "no 540 x 960 screenshot";
-    const SDL_Color middle = playing.At(kWidth / 2.f, kHeight / 2.f);
+    const SDL_Color middle = playing.At(kWindowWidth / 2.f, kWindowHeight / 2.f);
     EXPECT_GT(middle.r + middle.g + middle.b, 30) << "the screenshot is black";
 }
 
@@ -445,7 +446,7 @@ TEST_F(WindowLevelTest, TheMainMenuShowsItsPageAndWaitsForPlayPastTheTutorial) {
     const Moment treasure{0, 435, 205, {0.58f, 0.36f, 0.86f, 1}};
     EXPECT_TRUE(Shows(menu, play, play.colour));
     EXPECT_TRUE(Shows(menu, treasure, treasure.colour));
-    const SDL_Color middle = menu.At(kWidth / 2.f, kHeight / 2.f);
+    const SDL_Color middle = menu.At(kWindowWidth / 2.f, kWindowHeight / 2.f);
     EXPECT_GT(middle.r + middle.g + middle.b, 30) << "the screenshot is black";
 }
 

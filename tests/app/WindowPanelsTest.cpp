@@ -26,7 +26,7 @@ namespace {
 
 using testsupport::Png;
 
-constexpr int kTolerance = 16;
+using testsupport::kChannelTolerance;
 /// Canvas units: the top bar's pause button, and the pause card's buttons.
 constexpr const char* kScript = R"(# canvas
 6.5 key C
@@ -50,8 +50,8 @@ constexpr float kCardX = 100, kCardY = 560;
 
 bool IsCardColour(const SDL_Color& c) {
     // The card: rgb(41, 48, 82) (0.16, 0.19, 0.32).
-    return std::abs(c.r - 41) <= kTolerance && std::abs(c.g - 48) <= kTolerance &&
-           std::abs(c.b - 82) <= kTolerance;
+    return std::abs(c.r - 41) <= kChannelTolerance && std::abs(c.g - 48) <= kChannelTolerance &&
+           std::abs(c.b - 82) <= kChannelTolerance;
 }
 
 TEST(WindowPanelsTest, PauseTwiceSwitchMusicOffAndRunOutOfTime) {

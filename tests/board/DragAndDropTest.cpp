@@ -28,9 +28,6 @@ using engine::Ref;
 using engine::Vector3;
 using scenes::Hex;
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr Hex kCentre{0, 0};
-constexpr Hex kRight{1, 0};
 constexpr Hex kFar{-2, 0};
 
 class DragAndDrop : public GameFixture {

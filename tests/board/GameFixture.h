@@ -48,6 +48,10 @@
 namespace fixture {
 
 inline constexpr int Y = 0, B = 1, G = 2, R = 3, P = 4, W = 5;
+/// One frame of the game's fixed step.
+inline constexpr double kFrame = 1.0 / 60.0;
+/// The board's centre cell and its neighbour to the right.
+inline constexpr scenes::Hex kCentre{0, 0}, kRight{1, 0};
 
 /// Every log line with the real and game time at which it was written.
 class TimedLog {

@@ -16,10 +16,7 @@ namespace {
 using namespace fixture;
 using scenes::Hex;
 
-constexpr Hex kCentre{0, 0};
-constexpr Hex kRight{1, 0};
 constexpr Hex kLeft{-1, 0};
-constexpr double kFrame = 1.0 / 60.0;
 
 /// Real seconds a wait of `gameSeconds` lasts at `scale`: whole frames, the
 /// last one reaching the end.

@@ -17,8 +17,6 @@ using namespace fixture;
 using engine::Ref;
 using scenes::Hex;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class StackOffer : public GameFixture {
 protected:
     std::vector<Ref<TilesHolder>> OnOffer() { return offer().offeredTileHolders(); }

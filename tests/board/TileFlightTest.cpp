@@ -15,8 +15,6 @@ namespace {
 
 using namespace fixture;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class TileFlight : public GameFixture {
 protected:
     TileFlight() : audioScope_(audio_) {}

@@ -17,9 +17,9 @@ namespace {
 using namespace fixture;
 
 // Level 3 asks for 120 pieces: the base reward is 60.
-constexpr int kLevel = 3;
-constexpr int kBase = 60;
-constexpr int kStart = 100;
+constexpr int kBoardLevel = 3;
+constexpr int kBoardBase = 60;
+constexpr int kBoardStart = 100;
 
 class LeaderBoard : public LevelEndFixture {
 protected:
@@ -30,7 +30,7 @@ protected:
     /// Wins with the leaderboard switched on and runs to the frame the
     /// leaderboard is asked for; returns that time.
     double WinToLeaderBoard(int rank) {
-        StartWithCash(kLevel, kStart);
+        StartWithCash(kBoardLevel, kBoardStart);
         if (rank > 0) engine::PlayerPrefs::SetInt(Preferences::kPlayerRank.name, rank);
         byteBrewConfig::Instance->GeneralData.ShowLeaderBoardLevelComplete = true;
         WinToPanel();
@@ -92,10 +92,10 @@ TEST_F(LeaderBoard, AWinAt5500ClimbsFromRow7ToRow2AndEndsAt5495) {
     AdvanceTo(shown + 3.55);
     EXPECT_EQ(ui().movingPlayerItem()->rankText->text, "5,495");
     EXPECT_FALSE(ui().movingPlayerItem()->arrowImg->gameObject().activeSelf());
-    EXPECT_EQ(StoredCash(), kStart) << "paid when the row has settled";
+    EXPECT_EQ(StoredCash(), kBoardStart) << "paid when the row has settled";
     AdvanceTo(shown + 4.05);
     EXPECT_EQ(ui().destinationRow(), 2);
-    EXPECT_EQ(StoredCash(), kStart + kBase);
+    EXPECT_EQ(StoredCash(), kBoardStart + kBoardBase);
 
     // The local board around half the new rank.
     EXPECT_EQ(Ranks(ui().localLeaderBoardItems), Consecutive(2745, 7));
@@ -110,7 +110,7 @@ TEST_F(LeaderBoard, AWinAt5500ClimbsFromRow7ToRow2AndEndsAt5495) {
 }
 
 TEST_F(LeaderBoard, AShortNameListStillFillsEveryRowAndTheResultEnds) {
-    StartWithCash(kLevel, kStart);
+    StartWithCash(kBoardLevel, kBoardStart);
     ASSERT_TRUE(ProfileData::instance);
     ProfileData::instance->profileDatabase.names = {"Ann", "Bo", "Cy"};
     engine::PlayerPrefs::SetInt(Preferences::kPlayerRank.name, 5500);
@@ -122,18 +122,18 @@ TEST_F(LeaderBoard, AShortNameListStillFillsEveryRowAndTheResultEnds) {
         if (row.get() != ui().worldPlayerItem.get()) names.insert(row->nameText->text);
     EXPECT_EQ(names.size(), 9u);
     EXPECT_EQ(names.count("Ann") + names.count("Bo") + names.count("Cy"), 9u);
-    EXPECT_EQ(StoredCash(), kStart + kBase);
+    EXPECT_EQ(StoredCash(), kBoardStart + kBoardBase);
 }
 
 TEST_F(LeaderBoard, ABoardWithoutRowsStillPaysTheReward) {
-    StartWithCash(kLevel, kStart);
+    StartWithCash(kBoardLevel, kBoardStart);
     ui().worldLeaderBoardItems.clear();
     byteBrewConfig::Instance->GeneralData.ShowLeaderBoardLevelComplete = true;
     WinToPanel();
     log_.Clear();
     Advance(6);
     EXPECT_TRUE(log_.Contains(MultiplayerHandler::kRefusedLog));
-    EXPECT_EQ(StoredCash(), kStart + kBase);
+    EXPECT_EQ(StoredCash(), kBoardStart + kBoardBase);
 }
 
 TEST_F(LeaderBoard, NoRankShownOrStoredGoesBelowOne) {
@@ -152,8 +152,8 @@ TEST_F(LeaderBoard, HomeAtAnyMomentPaysTheRewardOnceMovesOnOneLevelAndOpensTheMe
         handler().HomeButton();
         handler().HomeButton();
         Advance(3);
-        EXPECT_EQ(StoredCash(), kStart + kBase);
-        EXPECT_EQ(StoredLevel(), kLevel + 1);
+        EXPECT_EQ(StoredCash(), kBoardStart + kBoardBase);
+        EXPECT_EQ(StoredLevel(), kBoardLevel + 1);
         EXPECT_EQ(engine().scenes().activeScene().name, MainMenuController::kMainMenuSceneName);
         EXPECT_FALSE(GameManager::instance);
     }
@@ -164,11 +164,11 @@ TEST_F(LeaderBoard, RematchPaysTheRewardOnceAndPlaysTheNextLevel) {
     AdvanceTo(shown + 3.8);
     ASSERT_EQ(Click("RematchButton"), engine::ui::UiActionResult::Done);
     Click("RematchButton");
-    EXPECT_EQ(StoredCash(), kStart + kBase);
+    EXPECT_EQ(StoredCash(), kBoardStart + kBoardBase);
     ASSERT_TRUE(UntilReloaded(4));
-    EXPECT_EQ(StoredCash(), kStart + kBase);
-    EXPECT_EQ(StoredLevel(), kLevel + 1);
-    EXPECT_EQ(gm().levelNo, kLevel + 1);
+    EXPECT_EQ(StoredCash(), kBoardStart + kBoardBase);
+    EXPECT_EQ(StoredLevel(), kBoardLevel + 1);
+    EXPECT_EQ(gm().levelNo, kBoardLevel + 1);
 }
 
 }  // namespace

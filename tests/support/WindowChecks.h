@@ -31,6 +31,9 @@ namespace fs = std::filesystem;
 
 /// The size of the window the tests open.
 inline constexpr int kWindowWidth = 540, kWindowHeight = 960;
+/// How far each channel of a pixel may stray from the colour a check
+/// expects, out of 255.
+inline constexpr int kChannelTolerance = 16;
 
 /// A fresh data folder whose store says the player is on `level`.
 inline void StoreLevel(const fs::path& dir, int level) {

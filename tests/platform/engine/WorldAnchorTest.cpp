@@ -54,6 +54,19 @@ TEST(WorldAnchorTest, SignFollowsItsObjectOnScreenAndHidesWithIt) {
     cell->SetActive(false);
     engine.StepFrames(1);
     EXPECT_EQ(group->alpha, 0.f) << "the sign of an inactive cell still shows";
+
+    // The group it hides with is the one the sign carries now.
+    engine::Destroy(group);
+    engine.StepFrames(1);
+    auto* second = sign->AddComponent<engine::CanvasGroup>();
+    second->alpha = 0.5f;
+    engine.StepFrames(1);
+    EXPECT_EQ(second->alpha, 0.f) << "a group added after the first was destroyed";
+    auto* third = sign->AddComponent<engine::CanvasGroup>();
+    third->alpha = 0.5f;
+    engine::Destroy(second);
+    engine.StepFrames(1);
+    EXPECT_EQ(third->alpha, 0.f) << "the group behind one marked for destroying";
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 

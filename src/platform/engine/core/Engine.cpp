@@ -15,7 +15,6 @@
 
 namespace engine {
 namespace {
-Engine* g_current = nullptr;
 std::uint64_t g_runs = 0;
 }  // namespace
 
@@ -24,8 +23,8 @@ Engine::Engine(EngineOptions options)
       scenes_(world_),
       tweens_(std::make_unique<TweenManager>()),
       input_(std::make_unique<Input>(*this)),
-      previous_(g_current) {
-    g_current = this;
+      previous_(current_) {
+    current_ = this;
     runId_ = ++g_runs;
     world_.SetScheduler(&scheduler_);
     Random::InitState(options_.seed);
@@ -36,22 +35,15 @@ Engine::~Engine() {
     scheduler_.Clear();
     tweens_->Clear();
     MainThreadDispatcher::Clear();
-    g_current = previous_;
+    current_ = previous_;
     // The run is over: the next engine of this process starts as a fresh
     // launch would (a nested engine leaves the outer run's state alone).
     if (!previous_) ProcessState::ResetAll();
 }
 
-Engine& Engine::Current() {
-    if (!g_current) {
-        Log::Error("No engine is running");
-        std::abort();
-    }
-    return *g_current;
-}
-
-Engine* Engine::TryCurrent() {
-    return g_current;
+void Engine::NoneRunning() {
+    Log::Error("No engine is running");
+    std::abort();
 }
 
 void Engine::Step(double realDelta) {

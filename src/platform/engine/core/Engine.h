@@ -45,8 +45,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static Engine* TryCurrent();
+    static Engine& Current() {
+        if (!current_) NoneRunning();
+        return *current_;
+    }
+    static Engine* TryCurrent() { return current_; }
 
     World& world() { return world_; }
     SceneManager& scenes() { return scenes_; }
@@ -88,6 +91,9 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    /// Logs that no engine runs and ends the process.
+    [[noreturn]] static void NoneRunning();
+    static inline Engine* current_ = nullptr;
     EngineOptions options_;
     std::uint64_t runId_ = 0;
     TimeState time_;

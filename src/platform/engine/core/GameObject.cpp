@@ -22,7 +22,17 @@ void GameObject::SetName(std::string name) {
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) return;
     std::string before = std::exchange(tag_, std::move(tag));
+    if (stateWatched_) CountStateChange();
     world_.Retag(*this, before);
+}
+
+void GameObject::WatchState() {
+    stateWatched_ = true;
+    WatchStateBelow();
+}
+
+void GameObject::WatchStateBelow() {
+    for (GameObject* o = this; o && !o->stateBelow_; o = o->parent()) o->stateBelow_ = true;
 }
 
 GameObject::~GameObject() {
@@ -67,6 +77,7 @@ void GameObject::RefreshActiveInHierarchy() {
     // Children follow this object only: unchanged here means unchanged there.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (stateWatched_) CountStateChange();
     world_.RelistComponents(*this);
     CountOwnChange();
     if (now)
@@ -106,6 +117,10 @@ int GameObject::RootIndex() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    ++componentChanges_;
+    if (stateWatched_) CountStateChange();
+    // Most objects carry one or two: the second comes without a move.
+    if (components_.empty()) components_.reserve(2);
     components_.push_back(std::move(component));
     world_.OnComponentAttached(c);
 }

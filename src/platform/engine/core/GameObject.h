@@ -56,6 +56,17 @@ public:
     static std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
     /// Counts a change to this object itself, when a query has looked at it.
     void CountOwnChange() const;
+    /// Counts, in every world, the changes that can alter what a search
+    /// finds among the objects WatchState was called for: one turning active
+    /// or inactive, being marked for destroying (or a parent being marked) or
+    /// given another parent, its tag changed, a component added to it,
+    /// switched on or off or marked for destroying; and whatever the search's
+    /// own components report through CountStateChange. While it stands, such
+    /// a search asked again gives the same answer.
+    static std::uint64_t StateChanges() { return stateChanges_; }
+    static void CountStateChange() { ++stateChanges_; }
+    /// From now on the changes above to this object count in StateChanges.
+    void WatchState();
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and under active parents. Kept up to date by SetActive
@@ -131,6 +142,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Counts the changes to this object's components: one added, marked for
+    /// destroying or taken away. While it stands GetComponent gives the same.
+    std::uint64_t componentChanges() const { return componentChanges_; }
 
 private:
     friend class World;
@@ -155,10 +169,16 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    bool doomed_ = false;  ///< going in the destroy World::DestroyNow is making
+    bool doomed_ = false;        ///< going in the destroy World::DestroyNow is making
+    bool stateWatched_ = false;  ///< WatchState was called for it
+    bool stateBelow_ = false;    ///< it or an object below it is stateWatched_
+    static inline std::uint64_t stateChanges_ = 0;
+    /// Notes a watched object at or below this one, here and above.
+    void WatchStateBelow();
     /// Its list in the world's name index (the index's lists stay in place).
     std::vector<GameObject*>* named_ = nullptr;
     bool persistent_ = false;
+    std::uint64_t componentChanges_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -154,7 +154,11 @@ struct Matrix4 {
 
     static Matrix4 TRS(Vector3 t, Quaternion r, Vector3 s);
     Matrix4 operator*(const Matrix4& o) const;
-    Vector3 MultiplyPoint(Vector3 p) const;
+    Vector3 MultiplyPoint(Vector3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
     Vector3 MultiplyVector(Vector3 v) const;
     /// Inverse of an affine matrix (rotation/scale/translation).
     Matrix4 InverseAffine() const;

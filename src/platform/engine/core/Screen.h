@@ -15,11 +15,15 @@ public:
     static constexpr int kDefaultWidth = 1080;
     static constexpr int kDefaultHeight = 1920;
 
-    static int width();
-    static int height();
+    static int width() { return width_; }
+    static int height() { return height_; }
     /// Sets the size; a non-positive size is refused and logged.
     static void SetSize(int width, int height);
     static ScreenOrientation orientation();
+
+private:
+    static inline int width_ = kDefaultWidth;
+    static inline int height_ = kDefaultHeight;
 };
 
 }  // namespace engine

@@ -72,6 +72,7 @@ void Transform::Unlink() {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (owner_.stateBelow_) GameObject::CountStateChange();
     Unlink();
     owner_.RefreshActiveInHierarchy();
 }
@@ -97,10 +98,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     bool wasActive = owner_.activeInHierarchy();
     CountTreeChange(*this);
+    if (owner_.stateBelow_) GameObject::CountStateChange();
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     if (newParent) newParent->WatchBelow(watchedLayers_);
+    if (newParent && owner_.stateBelow_) newParent->owner_.WatchStateBelow();
     owner_.RefreshActiveInHierarchy();
     MarkDirty();
     if (worldPositionStays) {
@@ -146,34 +149,21 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            world_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
-        } else {
-            world_ = local;
-            worldRotation_ = localRotation_;
-        }
-        dirty_ = false;
-        ++matrixVersion_;
+void Transform::Recompute() const {
+    Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
     }
-    return world_;
-}
-
-Vector3 Transform::position() const {
-    const Matrix4& m = localToWorldMatrix();
-    return {m.m[12], m.m[13], m.m[14]};
+    dirty_ = false;
+    ++matrixVersion_;
 }
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-    localToWorldMatrix();
-    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -192,17 +182,9 @@ Vector3 Transform::lossyScale() const {
             column(2) * sign(localScale_.z)};
 }
 
-const Matrix4& Transform::worldToLocalMatrix() const {
-    const Matrix4& m = localToWorldMatrix();
-    if (inverseVersion_ != matrixVersion_) {
-        inverse_ = m.InverseAffine();
-        inverseVersion_ = matrixVersion_;
-    }
-    return inverse_;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    return worldToLocalMatrix().MultiplyPoint(p);
+void Transform::RecomputeInverse() const {
+    inverse_ = world_.InverseAffine();
+    inverseVersion_ = matrixVersion_;
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {

@@ -52,9 +52,15 @@ public:
     void SetLocalScale(Vector3 s);
 
     // World pose.
-    Vector3 position() const;
+    Vector3 position() const {
+        const Matrix4& m = localToWorldMatrix();
+        return {m.m[12], m.m[13], m.m[14]};
+    }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        localToWorldMatrix();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -65,7 +71,10 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    const Matrix4& localToWorldMatrix() const;
+    const Matrix4& localToWorldMatrix() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
     /// Changes whenever localToWorldMatrix is worked out anew, so what is
     /// derived from it (a collider's world box) can be kept until then.
     std::uint64_t matrixVersion() const {
@@ -84,9 +93,13 @@ public:
     std::uint32_t watchedLayers() const { return watchedLayers_; }
     /// The inverse of localToWorldMatrix, kept until that changes (every
     /// move of a child in world space asks for its parent's).
-    const Matrix4& worldToLocalMatrix() const;
+    const Matrix4& worldToLocalMatrix() const {
+        localToWorldMatrix();
+        if (inverseVersion_ != matrixVersion_) RecomputeInverse();
+        return inverse_;
+    }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return rotation().Inverse() * d; }
 
@@ -98,6 +111,9 @@ public:
 private:
     friend class World;
     void MarkDirty();
+    /// Works out the world matrix and rotation of a stale transform.
+    void Recompute() const;
+    void RecomputeInverse() const;
     /// Notes `layers` as watched below this transform and its parents.
     void WatchBelow(std::uint32_t layers) const;
     void DetachFromParent();

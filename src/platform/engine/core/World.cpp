@@ -35,6 +35,7 @@ void World::Destroy(GameObject* object, double delaySeconds) {
         return;
     }
     object->destroyPending_ = true;
+    if (object->stateBelow_) GameObject::CountStateChange();
     RelistComponents(*object);
     CountTreeChange(object->transform());
     pendingDestroy_.emplace_back(object);
@@ -43,6 +44,8 @@ void World::Destroy(GameObject* object, double delaySeconds) {
 void World::Destroy(Component* component) {
     if (!component || component->destroyPending_) return;
     component->destroyPending_ = true;
+    ++component->owner_->componentChanges_;
+    if (component->owner_->stateWatched_) GameObject::CountStateChange();
     OnSwitched(*component);
     component->gameObject().CountOwnChange();
     pendingComponentDestroy_.emplace_back(component);
@@ -141,6 +144,7 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    if (c.owner_->stateWatched_) GameObject::CountStateChange();
     OnSwitched(c);
     if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
     if (c.enabled_) {
@@ -271,28 +275,34 @@ void World::CallOnLive(Updaters& updaters) {
         outerComponent = updaters.at->InstanceId();
     }
     updaters.walking = true;
-    updaters.next = 0;
     updaters.at = nullptr;
     updaters.atOwner = 0;
     updaters.atComponent = 0;
-    // The list changes as hooks switch things: Insert and Remove keep `next`
-    // on the first component not visited yet.
-    while (updaters.next < updaters.list.size()) {
-        Component* c = updaters.list[updaters.next++];
+    // The list changes as hooks switch things: after a change the pass
+    // finds the first component after the one it stood on.
+    std::uint64_t seen = updaters.changes;
+    Component* const* list = updaters.list.data();
+    size_t count = updaters.list.size();
+    for (size_t i = 0; i < count;) {
+        Component* c = list[i++];
         updaters.at = c;
-        if constexpr (PausedOnly)
-            if (!c->UpdatesWhileApplicationPaused()) continue;
-        (c->*Hook)();
+        if constexpr (PausedOnly) {
+            if (c->UpdatesWhileApplicationPaused()) (c->*Hook)();
+        } else {
+            (c->*Hook)();
+        }
+        if (updaters.changes != seen) {
+            seen = updaters.changes;
+            list = updaters.list.data();
+            count = updaters.list.size();
+            i = updaters.Next();
+        }
     }
     updaters.at = nullptr;
     if (nested) {
         updaters.atOwner = outerOwner;
         updaters.atComponent = outerComponent;
-        // What came and went meanwhile moved the outer pass's place.
-        updaters.next = static_cast<size_t>(
-            std::find_if(updaters.list.begin(), updaters.list.end(),
-                         [&](const Component* c) { return updaters.Ahead(*c); }) -
-            updaters.list.begin());
+        ++updaters.changes;  // the outer pass finds its place again
     } else {
         updaters.walking = false;
     }
@@ -304,20 +314,24 @@ bool World::Updaters::Ahead(const Component& component) const {
     return owner > atOwner || (owner == atOwner && component.InstanceId() > atComponent);
 }
 
+size_t World::Updaters::Next() const {
+    return static_cast<size_t>(
+        std::partition_point(list.begin(), list.end(),
+                             [&](const Component* c) { return !Ahead(*c); }) -
+        list.begin());
+}
+
 void World::Updaters::Insert(Component& component) {
     list.insert(std::upper_bound(list.begin(), list.end(), &component, CalledBefore), &component);
-    // At or before the component visited last: its turn in this pass is over.
-    if (walking && !Ahead(component)) ++next;
+    ++changes;
 }
 
 void World::Updaters::Remove(Component& component) {
     const auto place = std::lower_bound(list.begin(), list.end(), &component, CalledBefore);
     if (place == list.end() || *place != &component) return;
-    const auto index = static_cast<size_t>(place - list.begin());
     list.erase(place);
-    if (!walking) return;
-    if (index < next) --next;
-    if (at == &component) {  // the pass stands on it: keep where by key
+    ++changes;
+    if (walking && at == &component) {  // the pass stands on it: keep where by key
         atOwner = component.gameObject().InstanceId();
         atComponent = component.InstanceId();
         at = nullptr;
@@ -326,7 +340,7 @@ void World::Updaters::Remove(Component& component) {
 
 void World::Updaters::Clear() {
     list.clear();
-    next = 0;
+    ++changes;
     at = nullptr;
 }
 
@@ -429,6 +443,7 @@ void World::FlushDestroyed(double gameTime) {
             }
             ForgetInTypes(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+            ++owner.componentChanges_;
         }
         std::vector<GameObject*> roots;
         for (auto& ref : pendingDestroy_)
@@ -447,6 +462,7 @@ void World::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* root : roots) CollectDoomed(*root, doomed);
     for (GameObject* o : doomed) {
         o->destroyPending_ = true;
+        if (o->stateBelow_) GameObject::CountStateChange();
         RelistComponents(*o);
         o->CountOwnChange();
         bool active = o->activeInHierarchy();

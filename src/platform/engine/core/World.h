@@ -111,21 +111,25 @@ private:
     /// and are never listed; few have a LateUpdate.
     struct Updaters {
         std::vector<Component*> list;
-        /// While a pass walks `list`: the index it visits next, and the
-        /// component it visited last (its call order key once it has left the
-        /// list: it may be gone). A component that becomes live mid-pass is
-        /// visited in it only if it comes after that one, as if the pass had
-        /// found it switched on when it got there.
+        /// While a pass walks `list`: the component it visited last (its
+        /// call order key once it has left the list: it may be gone). A
+        /// component that becomes live mid-pass is visited in it only if it
+        /// comes after that one, as if the pass had found it switched on
+        /// when it got there.
         bool walking = false;
-        size_t next = 0;
         const Component* at = nullptr;
         std::uint64_t atOwner = 0;  ///< the key, while `at` is null
         std::uint64_t atComponent = 0;
+        /// Counts the changes to `list` (and the ends of nested passes): a
+        /// pass finds its place again only after one.
+        std::uint64_t changes = 0;
         void Insert(Component& component);
         void Remove(Component& component);
         void Clear();
         /// Whether `component` comes after where the pass stands.
         bool Ahead(const Component& component) const;
+        /// The index of the first component after where the pass stands.
+        size_t Next() const;
     };
     /// Calls `Hook` on each live component of `updaters` (only those that
     /// update while the application is paused, if `PausedOnly`).

@@ -60,22 +60,68 @@ float SafeDepth(float depth) {
     return std::fabs(depth) < kMin ? std::copysign(kMin, depth) : depth;
 }
 
+/// The last answer of Camera::main and what it was worked out from: the
+/// world, the state changes of the cameras' objects (watched from then on),
+/// and whether the cameras that would count but for their texture draw into
+/// one (a field anyone may set). Others cannot become main by theirs alone.
+struct MainAnswer {
+    static constexpr size_t kKept = 4;
+    const World* world = nullptr;
+    std::uint64_t changes = 0;
+    size_t kept = 0;
+    const Camera* cameras[kKept] = {};
+    bool textured[kKept] = {};
+    Camera* camera = nullptr;
+
+    bool Holds(const World& now) const {
+        if (world != &now || changes != GameObject::StateChanges()) return false;
+        for (size_t i = 0; i < kept; ++i)
+            if (cameras[i]->targetTexture.empty() == textured[i]) return false;
+        return true;
+    }
+};
+MainAnswer g_main;
+
 }  // namespace
 
 Camera* Camera::main() {
     Engine* engine = Engine::TryCurrent();
     if (!engine) return nullptr;
-    if (Camera* camera = FirstEnabledCamera(engine->world(), true)) return camera;
-    return FirstEnabledCamera(engine->world(), false);
+    const World& world = engine->world();
+    if (g_main.Holds(world)) return g_main.camera;
+    MainAnswer answer;
+    answer.world = &world;
+    bool keep = true;
+    for (const Camera* c : Constructed()) {
+        GameObject& o = c->gameObject();
+        if (&o.world() != &world) continue;
+        o.WatchState();
+        if (!LiveAndActive(o) || o.GetComponent<Camera>() != c || !c->enabled()) continue;
+        if (answer.kept == MainAnswer::kKept) {
+            keep = false;  // too many to look at each time: asked afresh
+            continue;
+        }
+        answer.cameras[answer.kept] = c;
+        answer.textured[answer.kept++] = !c->targetTexture.empty();
+    }
+    Camera* camera = FirstEnabledCamera(world, true);
+    if (!camera) camera = FirstEnabledCamera(world, false);
+    answer.camera = camera;
+    answer.changes = GameObject::StateChanges();
+    g_main = keep ? answer : MainAnswer{};
+    return camera;
 }
 
 Camera::Camera() {
     Constructed().push_back(this);
+    GameObject::CountStateChange();
 }
 
 Camera::~Camera() {
     std::erase(Cameras(), this);
     std::erase(Constructed(), this);
+    GameObject::CountStateChange();
+    if (g_main.camera == this) g_main = {};
 }
 
 void Camera::Awake() {

@@ -1,7 +1,8 @@
 /// @file WorldAnchor.cpp
 #include "platform/engine/ui/WorldAnchor.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Screen.h"
@@ -12,9 +13,12 @@
 namespace engine {
 namespace {
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameBits(Vector3 a, Vector3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 }  // namespace
@@ -45,12 +49,14 @@ WorldAnchor::Placement WorldAnchor::Inputs(const GameObject& target, const Camer
 bool WorldAnchor::Unchanged(const GameObject& target, const Camera& camera) const {
     const Placement& p = last_;
     if (!p.valid || p.target != &target || p.camera != &camera) return false;
-    const Transform* parent = transform().parent();
+    // Through the objects: their transforms are at hand there.
+    const Transform& own = gameObject().transform();
+    const Transform* parent = own.parent();
     return p.targetId == target.InstanceId() && p.cameraId == camera.gameObject().InstanceId() &&
            p.targetMatrix == target.transform().matrixVersion() &&
-           p.cameraMatrix == camera.transform().matrixVersion() && p.parent == parent &&
-           p.parentMatrix == (parent ? parent->matrixVersion() : 0) &&
-           SameBits(p.localPosition, transform().localPosition()) && SameBits(p.offset, offset) &&
+           p.cameraMatrix == camera.gameObject().transform().matrixVersion() &&
+           p.parent == parent && p.parentMatrix == (parent ? parent->matrixVersion() : 0) &&
+           SameBits(p.localPosition, own.localPosition()) && SameBits(p.offset, offset) &&
            p.orthographic == camera.orthographic && SameBits(p.fieldOfView, camera.fieldOfView) &&
            SameBits(p.orthographicSize, camera.orthographicSize) &&
            SameBits(p.nearClipPlane, camera.nearClipPlane) && p.screenWidth == Screen::width() &&
@@ -80,7 +86,13 @@ void WorldAnchor::LateUpdate() {
             last_ = now;
         }
     }
-    if (auto* group = gameObject().GetComponent<CanvasGroup>()) group->alpha = shown ? 1.f : 0.f;
+    const GameObject& own = gameObject();
+    if (groupChanges_ != own.componentChanges() || !groupFound_) {
+        group_ = own.GetComponent<CanvasGroup>();
+        groupChanges_ = own.componentChanges();
+        groupFound_ = true;
+    }
+    if (group_) group_->alpha = shown ? 1.f : 0.f;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class CanvasGroup;
 class GameObject;
 class Transform;
 
@@ -57,6 +58,11 @@ private:
     bool Unchanged(const GameObject& target, const Camera& camera) const;
 
     Placement last_;
+    /// The group that hides the sign, as GetComponent found it while its
+    /// object's components stood at `groupChanges_`.
+    CanvasGroup* group_ = nullptr;
+    std::uint64_t groupChanges_ = 0;
+    bool groupFound_ = false;
 };
 
 }  // namespace engine

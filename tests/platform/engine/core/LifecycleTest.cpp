@@ -188,6 +188,39 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
     EXPECT_EQ(events.back(), "a.OnDestroy");
 }
 
+TEST_F(LifecycleTest, RefsStayNullWhileNewerObjectsTakeTheMemoryOfTheDestroyed) {
+    struct Big : Component {
+        char payload[300] = {};
+    };
+    std::vector<Ref<GameObject>> gone;
+    std::vector<Ref<Component>> goneParts;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 50; ++i) {
+            GameObject* o = GameObject::Create("O" + std::to_string(i));
+            Component* part = i % 2 ? static_cast<Component*>(o->AddComponent<Big>())
+                                    : o->AddComponent<Recorder>("r");
+            gone.emplace_back(o);
+            Ref<Component> copy = part;  // a copy taken and dropped again
+            goneParts.push_back(copy);
+            made.push_back(o);
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(gone[gone.size() - made.size() + i].get(), made[i]);
+            Destroy(made[i]);
+        }
+        engine.StepFrames(1);
+        for (const auto& ref : gone) EXPECT_FALSE(ref);
+        for (const auto& ref : goneParts) EXPECT_FALSE(ref);
+    }
+    Ref<GameObject> moved = GameObject::Create("Kept");
+    Ref<GameObject> copy = moved;
+    Ref<GameObject> taken = std::move(moved);
+    EXPECT_EQ(taken, copy);
+    copy = taken;
+    EXPECT_EQ(copy->name(), "Kept");
+}
+
 TEST_F(LifecycleTest, InstantiateRunsAwakeAfterTheWholeTreeExists) {
     struct Looker : Component {
         int childrenSeen = -1;

@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/Engine.h"
+#include "support/Near.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 TEST(TransformTest, ChildFollowsRotatedScaledParent) {
     Engine e;

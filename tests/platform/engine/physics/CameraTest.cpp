@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/engine/core/Engine.h"
@@ -12,15 +13,12 @@
 #include "platform/engine/core/Screen.h"
 #include "platform/engine/physics/Camera.h"
 #include "platform/engine/render/RenderTexture.h"
+#include "support/Near.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 class CameraTest : public ::testing::Test {
 protected:
@@ -176,6 +174,86 @@ TEST_F(CameraTest, MainPrefersAnEnabledTaggedCameraAndFallsBackToAnyActiveOne) {
     EXPECT_EQ(Camera::main(), newer->GetComponent<Camera>());
     older->SetActive(true);
     EXPECT_EQ(Camera::main(), late);
+}
+
+TEST_F(CameraTest, MainFollowsEveryChangeMadeAfterItWasLastAsked) {
+    // The scene: `back`, an untagged camera made first; `older`, a tagged
+    // object without a camera; `texture`, a tagged camera drawing into a
+    // texture; `tagged`, the tagged main camera under `rig`, with a second
+    // camera on its object; `parked`, an inactive object; and `doomed`, an
+    // object marked for destroying.
+    struct Scene {
+        Camera* back;
+        GameObject* older;
+        Camera* texture;
+        GameObject* rig;
+        Camera* tagged;
+        Camera* second;
+        GameObject* parked;
+        GameObject* doomed;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::function<Camera*(Scene&)> expected;
+    };
+    auto back = [](Scene& s) { return s.back; };
+    const Case cases[] = {
+        {"the tagged camera switched off", [](Scene& s) { s.tagged->SetEnabled(false); }, back},
+        {"its parent switched off", [](Scene& s) { s.rig->SetActive(false); }, back},
+        {"its parent marked for destroying", [](Scene& s) { Destroy(s.rig); }, back},
+        {"its object marked for destroying", [](Scene& s) { Destroy(&s.tagged->gameObject()); },
+         back},
+        {"moved under an inactive object",
+         [](Scene& s) { s.tagged->transform().SetParent(&s.parked->transform()); }, back},
+        {"moved under an object marked for destroying",
+         [](Scene& s) { s.tagged->transform().SetParent(&s.doomed->transform()); }, back},
+        {"its parent moved under an object marked for destroying",
+         [](Scene& s) { s.rig->transform().SetParent(&s.doomed->transform()); }, back},
+        {"its parent moved under an inactive object",
+         [](Scene& s) { s.rig->transform().SetParent(&s.parked->transform()); }, back},
+        {"untagged", [](Scene& s) { s.tagged->gameObject().SetTag(kUntagged); }, back},
+        {"drawing into a texture", [](Scene& s) { s.tagged->targetTexture = "View"; }, back},
+        {"the older texture camera back on the screen",
+         [](Scene& s) { s.texture->targetTexture.clear(); }, [](Scene& s) { return s.texture; }},
+        {"a camera added to an older tagged object",
+         [](Scene& s) { s.older->AddComponent<Camera>(); },
+         [](Scene& s) { return s.older->GetComponent<Camera>(); }},
+        {"the first camera of its object destroyed", [](Scene& s) { Destroy(s.tagged); },
+         [](Scene& s) { return s.second; }},
+        {"the fallback camera tagged too",
+         [](Scene& s) { s.back->gameObject().SetTag(kMainCameraTag); }, back},
+        {"a new tagged camera on an object made later",
+         [](Scene&) {
+             Camera* late = GameObject::Create("Late")->AddComponent<Camera>();
+             late->gameObject().SetTag(kMainCameraTag);
+         },
+         [](Scene& s) { return s.tagged; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Scene s{};
+        s.back = MakeCamera({}, {}, false);
+        s.older = GameObject::Create("Older");
+        s.older->SetTag(kMainCameraTag);
+        s.texture = MakeCamera({}, {}, false);
+        s.texture->gameObject().SetTag(kMainCameraTag);
+        s.texture->targetTexture = "View";
+        s.rig = GameObject::Create("Rig");
+        s.tagged = MakeCamera({}, {}, false);
+        s.tagged->gameObject().SetTag(kMainCameraTag);
+        s.tagged->transform().SetParent(&s.rig->transform());
+        s.second = s.tagged->gameObject().AddComponent<Camera>();
+        s.parked = GameObject::Create("Parked");
+        s.parked->SetActive(false);
+        s.doomed = GameObject::Create("Doomed");
+        Destroy(s.doomed);
+        ASSERT_EQ(Camera::main(), s.tagged);
+        k.change(s);
+        EXPECT_EQ(Camera::main(), k.expected(s));
+        engine_.world().DestroySceneObjects();
+        EXPECT_EQ(Camera::main(), nullptr);
+    }
 }
 
 TEST_F(CameraTest, CameraDrawingIntoATextureProjectsOntoItsPixelsAndIsNeverMain) {

@@ -14,15 +14,12 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
 #include "support/FreshQueries.h"
+#include "support/Near.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 GameObject* MakeBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one(),
                     int layer = 0, GameObject* parent = nullptr) {

@@ -11,13 +11,13 @@
 namespace engine {
 namespace {
 
-struct Host : Component {};
+struct SequenceHost : Component {};
 
 class SequenceTest : public ::testing::Test {
 protected:
     Engine engine;
-    GameObject* go = GameObject::Create("Host");
-    Host* host = go->AddComponent<Host>();
+    GameObject* go = GameObject::Create("SequenceHost");
+    SequenceHost* host = go->AddComponent<SequenceHost>();
 };
 
 // Records the game time at which each step of a scripted sequence resumed.
@@ -191,7 +191,7 @@ TEST_F(SequenceTest, DelayedCallsRunInRealTimeByDefaultAndDieWithOwner) {
 TEST_F(SequenceTest, SameScenarioGivesTheSameFramesEveryRun) {
     auto run = [] {
         Engine e;
-        auto* h = GameObject::Create("H")->AddComponent<Host>();
+        auto* h = GameObject::Create("H")->AddComponent<SequenceHost>();
         std::vector<double> at;
         h->StartSequence(Steps(at, TimeMode::Game));
         e.Advance(3.5);

@@ -11,17 +11,14 @@
 #include "platform/engine/core/Engine.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/tween/Tween.h"
+#include "support/Near.h"
 
 namespace engine {
 namespace {
 
 struct Host : Component {};
 
-void ExpectNear(Vector3 actual, Vector3 expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using testsupport::ExpectNear;
 
 class TweenTest : public ::testing::Test {
 protected:
