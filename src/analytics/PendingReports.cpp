@@ -78,6 +78,7 @@ void SendToByteBrew(std::function<void()> send) {
 }
 
 void FlushByteBrew() {
-    if (PendingReports::ByteBrew().size() > 0 && sdk::ByteBrew::IsByteBrewInitialized())
-        PendingReports::ByteBrew().SendAll();
+    // Asked twice a frame; a reset refills the same queue object, so it can be kept.
+    static PendingReports& byteBrew = PendingReports::ByteBrew();
+    if (!byteBrew.empty() && sdk::ByteBrew::IsByteBrewInitialized()) byteBrew.SendAll();
 }

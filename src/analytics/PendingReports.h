@@ -21,6 +21,7 @@ public:
     void Close(std::string_view service);
     bool closed() const { return closed_; }
     size_t size() const { return pending_.size(); }
+    bool empty() const { return pending_.empty(); }
 
     /// The ByteBrew queue (the layer's and the game's own events share it).
     static PendingReports& ByteBrew();

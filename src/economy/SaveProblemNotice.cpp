@@ -11,9 +11,13 @@ void SaveProblemNotice::Awake() {
 }
 
 void SaveProblemNotice::Update() {
-    if (shownThisRun) return;
+    // Asked every frame: the answer is nearly always "nothing held".
+    if (shownThisRun || !engine::PlayerPrefs::Store().HasUnsaved()) return;
+    Show();
+}
+
+void SaveProblemNotice::Show() {
     const engine::UnsavedChanges unsaved = engine::PlayerPrefs::Store().Unsaved();
-    if (unsaved.empty()) return;
     shownThisRun = true;
     const std::string_view line = unsaved.diskFull ? kDiskFullText : kOtherProblemText;
     engine::Log::Warning(std::string(line));

@@ -31,4 +31,7 @@ public:
     /// Whether this run has shown the notice already: once a run, across
     /// level reloads, since telling the player every level helps nobody.
     static inline engine::ProcessWide<bool> shownThisRun{false};
+
+private:
+    void Show();
 };

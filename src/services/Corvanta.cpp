@@ -349,7 +349,9 @@ void Corvanta::Update() {
         if (GooglePlayReviewManager* review = GooglePlayReviewManager::Instance())
             review->ShowRateUsDialog();
     }
-    logLTV = !pendingRevenue_.Empty();
+    // Cleared before the queue is taken: a report pushed in between is taken
+    // now and leaves the flag up for one empty look next frame.
+    logLTV = revenueWaiting_.exchange(false, std::memory_order_acquire) && !pendingRevenue_.Empty();
     if (logLTV) {
         logLTV = false;
         DrainRevenueReports();
@@ -760,6 +762,7 @@ void Corvanta::updateUserLevelLTV(double value, std::string_view format) {
     // each is queued and counted on the next frame, in the order they came.
     // The loop raises logLTV when it finds the queue filled.
     pendingRevenue_.Push({value, std::string(format)});
+    revenueWaiting_.store(true, std::memory_order_release);
 }
 
 void Corvanta::DrainRevenueReports() {

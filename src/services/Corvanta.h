@@ -6,6 +6,7 @@
 /// ads-removed state, the temporary pause of app-open ads and the layer's
 /// log line. Its ad-format managers sit on the same object.
 #pragma once
+#include <atomic>
 
 #include <exception>
 #include <functional>
@@ -387,6 +388,8 @@ private:
         std::string format;
     };
     engine::HandOffQueue<PaidReport> pendingRevenue_;
+    /// Raised after each push, so a frame with nothing paid skips the queue's lock.
+    std::atomic<bool> revenueWaiting_{false};
     ScopedOpenAdsPause updatePause_;
     engine::SequenceHandle reenableWait_;
     engine::SequenceHandle adBreakWait_;

@@ -108,6 +108,8 @@ public:
     virtual std::vector<StoredPreference> StoredEntries() const;
     /// What is not on disk yet; stores that cannot fail have nothing.
     virtual UnsavedChanges Unsaved() const { return {}; }
+    /// Whether Unsaved() would name anything; cheap enough to ask every frame.
+    virtual bool HasUnsaved() const { return !Unsaved().empty(); }
 
 protected:
     PreferenceStore() = default;

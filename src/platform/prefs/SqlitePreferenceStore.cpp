@@ -905,6 +905,10 @@ UnsavedChanges SqlitePreferenceStore::Unsaved() const {
     return unsaved;
 }
 
+bool SqlitePreferenceStore::HasUnsaved() const {
+    return impl_->Holding();
+}
+
 std::string_view OpenStatusName(SqlitePreferenceStore::OpenStatus status) {
     switch (status) {
         case SqlitePreferenceStore::OpenStatus::Opened:

@@ -99,6 +99,7 @@ public:
     std::vector<PreferenceEntry> Entries() const override;
     std::vector<StoredPreference> StoredEntries() const override;
     UnsavedChanges Unsaved() const override;
+    bool HasUnsaved() const override;
 
     const std::filesystem::path& path() const;
 

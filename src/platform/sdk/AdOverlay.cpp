@@ -137,8 +137,13 @@ void AdOverlay::Build() {
 }
 
 void AdOverlay::Update() {
-    SyncFullScreen();
-    SyncBanners();
+    // With no ad up and the screen already cleared there is nothing to sync.
+    if (AdScreen::Current() || shownId_ != 0 || !fullScreen_ || fullScreen_->activeSelf())
+        SyncFullScreen();
+    if (const std::uint64_t revision = AdScreen::Revision(); revision != bannersRevision_) {
+        bannersRevision_ = revision;
+        SyncBanners();
+    }
 }
 
 void AdOverlay::SyncFullScreen() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/core/Component.h"
@@ -40,6 +41,7 @@ private:
     engine::Ref<engine::GameObject> details_;
     std::uint64_t shownId_ = 0;
     std::size_t bannerSignature_ = 0;
+    std::uint64_t bannersRevision_ = UINT64_MAX;  ///< AdScreen::Revision() at the last banner sync
 };
 
 }  // namespace sdk

@@ -14,6 +14,10 @@ struct State {
     std::vector<BannerOnScreen> banners;
     std::uint64_t nextId = 1;
 };
+// Outside State: a reset must not take it back to a value already seen.
+std::uint64_t revision = 0;
+// The ad in State::current, or null; asked several times a frame.
+const FullScreenAdView* shown = nullptr;
 State& Shared() {
     static State state;
     static const bool registered = [] {
@@ -39,6 +43,8 @@ void TakeDown(bool earned) {
     if (!s.current) return;
     FullScreenAdView view = std::move(*s.current);
     s.current.reset();
+    shown = nullptr;
+    ++revision;
     if (view.close) view.close(earned && Rewarded(view.format));
 }
 
@@ -50,12 +56,13 @@ std::uint64_t AdScreen::Present(FullScreenAdView view) {
     view.id = s.nextId++;
     view.shownAt = Now();
     s.current = std::move(view);
+    shown = &*s.current;
+    ++revision;
     return s.current->id;
 }
 
 const FullScreenAdView* AdScreen::Current() {
-    State& s = Shared();
-    return s.current ? &*s.current : nullptr;
+    return shown;
 }
 
 double AdScreen::SecondsOnScreen() {
@@ -89,10 +96,16 @@ void AdScreen::CloseScripted(std::uint64_t id, bool earned) {
 void AdScreen::AddBanner(BannerOnScreen banner) {
     RemoveBanner(banner.owner);
     Shared().banners.push_back(std::move(banner));
+    ++revision;
 }
 
 void AdScreen::RemoveBanner(const void* owner) {
-    std::erase_if(Shared().banners, [&](const BannerOnScreen& b) { return b.owner == owner; });
+    if (std::erase_if(Shared().banners, [&](const BannerOnScreen& b) { return b.owner == owner; }))
+        ++revision;
+}
+
+std::uint64_t AdScreen::Revision() {
+    return revision;
 }
 
 const std::vector<BannerOnScreen>& AdScreen::Banners() {
@@ -109,7 +122,9 @@ void AdScreen::TapBanner(size_t index) {
 void AdScreen::Reset() {
     State& s = Shared();
     s.current.reset();
+    shown = nullptr;
     s.banners.clear();
+    ++revision;
 }
 
 }  // namespace sdk

@@ -61,6 +61,8 @@ public:
     static void AddBanner(BannerOnScreen banner);
     static void RemoveBanner(const void* owner);
     static const std::vector<BannerOnScreen>& Banners();
+    /// Moves on whenever the ad on screen or the banners change.
+    static std::uint64_t Revision();
     /// The viewer taps the banner at `index` of Banners().
     static void TapBanner(size_t index);
 

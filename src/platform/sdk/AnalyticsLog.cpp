@@ -91,11 +91,51 @@ double SecondsSinceOpen() {
     return std::chrono::duration<double>(engine::Clock::Now() - s.origin).count();
 }
 
-nlohmann::json ValueJson(const AnalyticsValue& value) {
-    if (const auto* i = std::get_if<long long>(&value)) return *i;
-    if (const auto* d = std::get_if<double>(&value))
-        return std::isfinite(*d) ? nlohmann::json(*d) : nlohmann::json(nullptr);
-    return std::get<std::string>(value);
+/// A string as the JSON library writes it. Plain printable ASCII, which is
+/// nearly every event, is copied; anything else goes through the library
+/// (escapes, UTF-8 checks, and `lenient` replacing bytes that are not UTF-8).
+void AppendJsonString(std::string& text, std::string_view value, bool lenient) {
+    bool plain = true;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        text += '"';
+        text += value;
+        text += '"';
+        return;
+    }
+    const nlohmann::json json = std::string(value);
+    text +=
+        lenient ? json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : json.dump();
+}
+
+/// A double as the JSON library writes it: its own shortest form ("37.0",
+/// "0.0025", "1e-05"), and null for what JSON cannot hold.
+void AppendJsonNumber(std::string& text, double value) {
+    if (!std::isfinite(value)) {
+        text += "null";
+        return;
+    }
+    char buffer[64];
+    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, static_cast<size_t>(end - buffer));
+}
+
+void AppendJsonValue(std::string& text, const AnalyticsValue& value) {
+    if (const auto* i = std::get_if<long long>(&value)) {
+        char buffer[24];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *i);
+        text.append(buffer, static_cast<size_t>(end - buffer));
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        AppendJsonNumber(text, *d);
+    } else {
+        AppendJsonString(text, std::get<std::string>(value), true);
+    }
 }
 
 }  // namespace
@@ -151,15 +191,28 @@ void AnalyticsLog::Close() {
 }
 
 std::string AnalyticsLog::Format(const AnalyticsLine& line) {
-    nlohmann::json params = nlohmann::json::array();
-    for (const AnalyticsParam& p : line.params) params.push_back({p.name, ValueJson(p.value)});
     // Members in this order, so the file reads the way the dashboard shows it.
-    std::string text = "{\"t\":" + nlohmann::json(std::round(line.t * 1000) / 1000).dump();
-    text += ",\"service\":" + nlohmann::json(line.service).dump();
-    text += ",\"kind\":" + nlohmann::json(line.kind).dump();
-    text += ",\"name\":" + nlohmann::json(line.name).dump();
-    text += ",\"params\":" + params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-            "}";
+    std::string text;
+    text.reserve(128 + 32 * line.params.size());
+    text += "{\"t\":";
+    AppendJsonNumber(text, std::round(line.t * 1000) / 1000);
+    text += ",\"service\":";
+    AppendJsonString(text, line.service, false);
+    text += ",\"kind\":";
+    AppendJsonString(text, line.kind, false);
+    text += ",\"name\":";
+    AppendJsonString(text, line.name, false);
+    text += ",\"params\":[";
+    for (size_t i = 0; i < line.params.size(); ++i) {
+        const AnalyticsParam& p = line.params[i];
+        if (i) text += ',';
+        text += '[';
+        AppendJsonString(text, p.name, true);
+        text += ',';
+        AppendJsonValue(text, p.value);
+        text += ']';
+    }
+    text += "]}";
     return text;
 }
 

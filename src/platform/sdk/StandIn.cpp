@@ -227,9 +227,10 @@ void StandInHub::Schedule(const Attempt& attempt, std::function<void()> answer) 
 }
 
 void StandInHub::Pump() {
-    engine::Engine* running = engine::Engine::TryCurrent();
     // Most frames nothing waits for an answer.
-    if (!running || pending_.empty()) return;
+    if (pending_.empty()) return;
+    engine::Engine* running = engine::Engine::TryCurrent();
+    if (!running) return;
     const double now = running->time().unscaledTime;
     const std::uint64_t frame = running->time().frameCount;
     std::erase_if(pending_, [&](const Pending& p) { return p.engine != running->runId(); });

@@ -8,7 +8,9 @@
 namespace sdk {
 
 void StandInPump::Update() {
-    StandIns::hub().Pump();
+    // The hub is one object for the whole process; kept, as this runs every frame.
+    static StandInHub& hub = StandIns::hub();
+    hub.Pump();
     // The ad screen gets its overlay the first time something is on it.
     if (!overlayMade_ && (AdScreen::Current() || !AdScreen::Banners().empty())) {
         AdOverlay::Ensure();

@@ -3,9 +3,13 @@
 /// order, appended across launches, a foreign file moved aside.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -59,6 +63,82 @@ TEST_F(AnalyticsLogTest, ParametersKeepTheirOrderDuplicatesAndTypes) {
               "[\"Title\",\"Cash \\\"Pack\\\"\"],[\"bad\",null]]}\n");
     ASSERT_EQ(sdk::AnalyticsLog::Recorded().size(), 1u);
     EXPECT_EQ(sdk::AnalyticsLog::Recorded()[0].Param("value"), "0.0025");
+}
+
+/// A line written wholly through the JSON library: the form the file has
+/// always had, which the line writer must keep to the byte.
+std::string LibraryFormattedLine(const sdk::AnalyticsLine& line) {
+    nlohmann::json params = nlohmann::json::array();
+    for (const sdk::AnalyticsParam& p : line.params) {
+        nlohmann::json value;
+        if (const auto* i = std::get_if<long long>(&p.value))
+            value = *i;
+        else if (const auto* d = std::get_if<double>(&p.value))
+            value = std::isfinite(*d) ? nlohmann::json(*d) : nlohmann::json(nullptr);
+        else
+            value = std::get<std::string>(p.value);
+        params.push_back({p.name, value});
+    }
+    return "{\"t\":" + nlohmann::json(std::round(line.t * 1000) / 1000).dump() +
+           ",\"service\":" + nlohmann::json(line.service).dump() +
+           ",\"kind\":" + nlohmann::json(line.kind).dump() +
+           ",\"name\":" + nlohmann::json(line.name).dump() +
+           ",\"params\":" + params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "}";
+}
+
+TEST(AnalyticsLineFormat, MatchesTheJsonLibraryByteForByte) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const sdk::AnalyticsParams numbers = {{"zero", 0.0},
+                                          {"minusZero", -0.0},
+                                          {"whole", 37.0},
+                                          {"small", 1e-5},
+                                          {"edge", 0.0001},
+                                          {"big", 1e15},
+                                          {"bigger", 1e16},
+                                          {"sum", 0.1 + 0.2},
+                                          {"neg", -2.5},
+                                          {"nan", std::nan("")},
+                                          {"inf", -inf},
+                                          {"min", 5e-324},
+                                          {"max", 1.7976931348623157e308},
+                                          {"i", 0LL},
+                                          {"iMin", LLONG_MIN},
+                                          {"iMax", LLONG_MAX},
+                                          {"iNeg", -42LL}};
+    const sdk::AnalyticsParams texts = {{"plain", std::string("Cash Pack ~ {x}/[y]")},
+                                        {"quote", std::string("say \"hi\" \\ there")},
+                                        {"controls", std::string("a\tb\nc\rd\be\ff\x01g\x1fh\x7f")},
+                                        {"utf8", std::string("caf\xc3\xa9 \xe2\x82\xac")},
+                                        {"broken", std::string("bad \xff\xfe byte \xc3")},
+                                        {"empty", std::string()},
+                                        {"na\"me\n\xff", 1LL}};
+    auto line = [](double t, std::string service, std::string kind, std::string name,
+                   sdk::AnalyticsParams params) {
+        sdk::AnalyticsLine made;
+        made.t = t;
+        made.service = std::move(service);
+        made.kind = std::move(kind);
+        made.name = std::move(name);
+        made.params = std::move(params);
+        return made;
+    };
+    const sdk::AnalyticsLine lines[] = {
+        line(0.0, "bytebrew", "custom", "level_start", {}),
+        line(12.3456789, "firebase", "event", "Ad\"Paid\"", numbers),
+        line(1e7 + 0.0005, "appsflyer", "caf\xc3\xa9", "tab\there", texts),
+        line(-0.0004, "", "", "", {{"", std::string("")}}),
+        line(inf, "firebase", "event", "x", {{"t", 1e-7}}),
+    };
+    for (const sdk::AnalyticsLine& each : lines)
+        EXPECT_EQ(sdk::AnalyticsLog::Format(each), LibraryFormattedLine(each)) << each.name;
+
+    // A service, kind or name that is not UTF-8 is refused as the library refuses it.
+    const sdk::AnalyticsLine bad = line(1.0,
+                                        "fire\xff"
+                                        "base",
+                                        "event", "x", {});
+    EXPECT_THROW(sdk::AnalyticsLog::Format(bad), nlohmann::json::exception);
 }
 
 TEST_F(AnalyticsLogTest, AFileOfOursIsAppendedToAndAForeignOneMovedAside) {

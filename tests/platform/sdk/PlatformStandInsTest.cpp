@@ -8,6 +8,8 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/World.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/sdk/Browser.h"
 #include "platform/sdk/Reachability.h"
 #include "platform/sdk/ServicesClock.h"
@@ -94,6 +96,47 @@ TEST_F(PlatformStandIns, HeadlessTheServicesClockIsTheStartPlusEngineTime) {
     EXPECT_NEAR(std::chrono::duration<double>(engine::Clock::Now() - start).count(), 1.5, 1e-6);
     sdk::ServicesClock::Install(sdk::ServicesClock::Mode::Wall, start);
     EXPECT_LT(engine::Clock::Now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(PlatformStandIns, TheAdOverlayCatchesUpWithAdsAndBannersAfterIdleFrames) {
+    engine::Transform& overlay = sdk::AdOverlay::Ensure().transform();
+    engine::Transform& banners = *overlay.Find("TestAdBanners");
+    engine::GameObject& full = overlay.Find("TestAdFullScreen")->gameObject();
+    const int owners[2] = {};
+    auto banner = [&](int i) {
+        sdk::BannerOnScreen b;
+        b.owner = &owners[i];
+        b.position = i;
+        return b;
+    };
+    engine.StepFrames(10);  // idle: nothing on the ad screen
+    EXPECT_EQ(banners.childCount(), 0);
+
+    sdk::AdScreen::AddBanner(banner(0));
+    engine.StepFrames(1);
+    ASSERT_EQ(banners.childCount(), 1);
+    EXPECT_EQ(banners.GetChild(0)->gameObject().name(), "TestAdBanner0");
+    engine.StepFrames(10);
+    sdk::AdScreen::AddBanner(banner(1));
+    engine.StepFrames(2);
+    EXPECT_EQ(banners.childCount(), 2);
+    sdk::AdScreen::RemoveBanner(&owners[0]);
+    sdk::AdScreen::RemoveBanner(&owners[1]);
+    engine.StepFrames(2);
+    EXPECT_EQ(banners.childCount(), 0);
+
+    // An ad up and closed, twice: the second must come up as the first did.
+    for (int round = 0; round < 2; ++round) {
+        sdk::AdScreen::Present({});
+        engine.StepFrames(1);
+        EXPECT_TRUE(full.activeSelf()) << round;
+        engine.StepFrames(5);
+        sdk::AdScreen::Close();
+        engine.StepFrames(1);
+        EXPECT_FALSE(full.activeSelf()) << round;
+        engine.StepFrames(5);
+        EXPECT_FALSE(full.activeSelf()) << round;
+    }
 }
 
 }  // namespace
