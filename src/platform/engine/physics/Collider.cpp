@@ -2,7 +2,6 @@
 #include "platform/engine/physics/Collider.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -262,8 +261,7 @@ bool BoxCollider::IntersectRay(const Ray& unitRay, float maxDistance, RaycastHit
 std::uint64_t SphereCollider::ShapeVersion() const {
     const std::uint64_t matrix = transform().matrixVersion();
     if (matrix != shapeMatrix_ || !SameBits(center, shapeCenter_) ||
-        std::bit_cast<std::uint32_t>(radius) != std::bit_cast<std::uint32_t>(shapeRadius_) ||
-        shapeVersion_ == 0) {
+        !SameBits(radius, shapeRadius_) || shapeVersion_ == 0) {
         shapeMatrix_ = matrix;
         shapeCenter_ = center;
         shapeRadius_ = radius;

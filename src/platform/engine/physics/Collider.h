@@ -3,7 +3,6 @@
 /// space of their object.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "platform/engine/core/Component.h"
@@ -13,13 +12,6 @@ namespace engine {
 
 struct Ray;
 struct RaycastHit;
-
-/// Equal bit for bit: down to the sign of a zero, and a NaN to the same NaN.
-inline bool SameBits(Vector3 a, Vector3 b) {
-    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
 
 /// A box in world space: centre, three orthonormal axes and the half size
 /// along each of them.

@@ -1,7 +1,6 @@
 /// @file WorldAnchor.cpp
 #include "platform/engine/ui/WorldAnchor.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "platform/engine/core/GameObject.h"
@@ -11,18 +10,6 @@
 #include "platform/engine/ui/CanvasGroup.h"
 
 namespace engine {
-namespace {
-
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool SameBits(Vector3 a, Vector3 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-
-}  // namespace
-
 WorldAnchor::Placement WorldAnchor::Inputs(const GameObject& target, const Camera& camera) const {
     Placement p;
     p.valid = true;
